@@ -1,0 +1,41 @@
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace pluvaro {
+
+// A flag of exactly three characters; the setting is on when the first one is "J" or "j".
+using FlagText = std::array<char, 3>;
+
+inline bool flagIsOn(const FlagText& flag) { return flag[0] == 'J' || flag[0] == 'j'; }
+
+// The seven configuration values; record n of the configuration file carries the n-th one.
+// All zero at program start; the start-up sequence fills them from the file.
+struct Settings {
+  std::int16_t screenMode = 0;
+  std::int16_t fieldCount = 0;
+  std::int16_t maxGrain = 0;
+  float delayHundredths = 0;
+  FlagText borderFlag{};
+  std::int16_t borderColour = 0;
+  FlagText introFlag{};
+};
+
+// The settings screen's working copies of fieldCount and maxGrain while its preview borrows them.
+struct PendingValues {
+  std::int16_t pendingFieldCount = 0;
+  std::int16_t pendingMaxGrain = 0;
+};
+
+// The text of each numeric record (1, 2, 3, 4 and 6) as last read or written; index 0, 5 and 7
+// are unused (records 5 and 7 are their flags). Kept between operations: a failed read leaves it.
+using RecordTexts = std::array<std::array<char, 3>, 8>;
+
+// Everything the configuration subsystem owns.
+struct Configuration {
+  Settings settings;
+  PendingValues pending;
+  RecordTexts recordText{};
+};
+
+}  // namespace pluvaro

@@ -1,0 +1,45 @@
+#pragma once
+// What the services need from the machine below them: a display to present to, keys, the time
+// of day and a monotonic clock. Three hosts implement it: the SDL window, the terminal and the
+// simulated PC.
+#include <atomic>
+#include <cstdint>
+
+#include "services/keys.hpp"
+
+namespace pluvaro {
+
+class Screen;
+
+// What a host may touch of the services once attached: it raises `attention` whenever the next
+// step-boundary check should call Host::service (a tick, a frame to present, input waiting),
+// pushes typed keys into `keys`, and reads `screen` to present or snapshot it.
+struct HostLink {
+  std::atomic<bool>& attention;
+  KeyQueue& keys;
+  const Screen& screen;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  virtual void attach(HostLink link) = 0;
+  // Whether the display can show graphics mode `mode` (7 to 13). Text mode 0 is always there.
+  virtual bool canShowMode(int mode) const = 0;
+  // Called at the start of every key poll and clock reading, before they do their work. The
+  // simulated PC spends its virtual time here; real hosts have nothing to do.
+  virtual void beforeTimedOperation() = 0;
+  // Called on the logic's thread from the slow path of the step-boundary check after attention
+  // was raised: pump input, present the screen when it changed. May throw ProgramEnd to end the
+  // program in order (window closed, signal, the simulated run's stop time).
+  virtual void service() = 0;
+  // Microseconds since local midnight.
+  virtual std::uint64_t timeOfDayMicros() = 0;
+  // Microseconds on a clock that never goes back and does not wrap at midnight.
+  virtual std::uint64_t monotonicMicros() = 0;
+  // Called once per pass of a waiting loop: real hosts sleep briefly so waiting costs no CPU.
+  virtual void idle() = 0;
+};
+
+}  // namespace pluvaro

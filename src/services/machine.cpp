@@ -1,0 +1,132 @@
+#include "services/machine.hpp"
+
+#include <cmath>
+#include <string>
+
+#include "services/unwind.hpp"
+
+namespace pluvaro {
+namespace {
+
+constexpr std::uint64_t microsPerDay = 86'400'000'000ULL;
+
+// 1193182 / 65536 ticks per second: floor(us * 1193182 / 65536000000), exact in 128 bits.
+std::uint64_t ticksFromMicros(std::uint64_t micros) {
+  return static_cast<std::uint64_t>(static_cast<unsigned __int128>(micros) * 1'193'182u /
+                                    65'536'000'000ULL);
+}
+
+std::uint32_t modeBits(const Host& host) {
+  std::uint32_t bits = 1u;  // text mode 0
+  for (int mode = 7; mode <= 13; ++mode) {
+    if (host.canShowMode(mode)) bits |= 1u << mode;
+  }
+  return bits;
+}
+
+}  // namespace
+
+Machine::Machine(Host& host) : screen(modeBits(host)), host_(host) {
+  host_.attach(HostLink{attention_, keys, screen});
+}
+
+std::uint64_t Machine::ticksSinceMidnight() const {
+  return ticksFromMicros(host_.timeOfDayMicros() % microsPerDay);
+}
+
+std::uint64_t Machine::monotonicTicks() const { return ticksFromMicros(host_.monotonicMicros()); }
+
+KeyText Machine::pollKey() {
+  host_.beforeTimedOperation();
+  return keys.pop();
+}
+
+float Machine::clockSeconds() {
+  host_.beforeTimedOperation();
+  // The time of day in whole hundredths as the PC's clock keeps it: the hundredths reached at
+  // the last tick.
+  const std::uint64_t k = ticksSinceMidnight();
+  const auto hundredths = static_cast<std::uint64_t>(
+      static_cast<unsigned __int128>(k) * 6'553'600u / 1'193'182u);
+  return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+}
+
+ErrorCode Machine::armTimerEvent(std::int32_t seconds, TimerAction action) {
+  if (seconds < 1 || seconds > 86'400) return ErrorCode::IllegalFunctionCall;
+  const std::uint64_t now = monotonicTicks();
+  updateDue(now);  // an expiry that has happened stays pending across the re-arming
+  timer.intervalSeconds = seconds;
+  timer.intervalTicks = intervalTicksFor(seconds);
+  timer.dueTick = now + timer.intervalTicks;
+  timer.action = action;
+  timer.enabled = true;
+  timer.held = false;
+  if (timer.due) attention_.store(true, std::memory_order_relaxed);
+  return ErrorCode::None;
+}
+
+void Machine::updateDue(std::uint64_t now) {
+  if (!timer.enabled || now < timer.dueTick) return;
+  timer.due = true;
+  // Expiries while the event waits for delivery are one expiry; the countdown runs on.
+  const std::uint64_t missed = (now - timer.dueTick) / timer.intervalTicks + 1;
+  timer.dueTick += missed * timer.intervalTicks;
+}
+
+void Machine::attend() {
+  attention_.store(false, std::memory_order_relaxed);
+  host_.service();
+  if (leaving_ || trap.handling) return;
+  updateDue(monotonicTicks());
+  if (timer.enabled && timer.due && !timer.held) {
+    timer.due = false;
+    timer.held = true;
+    throw TimerDelivery{timer.action};
+  }
+}
+
+void Machine::reportUntrapped(ErrorCode code) {
+  std::string report = "pluvaro: ";
+  report += errorCodeText(code);
+  report += " (error " + std::to_string(static_cast<int>(code)) + ")";
+  if (!trap.failureDetail.empty()) report += ": " + trap.failureDetail;
+  report += ", while handling an earlier failure; stopping.";
+  throw ProgramEnd{1, report};
+}
+
+void Machine::trapFailure(ErrorCode code) {
+  if (trap.handling) reportUntrapped(code);
+  switch (trap.inForce) {
+    case ErrorTrap::WriteDefaults:
+      trap.handling = true;
+      if (trapActions_ != nullptr) trapActions_->writeDefaultSettings();
+      trap.handling = false;
+      break;
+    case ErrorTrap::VideoMessage:
+      trap.handling = true;
+      if (trapActions_ != nullptr) trapActions_->showVideoMessage();
+      break;
+    case ErrorTrap::IgnoreErrors:
+      break;
+  }
+  trap.failureDetail.clear();
+}
+
+const char* errorCodeText(ErrorCode code) {
+  switch (code) {
+    case ErrorCode::None: return "no failure";
+    case ErrorCode::IllegalFunctionCall: return "illegal function call";
+    case ErrorCode::Overflow: return "overflow";
+    case ErrorCode::DivisionByZero: return "division by zero";
+    case ErrorCode::TypeMismatch: return "type mismatch";
+    case ErrorCode::BadFileNumber: return "bad file number";
+    case ErrorCode::FileNotFound: return "file not found";
+    case ErrorCode::DeviceIoError: return "device I/O error";
+    case ErrorCode::DiskFull: return "disk full";
+    case ErrorCode::PermissionDenied: return "permission denied";
+    case ErrorCode::PathFileAccessError: return "path/file access error";
+  }
+  return "unknown failure";
+}
+
+}  // namespace pluvaro

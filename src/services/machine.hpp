@@ -1,0 +1,79 @@
+#pragma once
+// The PC that the logic runs on: its screen, keyboard, clock, timer event, random generator and
+// the error trap in force, over one host. The logic calls these services directly; between every
+// two of its steps it calls checkEvents, the single cheap test through which the timer event is
+// delivered.
+#include <atomic>
+#include <cstdint>
+
+#include "services/error_trap.hpp"
+#include "services/failure.hpp"
+#include "services/host.hpp"
+#include "services/keys.hpp"
+#include "services/random.hpp"
+#include "services/screen.hpp"
+#include "services/timer_event.hpp"
+
+namespace pluvaro {
+
+class Machine {
+ public:
+  explicit Machine(Host& host);
+  Machine(const Machine&) = delete;
+  Machine& operator=(const Machine&) = delete;
+
+  Screen screen;
+  KeyQueue keys;
+  RandomGenerator random;
+  TimerEvent timer;
+  ErrorTrapState trap;
+
+  // The oldest waiting key, or the empty text at once. Never waits.
+  KeyText pollKey();
+  // Seconds since midnight, changing once per clock tick.
+  float clockSeconds();
+  // Arms the timer event: it falls due `seconds` from now and every `seconds` after.
+  ErrorCode armTimerEvent(std::int32_t seconds, TimerAction action);
+
+  // The step-boundary check. Delivers a due timer event by throwing TimerDelivery.
+  void checkEvents() {
+    if (attention_.load(std::memory_order_relaxed)) [[unlikely]] attend();
+  }
+
+  // Hands a failure to the trap in force. Returns whether the operation succeeded, so that the
+  // caller stores its result only then: `if (m.check(r.error)) target = r.value;`.
+  bool check(ErrorCode code) {
+    if (code == ErrorCode::None) [[likely]] return true;
+    trapFailure(code);
+    return false;
+  }
+  template <class T, class Target>
+  bool store(const Checked<T>& result, Target& target) {
+    if (!check(result.error)) return false;
+    target = static_cast<Target>(result.value);
+    return true;
+  }
+
+  void setTrapActions(TrapActions& actions) { trapActions_ = &actions; }
+  // Leaving and the video message are final: no event is delivered once they have begun.
+  void beginLeaving() { leaving_ = true; }
+  // One pass of a waiting loop is over; real hosts sleep briefly here.
+  void idle() { host_.idle(); }
+
+  // Tick counts of the PC timer (65536/1193182 s per tick).
+  std::uint64_t ticksSinceMidnight() const;
+  std::uint64_t monotonicTicks() const;
+
+ private:
+  void attend();
+  void updateDue(std::uint64_t now);
+  [[noreturn]] void reportUntrapped(ErrorCode code);
+  void trapFailure(ErrorCode code);
+
+  Host& host_;
+  TrapActions* trapActions_ = nullptr;
+  std::atomic<bool> attention_{false};
+  bool leaving_ = false;
+};
+
+}  // namespace pluvaro

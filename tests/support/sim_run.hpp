@@ -1,0 +1,39 @@
+#pragma once
+// Running the program's executables from tests: a fresh temporary directory per test, and a run
+// of pluvaro-sim (or another command) with its exit status and output.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pluvaro::testing {
+
+// A directory that exists for the lifetime of the object and is removed with it.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct RunResult {
+  int exitStatus = -1;  // the exit status, or 128 + signal when the process was killed
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `args` and no standard input, collecting its output.
+RunResult runProcess(const std::string& program, const std::vector<std::string>& args);
+
+// Runs pluvaro-sim with `--dir dir` followed by `args`.
+RunResult runSim(const std::filesystem::path& dir, const std::vector<std::string>& args);
+
+std::string readFileBytes(const std::filesystem::path& file);
+void writeFileBytes(const std::filesystem::path& file, const std::string& bytes);
+
+}  // namespace pluvaro::testing
