@@ -1,0 +1,52 @@
+#include "control/start_up.hpp"
+
+#include "config/config_file.hpp"
+#include "intro/intro.hpp"
+
+namespace pluvaro {
+
+void startUp(Program& p) {
+  Machine& m = p.machine;
+  Settings& settings = p.config.settings;
+
+  m.trap.inForce = ErrorTrap::WriteDefaults;
+  m.check(probeConfigFile(m));  // a missing file is written with the defaults by the trap
+  m.checkEvents();
+  ConfigFile file;
+  m.check(openConfigFile(m, file));
+  m.checkEvents();
+  // The intro needs its flag and the border colour for its preview's frame.
+  loadRecord(m, file, p.config, 6);
+  m.checkEvents();
+  loadRecord(m, file, p.config, 7);
+  m.checkEvents();
+  if (flagIsOn(settings.introFlag)) {
+    m.trap.inForce = ErrorTrap::VideoMessage;
+    m.check(m.screen.setScreenMode(12));
+    m.checkEvents();
+    m.check(m.screen.clearScreen());
+    m.checkEvents();
+    showIntro(m, settings, p.generator);
+    m.checkEvents();
+    m.check(m.screen.resetViewport());
+    m.checkEvents();
+    m.check(m.screen.clearScreen());
+    m.checkEvents();
+  }
+  m.trap.inForce = ErrorTrap::IgnoreErrors;
+  // Records 2 and 3 come after the intro, whose preview borrows fieldCount and maxGrain.
+  for (const int record : {1, 2, 3, 4, 5}) {
+    loadRecord(m, file, p.config, record);
+    m.checkEvents();
+  }
+  closeConfigFile(file);
+  m.checkEvents();
+  m.check(m.screen.setScreenMode(settings.screenMode));
+  m.checkEvents();
+  p.generator.savedBorderColour = settings.borderColour;
+  m.checkEvents();
+  p.started = 0;
+  m.checkEvents();
+}
+
+}  // namespace pluvaro
