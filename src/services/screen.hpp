@@ -7,16 +7,11 @@
 #include <string_view>
 
 #include "services/failure.hpp"
+#include "services/palette.hpp"
 
 namespace pluvaro {
 
 enum class CoordinateMode : std::uint8_t { Absolute, Relative };
-
-struct Rgb {
-  std::uint8_t red, green, blue;
-  friend constexpr bool operator==(const Rgb&, const Rgb&) = default;
-};
-using Palette = std::array<Rgb, 256>;
 
 struct TextCell {
   std::uint8_t character = ' ';
@@ -42,13 +37,17 @@ struct ScreenState {
   bool viewportActive = false;
   std::int16_t clipLeft = 0, clipTop = 0, clipRight = -1, clipBottom = -1;
   std::int16_t originX = 0, originY = 0;
+  // In drawing coordinates (before the origin is added): the second point of the last draw, or
+  // the centre of the screen or of a Relative viewport after a mode or viewport change.
   Point lastPoint;
   // Row-major, pixelWidth pixels per row; only the first pixelWidth * pixelHeight are in use.
   std::array<std::uint8_t, maxWidth * maxHeight> frame{};
   // Row-major, columns cells per row; only the first columns * rows are in use.
   std::array<TextCell, maxColumns * maxRows> textGrid{};
 
-  std::uint8_t pixel(int x, int y) const { return frame[static_cast<std::size_t>(y * pixelWidth + x)]; }
+  std::uint8_t pixel(int x, int y) const {
+    return frame[static_cast<std::size_t>(y * pixelWidth + x)];
+  }
   const TextCell& cell(int row, int column) const {
     return textGrid[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
   }
@@ -72,15 +71,37 @@ class Screen {
                         std::optional<std::int16_t> fillColour,
                         std::optional<std::int16_t> outlineColour, CoordinateMode mode);
   ErrorCode resetViewport();
+  // A single point (both ends equal) in a graphics mode is the generator's hot path and is
+  // handled here inline; every other line goes through drawLineSlow.
   ErrorCode drawLine(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
-                     std::int16_t colour);
+                     std::int16_t colour) {
+    if (x1 == x2 && y1 == y2 && state_.mode != 0) [[likely]] {
+      const int x = x1 + state_.originX, y = y1 + state_.originY;
+      if (x >= state_.clipLeft && x <= state_.clipRight && y >= state_.clipTop &&
+          y <= state_.clipBottom) {
+        state_.frame[static_cast<std::size_t>(y * state_.pixelWidth + x)] =
+            colourMap_[static_cast<std::uint8_t>(colour)];
+        changed_ = true;
+      }
+      state_.lastPoint = Point{x2, y2};
+      return ErrorCode::None;
+    }
+    return drawLineSlow(x1, y1, x2, y2, colour);
+  }
   ErrorCode drawBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                     std::int16_t colour);
   ErrorCode fillBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                     std::int16_t colour);
 
   const ScreenState& state() const { return state_; }
-  const Palette& palette() const { return palette_; }
+  // The current mode's palette; in mode 10 with its blinking colour 2 lit.
+  const Palette& palette() const { return *palette_; }
+  // Whether the mode has a blinking colour (mode 10's colour 2), which hosts show by
+  // alternating paletteForBlinkPhase(true) and paletteForBlinkPhase(false).
+  bool hasBlinkingColour() const { return state_.mode == 10; }
+  const Palette& paletteForBlinkPhase(bool lit) const {
+    return hasBlinkingColour() ? monochromePalette(lit) : *palette_;
+  }
   // Raised by every change of the picture; a host clears it when it has presented the screen.
   bool changed() const { return changed_; }
   void markPresented() const { changed_ = false; }
@@ -88,8 +109,28 @@ class Screen {
   std::uint32_t beeps() const { return beeps_; }
 
  private:
+  bool isGraphics() const { return state_.mode != 0; }
+  void setWholeScreenViewport();
+  void plot(int x, int y, std::uint8_t colour);
+  void horizontalSpan(int y, int xa, int xb, std::uint8_t colour, int left, int right, int top,
+                      int bottom);
+  void verticalSpan(int x, int ya, int yb, std::uint8_t colour, int left, int right, int top,
+                    int bottom);
+  void fillRectangle(int left, int top, int right, int bottom, std::uint8_t colour);
+  ErrorCode drawLineSlow(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
+                         std::int16_t colour);
+  ErrorCode printItem(std::string_view item, bool lineEnd);
+  void writeCharacter(std::uint8_t code);
+  void drawGlyph(std::uint8_t code);
+  void lineEnd();
+  void tab();
+  void scrollTextWindow();
+  void clearTextRows(int firstRow, int lastRow);
+
   ScreenState state_;
-  Palette palette_{};
+  const Palette* palette_;
+  // Drawing colour (its low 8 bits) -> colour number of the current mode.
+  std::array<std::uint8_t, 256> colourMap_{};
   std::uint32_t displayableModes_;
   mutable bool changed_ = true;
   std::uint32_t beeps_ = 0;

@@ -1,0 +1,161 @@
+// Mode switching, text colours, the cursor and clearing.
+#include <algorithm>
+
+#include "services/screen.hpp"
+
+namespace pluvaro {
+namespace {
+
+struct ModeSpec {
+  std::int16_t mode;
+  std::int16_t pixelWidth, pixelHeight;
+  std::int16_t columns, rows, cellHeight;
+  std::uint8_t textColour;     // set by switching into the mode
+  std::uint8_t highestColour;  // of the graphics palette; mode 0's text colours go up to 31
+};
+
+// Mode 0's columns are decided on entry (40 after a 40-column mode, else 80).
+constexpr std::array<ModeSpec, 8> modeTable = {{
+    {0, 0, 0, 80, 25, 16, 7, 15},
+    {7, 320, 200, 40, 25, 8, 15, 15},
+    {8, 640, 200, 80, 25, 8, 15, 15},
+    {9, 640, 350, 80, 25, 14, 15, 15},
+    {10, 640, 350, 80, 25, 14, 3, 3},
+    {11, 640, 480, 80, 30, 16, 1, 1},
+    {12, 640, 480, 80, 30, 16, 15, 15},
+    {13, 320, 200, 40, 25, 8, 15, 255},
+}};
+
+const ModeSpec* findMode(int mode) {
+  for (const ModeSpec& spec : modeTable) {
+    if (spec.mode == mode) return &spec;
+  }
+  return nullptr;
+}
+
+std::uint8_t highestColour(int mode) {
+  return findMode(mode)->highestColour;
+}
+
+// Drawing colours, reduced to their low 8 bits, as the mode shows them: 16-colour modes draw
+// anything above 15 in 15, mode 10 anything above 3 in 3, mode 11 anything but 0 in white, and
+// mode 13 every value as itself.
+std::array<std::uint8_t, 256> colourMapFor(int mode) {
+  std::array<std::uint8_t, 256> map{};
+  for (int value = 0; value < 256; ++value) {
+    int colour = 0;
+    switch (mode) {
+      case 10:
+        colour = std::min(value, 3);
+        break;
+      case 11:
+        colour = value == 0 ? 0 : 1;
+        break;
+      case 13:
+        colour = value;
+        break;
+      default:
+        colour = std::min(value, 15);
+        break;
+    }
+    map[static_cast<std::size_t>(value)] = static_cast<std::uint8_t>(colour);
+  }
+  return map;
+}
+
+}  // namespace
+
+Screen::Screen(std::uint32_t displayableModes)
+    : palette_(&defaultPalette(0)),
+      colourMap_(colourMapFor(0)),
+      displayableModes_(displayableModes | 1u) {}
+
+ErrorCode Screen::setScreenMode(std::int16_t mode) {
+  if (mode == state_.mode) return ErrorCode::None;
+  const ModeSpec* spec = findMode(mode);
+  if (spec == nullptr || (displayableModes_ & (1u << mode)) == 0) {
+    return ErrorCode::IllegalFunctionCall;
+  }
+  const bool fromFortyColumns = state_.columns == 40;
+  state_.mode = mode;
+  state_.pixelWidth = spec->pixelWidth;
+  state_.pixelHeight = spec->pixelHeight;
+  state_.columns = mode == 0 && fromFortyColumns ? 40 : spec->columns;
+  state_.rows = spec->rows;
+  state_.cellHeight = spec->cellHeight;
+  state_.textColour = spec->textColour;
+  state_.textBackground = 0;
+  state_.cursorRow = 1;
+  state_.cursorColumn = 1;
+  state_.frame.fill(0);
+  state_.textGrid.fill(TextCell{});
+  palette_ = &defaultPalette(mode);
+  colourMap_ = colourMapFor(mode);
+  setWholeScreenViewport();
+  changed_ = true;
+  return ErrorCode::None;
+}
+
+void Screen::setWholeScreenViewport() {
+  state_.viewportActive = false;
+  state_.clipLeft = 0;
+  state_.clipTop = 0;
+  state_.clipRight = static_cast<std::int16_t>(state_.pixelWidth - 1);
+  state_.clipBottom = static_cast<std::int16_t>(state_.pixelHeight - 1);
+  state_.originX = 0;
+  state_.originY = 0;
+  state_.lastPoint = Point{static_cast<std::int16_t>(state_.pixelWidth / 2),
+                           static_cast<std::int16_t>(state_.pixelHeight / 2)};
+}
+
+ErrorCode Screen::clearScreen() {
+  if (isGraphics() && state_.viewportActive) {
+    fillRectangle(state_.clipLeft, state_.clipTop, state_.clipRight, state_.clipBottom, 0);
+  } else {
+    if (isGraphics()) {
+      state_.frame.fill(0);
+    } else {
+      clearTextRows(1, state_.rows);
+    }
+    state_.cursorRow = 1;
+    state_.cursorColumn = 1;
+  }
+  changed_ = true;
+  return ErrorCode::None;
+}
+
+ErrorCode Screen::setColour(std::int16_t foreground) {
+  if (state_.mode == 11) return ErrorCode::IllegalFunctionCall;
+  const int highest = isGraphics() ? highestColour(state_.mode) : 31;
+  if (foreground < 0 || foreground > highest) return ErrorCode::IllegalFunctionCall;
+  state_.textColour = static_cast<std::uint8_t>(foreground);
+  return ErrorCode::None;
+}
+
+ErrorCode Screen::setColour(std::int16_t foreground, std::int16_t background) {
+  if (!isGraphics()) {
+    if (foreground < 0 || foreground > 31 || background < 0 || background > 15) {
+      return ErrorCode::IllegalFunctionCall;
+    }
+    state_.textColour = static_cast<std::uint8_t>(foreground);
+    state_.textBackground = static_cast<std::uint8_t>(background % 8);
+    return ErrorCode::None;
+  }
+  // Modes 7 to 10 take a background within their colours but show none: no palette changes.
+  if (state_.mode > 10) return ErrorCode::IllegalFunctionCall;
+  if (background < 0 || background > highestColour(state_.mode)) {
+    return ErrorCode::IllegalFunctionCall;
+  }
+  return setColour(foreground);
+}
+
+ErrorCode Screen::locate(std::int16_t row, std::int16_t column) {
+  if (row < 1 || row > state_.rows || column < 1 || column > state_.columns) {
+    return ErrorCode::IllegalFunctionCall;
+  }
+  state_.cursorRow = row;
+  state_.cursorColumn = column;
+  return ErrorCode::None;
+}
+
+}  // namespace pluvaro
