@@ -1,0 +1,108 @@
+#include <cstdint>
+#include <limits>
+
+#include "generator/field_values.hpp"
+#include "generator/generator.hpp"
+
+namespace pluvaro {
+namespace {
+
+// floor(4 r) with the next random number: 4 r is exact and not negative, so truncating it is
+// the floor. Bit 0 of the direction moves right, bit 1 moves down.
+int nextDirection(RandomGenerator& random) {
+  return static_cast<int>(random.nextRandom() * 4.0f);
+}
+
+// Positions are 16-bit: a result outside that range fails and the coordinate keeps its value.
+void storeCoordinate(Machine& m, std::int16_t& target, int value) {
+  if (value >= std::numeric_limits<std::int16_t>::min() &&
+      value <= std::numeric_limits<std::int16_t>::max()) [[likely]] {
+    target = static_cast<std::int16_t>(value);
+  } else {
+    m.check(ErrorCode::Overflow);
+  }
+}
+
+// A field further than 10 pixels beyond an edge in its direction of travel goes back to a fixed
+// place. Moving down and to the left it lands 100 pixels further down, below the area, and
+// wanders back into sight only by later moves.
+void bringBack(Machine& m, PixelField& field, int direction, int width, int height) {
+  switch (direction) {
+    case 0:
+      field.x = 100;
+      field.y = 100;
+      break;
+    case 1:
+      storeCoordinate(m, field.x, field.x - 100);
+      field.y = 100;
+      break;
+    case 2:
+      field.x = 100;
+      storeCoordinate(m, field.y, field.y + 100);
+      break;
+    default:
+      storeCoordinate(m, field.x, width - 100);
+      storeCoordinate(m, field.y, height - 100);
+      break;
+  }
+}
+
+void moveField(Machine& m, PixelField& field, int direction, int width, int height) {
+  const bool right = (direction & 1) != 0;
+  const bool down = (direction & 2) != 0;
+  const int grain = field.grain;
+  storeCoordinate(m, field.x, field.x + (right ? grain : -grain));
+  storeCoordinate(m, field.y, field.y + (down ? grain : -grain));
+  const bool outX = right ? field.x > width + 10 : field.x < -10;
+  const bool outY = down ? field.y > height + 10 : field.y < -10;
+  if (outX || outY) [[unlikely]]
+    bringBack(m, field, direction, width, height);
+}
+
+// Reads the clock until it has advanced by the delay. The clock restarts at midnight, so a pause
+// whose end lies past midnight lasts until the timer event abandons it.
+void pauseBeforeField(Machine& m, float delayHundredths) {
+  const float mark = m.clockSeconds();
+  m.checkEvents();
+  const double end = static_cast<double>(mark) + static_cast<double>(delayHundredths) / 100.0;
+  for (;;) {
+    const float now = m.clockSeconds();
+    m.checkEvents();
+    if (now >= end) return;
+    m.idle();
+  }
+}
+
+}  // namespace
+
+void stepFields(Machine& machine, const Settings& settings, GeneratorState& state) {
+  const int count = fieldsInUse(settings.fieldCount);
+  const float delayHundredths = settings.delayHundredths;
+  const int width = state.width;
+  const int height = state.height;
+  const std::int16_t colour = state.currentColour;
+  // Every field moves in a direction of its own, drawn after the previous field's dot; the one
+  // drawn after the last dot is dropped.
+  int direction = nextDirection(machine.random);
+  for (int i = 1; i <= count; ++i) {
+    machine.checkEvents();
+    if (delayHundredths > 0) [[unlikely]]
+      pauseBeforeField(machine, delayHundredths);
+    PixelField& field = state.pixelFields[static_cast<std::size_t>(i)];
+    moveField(machine, field, direction, width, height);
+    machine.check(machine.screen.drawLine(field.x, field.y, field.x, field.y, colour));
+    direction = nextDirection(machine.random);
+  }
+}
+
+void recolourFields(Machine& machine, const Settings& settings, GeneratorState& state) {
+  const int count = fieldsInUse(settings.fieldCount);
+  for (int i = 1; i <= count; ++i) {
+    machine.checkEvents();
+    chooseGrain(machine, settings, state.pixelFields[static_cast<std::size_t>(i)]);
+  }
+  machine.checkEvents();
+  state.stepCount = 1;
+}
+
+}  // namespace pluvaro
