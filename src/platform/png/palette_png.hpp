@@ -1,0 +1,44 @@
+#pragma once
+// Palette pictures as PNG files (8-bit indices, colour type 3): the screen snapshots of the
+// simulated PC and the pictures the tests compare.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "services/palette.hpp"
+
+namespace pluvaro {
+
+struct PalettePicture {
+  int width = 0, height = 0;
+  std::vector<std::uint8_t> indices;  // row-major, width per row
+  Palette palette{};                  // the first paletteSize entries are the picture's
+  int paletteSize = 0;
+
+  std::uint8_t at(int x, int y) const { return indices[static_cast<std::size_t>(y * width + x)]; }
+};
+
+struct PngStatus {
+  bool ok = true;
+  std::string message;  // why it failed
+};
+
+struct PngReading {
+  std::optional<PalettePicture> picture;
+  std::string message;  // why there is no picture
+};
+
+// Writes `indices` (width * height of them, each below palette.size()) with `palette` (1 to 256
+// colours). A file that could not be written completely is removed.
+PngStatus writePalettePng(const std::filesystem::path& path, int width, int height,
+                          std::span<const std::uint8_t> indices, std::span<const Rgb> palette);
+PngStatus writePalettePng(const std::filesystem::path& path, const PalettePicture& picture);
+
+// Reads a palette PNG of any bit depth (indices come back one byte per pixel). Other colour
+// types and pictures over 4096 pixels wide or high are refused.
+PngReading readPalettePng(const std::filesystem::path& path);
+
+}  // namespace pluvaro
