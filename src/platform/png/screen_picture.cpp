@@ -1,7 +1,5 @@
 #include "platform/png/screen_picture.hpp"
 
-#include <algorithm>
-
 #include "services/font.hpp"
 
 namespace pluvaro {
