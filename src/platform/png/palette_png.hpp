@@ -18,7 +18,9 @@ struct PalettePicture {
   Palette palette{};                  // the first paletteSize entries are the picture's
   int paletteSize = 0;
 
-  std::uint8_t at(int x, int y) const { return indices[static_cast<std::size_t>(y * width + x)]; }
+  std::uint8_t pixel(int x, int y) const {
+    return indices[static_cast<std::size_t>(y * width + x)];
+  }
 };
 
 struct PngStatus {
