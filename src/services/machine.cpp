@@ -10,10 +10,17 @@ namespace {
 
 constexpr std::uint64_t microsPerDay = 86'400'000'000ULL;
 
-// 1193182 / 65536 ticks per second: floor(us * 1193182 / 65536000000), exact in 128 bits.
+// The PC timer runs at 1193182 Hz and ticks every 65536 of its cycles.
+constexpr std::uint64_t timerHertz = 1'193'182;
+constexpr std::uint64_t cyclesPerTick = 65'536;
+constexpr std::uint64_t microsPerTickUnit = cyclesPerTick * 1'000'000;
+
+// floor(micros * 1193182 / 65536000000), exact for every 64-bit input: whole multiples of
+// 65536000000 us are exactly 1193182 ticks each, and the rest is small enough not to overflow.
 std::uint64_t ticksFromMicros(std::uint64_t micros) {
-  return static_cast<std::uint64_t>(static_cast<unsigned __int128>(micros) * 1'193'182u /
-                                    65'536'000'000ULL);
+  const std::uint64_t wholeUnits = micros / microsPerTickUnit;
+  const std::uint64_t rest = micros % microsPerTickUnit;
+  return wholeUnits * timerHertz + rest * timerHertz / microsPerTickUnit;
 }
 
 std::uint32_t modeBits(const Host& host) {
@@ -41,14 +48,16 @@ KeyText Machine::pollKey() {
   return keys.pop();
 }
 
+float clockReading(std::uint64_t hundredthsSinceMidnight) {
+  return static_cast<float>(static_cast<double>(hundredthsSinceMidnight) / 100.0);
+}
+
 float Machine::clockSeconds() {
   host_.beforeTimedOperation();
   // The time of day in whole hundredths as the PC's clock keeps it: the hundredths reached at
-  // the last tick.
-  const std::uint64_t k = ticksSinceMidnight();
-  const auto hundredths = static_cast<std::uint64_t>(
-      static_cast<unsigned __int128>(k) * 6'553'600u / 1'193'182u);
-  return static_cast<float>(static_cast<double>(hundredths) / 100.0);
+  // the last tick (a day has fewer than 1573043 ticks, so the product stays far below 2^64).
+  const std::uint64_t ticks = ticksSinceMidnight();
+  return clockReading(ticks * cyclesPerTick * 100 / timerHertz);
 }
 
 ErrorCode Machine::armTimerEvent(std::int32_t seconds, TimerAction action) {

@@ -16,6 +16,9 @@
 
 namespace pluvaro {
 
+// The clock's reading for a time of day in whole hundredths of a second: the nearest single.
+float clockReading(std::uint64_t hundredthsSinceMidnight);
+
 class Machine {
  public:
   explicit Machine(Host& host);

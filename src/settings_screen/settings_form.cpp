@@ -9,7 +9,7 @@ namespace {
 
 constexpr std::array<FieldLayout, formFieldCount> fieldLayouts{{
     {"Schermmodus [7 tmt 13]:     ", 7, 32, 3},
-    {"Hoeveelheid \"pixel\" velden [1 tmt 20]:     ", 8, 46, 3},
+    {"Hoeveelheid \"pixel\"velden [1 tmt 20]:     ", 8, 46, 3},
     {"Maximale korrelgrootte [1 tmt 10]:     ", 9, 43, 3},
     {"Vertraging in seconden/100 [0 tmt 99]:     ", 10, 47, 3},
     {"Border? J/N:     ", 11, 21, 2},

@@ -1,0 +1,109 @@
+#include "platform/sim/script_values.hpp"
+
+#include <array>
+#include <utility>
+
+namespace pluvaro {
+namespace {
+
+bool isDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+// A run of 1 to `maxDigits` decimal digits, as a number; nothing for anything else.
+std::optional<std::uint64_t> digitsValue(std::string_view text, std::size_t maxDigits) {
+  if (text.empty() || text.size() > maxDigits) return std::nullopt;
+  std::uint64_t value = 0;
+  for (char c : text) {
+    if (!isDigit(c)) return std::nullopt;
+    value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  return value;
+}
+
+// The decimal fraction written by `digits` (at most `places` of them), scaled to 10^places.
+std::optional<std::uint64_t> fractionValue(std::string_view digits, std::size_t places) {
+  auto value = digitsValue(digits, places);
+  if (!value) return std::nullopt;
+  for (std::size_t i = digits.size(); i < places; ++i) *value *= 10;
+  return value;
+}
+
+bool equalIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+constexpr std::array<std::pair<std::string_view, KeyText>, 27> namedKeys{{
+    {"F1", keys::F1},     {"F2", keys::F2},       {"F3", keys::F3},
+    {"F4", keys::F4},     {"F5", keys::F5},       {"F6", keys::F6},
+    {"F7", keys::F7},     {"F8", keys::F8},       {"F9", keys::F9},
+    {"F10", keys::F10},   {"F11", keys::F11},     {"F12", keys::F12},
+    {"Esc", keys::Esc},   {"Enter", keys::Enter}, {"Backspace", keys::Backspace},
+    {"Tab", keys::Tab},   {"Up", keys::Up},       {"Down", keys::Down},
+    {"Left", keys::Left}, {"Right", keys::Right}, {"Home", keys::Home},
+    {"End", keys::End},   {"PgUp", keys::PgUp},   {"PgDn", keys::PgDn},
+    {"Ins", keys::Ins},   {"Del", keys::Del},     {"Space", KeyText::character(' ')},
+}};
+
+}  // namespace
+
+std::optional<std::uint64_t> parseScriptSeconds(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const std::string_view whole = text.substr(0, point);
+  const std::string_view fraction =
+      point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+  if (whole.empty() && fraction.empty()) return std::nullopt;
+
+  std::uint64_t seconds = 0;
+  for (char c : whole) {  // leading zeros are fine; the bound is checked before any overflow
+    if (!isDigit(c)) return std::nullopt;
+    seconds = seconds * 10 + static_cast<std::uint64_t>(c - '0');
+    if (seconds > maxScriptSeconds) return std::nullopt;
+  }
+  std::uint64_t micros = 0;
+  if (!fraction.empty()) {
+    const auto value = fractionValue(fraction, 6);
+    if (!value) return std::nullopt;
+    micros = *value;
+  }
+  if (seconds == maxScriptSeconds && micros > 0) return std::nullopt;
+  return seconds * 1'000'000 + micros;
+}
+
+std::optional<std::uint64_t> parseTimeOfDay(std::string_view text) {
+  // H:MM:SS[.C]: split at the two colons and the point.
+  const std::size_t firstColon = text.find(':');
+  if (firstColon == std::string_view::npos) return std::nullopt;
+  const std::string_view afterHours = text.substr(firstColon + 1);
+  if (afterHours.size() < 5 || afterHours[2] != ':') return std::nullopt;
+  const std::string_view secondsPart = afterHours.substr(3);
+  const std::size_t point = secondsPart.find('.');
+  const std::string_view wholeSeconds = secondsPart.substr(0, point);
+
+  const auto hours = digitsValue(text.substr(0, firstColon), 2);
+  const auto minutes = digitsValue(afterHours.substr(0, 2), 2);
+  const auto seconds = wholeSeconds.size() == 2 ? digitsValue(wholeSeconds, 2) : std::nullopt;
+  const auto hundredths = point == std::string_view::npos
+                              ? std::optional<std::uint64_t>{0}
+                              : fractionValue(secondsPart.substr(point + 1), 2);
+  if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
+  if (*hours > 23 || *minutes > 59 || *seconds > 59) return std::nullopt;
+  return (((*hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths) * 10'000;
+}
+
+std::optional<KeyText> keyNamed(std::string_view name) {
+  if (name.size() == 1 && name[0] >= ' ' && name[0] <= '~') {
+    return KeyText::character(static_cast<std::uint8_t>(name[0]));
+  }
+  for (const auto& [keyName, key] : namedKeys) {
+    if (equalIgnoringCase(name, keyName)) return key;
+  }
+  return std::nullopt;
+}
+
+}  // namespace pluvaro

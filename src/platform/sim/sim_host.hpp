@@ -1,0 +1,77 @@
+#pragma once
+// The simulated PC: a host whose time is virtual and whose keys and screenshots follow a script,
+// so that a run is the same on every machine and its pictures can be compared to the last pixel.
+//
+// Virtual time counts whole microseconds from the start of the run. It moves only when the logic
+// polls a key or reads the clock: each of those first spends a fixed cost. At every such advance,
+// in this order, the scripted keys that are due enter the key queue, the screenshots that are due
+// are written, and the run stops once the stop time is reached; only then does the poll or
+// reading do its work at the new time.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "services/host.hpp"
+#include "services/keys.hpp"
+
+namespace pluvaro {
+
+// A key typed at a virtual time.
+struct ScriptedKey {
+  std::uint64_t atMicros = 0;
+  KeyText key;
+};
+
+// A picture of the screen to be written at a virtual time.
+struct ScheduledShot {
+  std::uint64_t atMicros = 0;
+  std::filesystem::path file;
+};
+
+// Everything a simulated run is told beforehand.
+struct SimScript {
+  static constexpr std::uint64_t microsPerSecond = 1'000'000;
+  static constexpr std::uint64_t microsPerDay = 86'400 * microsPerSecond;
+
+  std::uint64_t startOfDayMicros = 12 * 3600 * microsPerSecond;  // 12:00:00
+  std::uint64_t costMicros = 1000;  // virtual time spent by each key poll and clock reading
+  std::uint64_t stopMicros = 3600 * microsPerSecond;
+  bool graphics = true;  // false: the display refuses every graphics mode
+  // Keys with equal times are typed in the order listed; so are screenshots written.
+  std::vector<ScriptedKey> keys;
+  std::vector<ScheduledShot> shots;
+};
+
+class SimHost final : public Host {
+ public:
+  explicit SimHost(SimScript script);
+
+  void attach(HostLink link) override { link_.emplace(link); }
+  bool canShowMode(int mode) const override { return mode == 0 || graphics_; }
+  void beforeTimedOperation() override;
+  void service() override {}
+  std::uint64_t timeOfDayMicros() override { return monotonicMicros() % SimScript::microsPerDay; }
+  std::uint64_t monotonicMicros() override { return startOfDayMicros_ + nowMicros_; }
+  void idle() override {}
+
+  // Virtual microseconds since the start of the run.
+  std::uint64_t nowMicros() const { return nowMicros_; }
+  // Writes the screen as it stands to `file` as a palette PNG; the reason when it cannot.
+  std::optional<std::string> writeShot(const std::filesystem::path& file) const;
+
+ private:
+  std::uint64_t startOfDayMicros_;
+  std::uint64_t costMicros_;
+  std::uint64_t stopMicros_;
+  bool graphics_;
+  std::vector<ScriptedKey> keys_;  // sorted by time, stable
+  std::vector<ScheduledShot> shots_;
+  std::size_t keysTyped_ = 0;
+  std::size_t shotsWritten_ = 0;
+  std::uint64_t nowMicros_ = 0;
+  std::optional<HostLink> link_;
+};
+
+}  // namespace pluvaro
