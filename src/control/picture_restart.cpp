@@ -99,6 +99,8 @@ RestartEntry restartEntryFor(TimerAction action) {
 
 void firstPictureEntry(Program&) {}
 
-void returnFromSettingsEntry(Program& p) { backToConfiguredMode(p); }
+void returnFromSettingsEntry(Program& p) {
+  backToConfiguredMode(p);
+}
 
 }  // namespace pluvaro

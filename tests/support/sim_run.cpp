@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -37,8 +38,10 @@ RunResult runProcess(const std::string& program, const std::vector<std::string>&
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
 
   std::vector<std::string> argv0{program};
   argv0.insert(argv0.end(), args.begin(), args.end());
@@ -52,8 +55,10 @@ RunResult runProcess(const std::string& program, const std::vector<std::string>&
   if (rc != 0) throw std::runtime_error("cannot start " + program);
 
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage{};
+  wait4(pid, &status, 0, &usage);
   RunResult result;
+  result.peakMemoryKiB = usage.ru_maxrss;
   result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   result.out = readFileBytes(outPath);
   result.err = readFileBytes(errPath);
@@ -64,6 +69,15 @@ RunResult runSim(const std::filesystem::path& dir, const std::vector<std::string
   std::vector<std::string> all{"--dir", dir.string()};
   all.insert(all.end(), args.begin(), args.end());
   return runProcess(PLUVARO_SIM_PATH, all);
+}
+
+RunResult runSimUnprivileged(const std::filesystem::path& dir,
+                             const std::vector<std::string>& args) {
+  if (geteuid() != 0) return runSim(dir, args);
+  std::vector<std::string> all{"--reuid=65534",  "--regid=65534", "--clear-groups",
+                               PLUVARO_SIM_PATH, "--dir",         dir.string()};
+  all.insert(all.end(), args.begin(), args.end());
+  return runProcess("/usr/bin/setpriv", all);
 }
 
 std::string readFileBytes(const std::filesystem::path& file) {

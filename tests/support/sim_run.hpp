@@ -25,6 +25,7 @@ struct RunResult {
   int exitStatus = -1;  // the exit status, or 128 + signal when the process was killed
   std::string out;
   std::string err;
+  long peakMemoryKiB = 0;  // the child's peak resident memory
 };
 
 // Runs `program` with `args` and no standard input, collecting its output.
@@ -32,6 +33,11 @@ RunResult runProcess(const std::string& program, const std::vector<std::string>&
 
 // Runs pluvaro-sim with `--dir dir` followed by `args`.
 RunResult runSim(const std::filesystem::path& dir, const std::vector<std::string>& args);
+
+// The same as an ordinary user even when the tests run as root (for whom file permissions do not
+// hold): the run is dropped to the user nobody, and `dir` is opened up for it beforehand.
+RunResult runSimUnprivileged(const std::filesystem::path& dir,
+                             const std::vector<std::string>& args);
 
 std::string readFileBytes(const std::filesystem::path& file);
 void writeFileBytes(const std::filesystem::path& file, const std::string& bytes);

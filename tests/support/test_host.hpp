@@ -20,7 +20,9 @@ class TestHost final : public Host {
     link_->attention.store(true, std::memory_order_relaxed);
   }
   void service() override {}
-  std::uint64_t timeOfDayMicros() override { return (startOfDayMicros + micros) % 86'400'000'000ULL; }
+  std::uint64_t timeOfDayMicros() override {
+    return (startOfDayMicros + micros) % 86'400'000'000ULL;
+  }
   std::uint64_t monotonicMicros() override { return startOfDayMicros + micros; }
   void idle() override {}
 

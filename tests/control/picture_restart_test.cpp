@@ -1,0 +1,113 @@
+// The running generator end to end on the simulated PC: periodic restarts with their hold and
+// pause, keys during a restart, the event in the middle of a step, leaving, and many restarts.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/config_bytes.hpp"
+#include "support/shots.hpp"
+#include "support/sim_run.hpp"
+
+namespace pluvaro::testing {
+namespace {
+
+class PictureRestart : public ::testing::Test {
+ protected:
+  void useConfig(const std::string& bytes) { writeFileBytes(dir / "pluvaro.cfg", bytes); }
+  std::string shot(const std::string& name) const { return (dir / name).string(); }
+  RunResult run(const std::vector<std::string>& args) { return runSim(dir.path(), args); }
+
+  TempDir dir;
+};
+
+// Mode 12, one field, grain 2: the event falls due 4550 ticks (249.91 s) after the first arming.
+TEST_F(PictureRestart, HoldsTheFinishedPictureThenPausesOnACleanScreen) {
+  useConfig(quietConfigFile());
+  const RunResult result =
+      run({"--shot", "249.5=" + shot("drawing.png"), "--shot", "250.5=" + shot("hold1.png"),
+           "--shot", "254.5=" + shot("hold2.png"), "--shot", "255.5=" + shot("paused.png"),
+           "--shot", "258=" + shot("again.png"), "--until", "258.1"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+
+  const PalettePicture drawing = loadShot(shot("drawing.png"));
+  const PalettePicture hold1 = loadShot(shot("hold1.png"));
+  const PalettePicture hold2 = loadShot(shot("hold2.png"));
+  EXPECT_GT(litPixels(drawing), 1000u);
+  EXPECT_GE(litPixels(hold1), litPixels(drawing));
+  EXPECT_EQ(hold1.indices, hold2.indices) << "nothing is drawn during the hold";
+  EXPECT_EQ(litPixels(loadShot(shot("paused.png"))), 0u);
+  EXPECT_GT(litPixels(loadShot(shot("again.png"))), 0u);
+}
+
+TEST_F(PictureRestart, KeysTypedDuringTheHoldAreDiscarded) {
+  useConfig(quietConfigFile());
+  const RunResult result = run({"--key", "251=Esc", "--key", "253=F1", "--key", "255.5=Esc",
+                                "--shot", "end=" + shot("end.png"), "--until", "270"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  const PalettePicture end = loadShot(shot("end.png"));
+  EXPECT_EQ(end.width, 640);
+  EXPECT_EQ(end.height, 480) << "still drawing in mode 12 when the run stopped";
+}
+
+// Twenty fields with a half-second pause each: a step takes ten seconds, so the event of the
+// 200-second picture falls in the middle of one. The dots of the fields moved before it stay.
+TEST_F(PictureRestart, AnEventInTheMiddleOfAStepKeepsWhatItDrew) {
+  useConfig(configFile(" 12", " 20", " 2", " 50", "N", " 1", "N"));
+  const RunResult result =
+      run({"--shot", "198=" + shot("before.png"), "--shot", "201=" + shot("hold1.png"), "--shot",
+           "204=" + shot("hold2.png"), "--until", "204.1"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  const PalettePicture before = loadShot(shot("before.png"));
+  const PalettePicture hold1 = loadShot(shot("hold1.png"));
+  EXPECT_NE(before.indices, hold1.indices) << "the part of the step before the event was drawn";
+  EXPECT_EQ(hold1.indices, loadShot(shot("hold2.png")).indices);
+}
+
+struct LeavingCase {
+  const char* mode;
+  int columns;
+};
+
+void PrintTo(const LeavingCase& c, std::ostream* os) {
+  *os << "mode" << c.mode;
+}
+
+class Leaving : public PictureRestart, public ::testing::WithParamInterface<LeavingCase> {};
+
+TEST_P(Leaving, EscLeavesToAClearedTextScreen) {
+  useConfig(quietConfigFile(GetParam().mode));
+  const RunResult result = run({"--key", "3=Esc", "--shot", "end=" + shot("end.png")});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_TRUE(result.out.empty());
+  const PalettePicture end = loadShot(shot("end.png"));
+  EXPECT_TRUE(isTextScreen(end, GetParam().columns)) << end.width << "x" << end.height;
+  EXPECT_EQ(litPixels(end), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, Leaving,
+                         ::testing::Values(LeavingCase{" 7", 40}, LeavingCase{" 8", 80},
+                                           LeavingCase{" 9", 80}, LeavingCase{" 10", 80},
+                                           LeavingCase{" 11", 80}, LeavingCase{" 12", 80},
+                                           LeavingCase{" 13", 40}),
+                         [](const auto& info) {
+                           return "Mode" + std::string(info.param.mode + 1);
+                         });
+
+// Mode 7, twenty fields, grain 10: 16-second pictures. Ten thousand of them must cost no more
+// memory than ten.
+TEST_F(PictureRestart, TenThousandRestartsLeaveMemoryFlat) {
+  useConfig(quietConfigFile(" 7", " 20", " 10"));
+  const auto runFor = [&](long restarts) {
+    const RunResult result = run({"--cost-us", "50000", "--until", std::to_string(restarts * 16),
+                                  "--shot", "end=" + shot("end.png")});
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(loadShot(shot("end.png")).width, 320);
+    return result.peakMemoryKiB;
+  };
+  const long few = runFor(10);
+  const long many = runFor(10'000);
+  EXPECT_LE(many, few + 1024) << "peak memory grew from " << few << " KiB to " << many << " KiB";
+}
+
+}  // namespace
+}  // namespace pluvaro::testing
