@@ -31,6 +31,9 @@ class KeyText {
       : length_(length), codes_{first, second} {}
   std::uint8_t length_ = 0;
   std::array<std::uint8_t, 2> codes_{};
+  // Pads the key text to four bytes: returned by value in one register, a three-byte key text
+  // was assembled through the stack with stalled partial stores, several times a key poll's cost.
+  std::uint8_t padding_ = 0;
 };
 
 namespace keys {
