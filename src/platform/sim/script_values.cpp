@@ -87,7 +87,8 @@ std::optional<std::uint64_t> parseTimeOfDay(std::string_view text) {
 
   const auto hours = digitsValue(text.substr(0, firstColon), 2);
   const auto minutes = digitsValue(afterHours.substr(0, 2), 2);
-  const auto seconds = wholeSeconds.size() == 2 ? digitsValue(wholeSeconds, 2) : std::nullopt;
+  if (wholeSeconds.size() != 2) return std::nullopt;
+  const auto seconds = digitsValue(wholeSeconds, 2);
   const auto hundredths = point == std::string_view::npos
                               ? std::optional<std::uint64_t>{0}
                               : fractionValue(secondsPart.substr(point + 1), 2);
