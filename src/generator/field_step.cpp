@@ -53,9 +53,11 @@ void moveField(Machine& m, PixelField& field, int direction, int width, int heig
   const int grain = field.grain;
   storeCoordinate(m, field.x, field.x + (right ? grain : -grain));
   storeCoordinate(m, field.y, field.y + (down ? grain : -grain));
-  const bool outX = right ? field.x > width + 10 : field.x < -10;
-  const bool outY = down ? field.y > height + 10 : field.y < -10;
-  if (outX || outY) [[unlikely]]
+  // Both edge tests are formed and the one for the direction of travel kept, without a branch:
+  // the direction is random, so a branch on it would be mispredicted half of the time.
+  const bool outX = (right & (field.x > width + 10)) | (!right & (field.x < -10));
+  const bool outY = (down & (field.y > height + 10)) | (!down & (field.y < -10));
+  if (outX | outY) [[unlikely]]
     bringBack(m, field, direction, width, height);
 }
 

@@ -132,7 +132,9 @@ Checked<double> parseDecimalNumber(std::string_view text, std::size_t pos) {
     if (decade > overflowDecade) return Checked<double>::failure(ErrorCode::Overflow);
     if (decade >= underflowDecade) {
       // Only digits, "e" and a sign: read the same in every locale.
-      const std::string plain = digits + "e" + std::to_string(shift);
+      std::string plain = digits;
+      plain += 'e';
+      plain += std::to_string(shift);
       value = std::strtod(plain.c_str(), nullptr);
       if (std::isinf(value)) return Checked<double>::failure(ErrorCode::Overflow);
       if (negative) value = -value;
@@ -201,34 +203,49 @@ Checked<double> parseNumber(std::string_view text) {
 
 std::string numberText(std::int16_t value) {
   const std::int32_t wide = value;
-  return (wide < 0 ? "-" : " ") + std::to_string(wide < 0 ? -wide : wide);
+  std::string text(1, wide < 0 ? '-' : ' ');
+  text += std::to_string(wide < 0 ? -wide : wide);
+  return text;
 }
 
 std::string numberText(float value) {
   // Not reachable from valid input; shown as words so that nothing reads them back as a number.
   if (std::isnan(value)) return " NAN";
-  const std::string sign = std::signbit(value) && value != 0.0f ? "-" : " ";
-  if (std::isinf(value)) return sign + "INF";
+  std::string text(1, std::signbit(value) && value != 0.0f ? '-' : ' ');
+  if (std::isinf(value)) return text.append("INF");
   if (value == 0.0f) return " 0";
 
   const DecimalDigits d = sevenDigits(std::fabs(value));
-  const int n = static_cast<int>(d.digits.size());
+  const std::string_view digits = d.digits;
+  const int n = static_cast<int>(digits.size());
   const int e = d.exponent;
   if (e >= -7 && e + n <= 7) {
-    if (e >= 0) return sign + d.digits + std::string(static_cast<std::size_t>(e), '0');
-    if (e + n > 0) {
+    if (e >= 0) {
+      text += digits;
+      text.append(static_cast<std::size_t>(e), '0');
+    } else if (e + n > 0) {
       const auto whole = static_cast<std::size_t>(n + e);
-      return sign + d.digits.substr(0, whole) + "." + d.digits.substr(whole);
+      text += digits.substr(0, whole);
+      text += '.';
+      text += digits.substr(whole);
+    } else {
+      text += '.';
+      text.append(static_cast<std::size_t>(-(e + n)), '0');
+      text += digits;
     }
-    return sign + "." + std::string(static_cast<std::size_t>(-(e + n)), '0') + d.digits;
+    return text;
   }
-  std::string text = sign + d.digits.substr(0, 1);
-  if (n > 1) text += "." + d.digits.substr(1);
+  text += digits[0];
+  if (n > 1) {
+    text += '.';
+    text += digits.substr(1);
+  }
   const int decade = e + n - 1;
   const std::string decadeDigits = std::to_string(decade < 0 ? -decade : decade);
   text += decade < 0 ? "E-" : "E+";
   if (decadeDigits.size() < 2) text += '0';
-  return text + decadeDigits;
+  text += decadeDigits;
+  return text;
 }
 
 int compareText(std::string_view a, std::string_view b) {
