@@ -1,0 +1,56 @@
+// Pluvaro on this computer: in a window on the desktop, or in the terminal when there is no
+// graphical display. The program has no command line and no environment variables of its own.
+#include <cstdio>
+#include <exception>
+#include <memory>
+#include <string>
+
+#include "control/program.hpp"
+#include "platform/sdl/sdl_host.hpp"
+#include "platform/terminal/terminal_host.hpp"
+
+namespace {
+
+// Runs the program on `host`; the host is shut down (the terminal restored and its last screen
+// written out) before the error report, if any, goes to standard error.
+template <class RealHost>
+int runOn(RealHost& host) {
+  std::string report;
+  int exitStatus = 1;
+  {
+    auto program = std::make_unique<pluvaro::Program>(host);
+    struct ShutDownFirst {
+      RealHost& host;
+      ~ShutDownFirst() { host.shutDown(); }  // before the machine goes: the host serves it
+    } shutDownFirst{host};
+    try {
+      pluvaro::ProgramEnd end = pluvaro::runProgram(*program);
+      exitStatus = end.exitStatus;
+      report = std::move(end.report);
+    } catch (const std::exception& failure) {
+      report = std::string("pluvaro: ") + failure.what();
+    }
+  }
+  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+  return exitStatus;
+}
+
+}  // namespace
+
+int main(int argc, char**) {
+  if (argc > 1) {
+    std::fprintf(stderr, "usage: pluvaro (no options; settings are kept in pluvaro.cfg)\n");
+    return 2;
+  }
+  std::string noWindow;
+  if (std::unique_ptr<pluvaro::SdlHost> window = pluvaro::SdlHost::open(noWindow)) {
+    return runOn(*window);
+  }
+  std::string noTerminal;
+  if (std::unique_ptr<pluvaro::TerminalHost> terminal = pluvaro::TerminalHost::open(noTerminal)) {
+    return runOn(*terminal);
+  }
+  std::fprintf(stderr, "pluvaro: no window (%s) and no terminal (%s) to run in\n", noWindow.c_str(),
+               noTerminal.c_str());
+  return 1;
+}

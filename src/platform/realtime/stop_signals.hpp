@@ -1,0 +1,30 @@
+#pragma once
+// SIGINT and SIGTERM as a request to end the program in order. The signals are blocked in the
+// thread that creates this object (and so in every thread it starts later) and taken up
+// synchronously by `waitFor`, so no signal handler and no global flag is involved.
+#include <signal.h>
+
+#include <atomic>
+#include <chrono>
+
+namespace pluvaro {
+
+class StopSignals {
+ public:
+  StopSignals();
+  // Takes up stop signals still pending, then restores the signal mask found at construction.
+  ~StopSignals();
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+
+  // Waits up to `timeout` for a stop signal; returns whether one arrived (now or before).
+  bool waitFor(std::chrono::microseconds timeout);
+  bool requested() const { return requested_.load(std::memory_order_relaxed); }
+
+ private:
+  sigset_t stopSet_;
+  sigset_t previousMask_;
+  std::atomic<bool> requested_{false};
+};
+
+}  // namespace pluvaro

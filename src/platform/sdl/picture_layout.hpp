@@ -1,0 +1,17 @@
+#pragma once
+// Where the screen's picture lands in the window: at the 4:3 aspect of a PC monitor whatever the
+// mode's pixel count (the pixels of 320 x 200, 640 x 200 and 640 x 350 are not square), as large
+// as the window allows, centred between black bars. The picture is first enlarged by whole
+// factors with nearest-neighbour sampling, so that only the last, smaller step to the final size
+// is filtered: pixels stay crisp and evenly sized.
+namespace pluvaro {
+
+struct PictureLayout {
+  int prescaleX = 1, prescaleY = 1;         // whole factors of the nearest-neighbour enlargement
+  int x = 0, y = 0, width = 0, height = 0;  // the 4:3 picture in the drawable area
+};
+
+PictureLayout layoutPicture(int sourceWidth, int sourceHeight, int drawableWidth,
+                            int drawableHeight);
+
+}  // namespace pluvaro

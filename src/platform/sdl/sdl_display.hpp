@@ -1,0 +1,47 @@
+#pragma once
+// The window on the desktop and what draws into it: SDL's video, one resizable window titled
+// "Pluvaro", a renderer that never waits for the display's vertical blank, and the textures the
+// screen's picture passes through on its way to the window.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/sdl/picture_painter.hpp"
+#include "services/screen.hpp"
+
+namespace pluvaro {
+
+class SdlDisplay {
+ public:
+  // Starts SDL's video and opens the window; nullptr, with SDL's reason in `why`, when there is
+  // no graphical display to open it on.
+  static std::unique_ptr<SdlDisplay> open(std::string& why);
+  ~SdlDisplay();
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  // Draws the screen's picture into the window and shows it.
+  void present(const Screen& screen, bool blinkLit);
+  // Between the window and the desktop's whole screen.
+  void toggleFullscreen();
+  // The display's refresh rate in frames per second (60 when the display does not say).
+  int refreshRate() const;
+  // The renderer lost its textures (a device reset): they are made anew at the next present.
+  void forgetTextures();
+
+ private:
+  SdlDisplay() = default;
+  bool makeSourceTexture(PictureSize size);
+  SDL_Texture* scaledPicture(PictureSize size, int prescaleX, int prescaleY);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool renderTargets_ = false;
+  SDL_Texture* source_ = nullptr;
+  PictureSize sourceSize_;
+  SDL_Texture* scaled_ = nullptr;
+  PictureSize scaledSize_;
+};
+
+}  // namespace pluvaro

@@ -1,0 +1,108 @@
+#include "platform/sdl/sdl_host.hpp"
+
+#include <cstdlib>
+#include <optional>
+
+#include "platform/sdl/sdl_key_map.hpp"
+#include "services/unwind.hpp"
+
+namespace pluvaro {
+namespace {
+
+// Mode 10's colour 2 is lit and dark by turns, each for 16 frames of a 60 Hz display, as the
+// EGA's blink.
+constexpr std::chrono::microseconds blinkPhase{266'667};
+
+bool hasDesktop() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlHost> SdlHost::open(std::string& why) {
+  // Without a desktop SDL could still take over a console's display; the terminal is the
+  // better host then.
+  if (!hasDesktop()) {
+    why = "no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return nullptr;
+  }
+  std::unique_ptr<SdlHost> host(new SdlHost);
+  host->display_ = SdlDisplay::open(why);
+  if (host->display_ == nullptr) return nullptr;
+  return host;
+}
+
+void SdlHost::shutDown() {
+  stopTicking();
+  display_.reset();
+}
+
+void SdlHost::service() {
+  endIfStopRequested();
+  SDL_Event event;
+  while (SDL_PollEvent(&event) != 0) handleEvent(event);
+  presentWhenDue();
+}
+
+void SdlHost::handleEvent(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      throw ProgramEnd{0, ""};
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnd{0, ""};
+      redrawWanted_ = true;  // exposed, resized, moved to another display, ...
+      break;
+    case SDL_RENDER_DEVICE_RESET:
+      display_->forgetTextures();
+      redrawWanted_ = true;
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+      redrawWanted_ = true;
+      break;
+    case SDL_KEYDOWN:
+      handleKeyPress(event.key);
+      break;
+    case SDL_TEXTINPUT:
+      pushTypedText(event.text.text, link().keys);
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlHost::handleKeyPress(const SDL_KeyboardEvent& press) {
+  const SDL_Keycode key = press.keysym.sym;
+  const std::uint16_t modifiers = press.keysym.mod;
+  if (isFullscreenToggle(key, modifiers)) {
+    if (press.repeat == 0) {
+      display_->toggleFullscreen();
+      redrawWanted_ = true;
+    }
+    return;
+  }
+  if (const std::optional<KeyText> text = keyTextForKeyPress(key, modifiers)) {
+    link().keys.push(*text);
+  }
+}
+
+void SdlHost::presentWhenDue() {
+  const Screen& screen = link().screen;
+  const auto now = std::chrono::steady_clock::now();
+  const bool blinkLit =
+      !screen.hasBlinkingColour() || (now.time_since_epoch() / blinkPhase) % 2 == 0;
+  const bool blinkToggled = screen.hasBlinkingColour() && blinkLit != blinkLitShown_;
+  if (!screen.changed() && !redrawWanted_ && !blinkToggled) return;
+  const std::chrono::microseconds framePeriod{1'000'000 / display_->refreshRate()};
+  if (now - lastPresent_ < framePeriod) return;
+  display_->present(screen, blinkLit);
+  screen.markPresented();
+  lastPresent_ = now;
+  redrawWanted_ = false;
+  blinkLitShown_ = blinkLit;
+}
+
+}  // namespace pluvaro

@@ -1,0 +1,18 @@
+#pragma once
+// How the terminal's input becomes PC key texts: curses key codes (function keys, the cursor
+// block, Backspace, keypad Enter) and typed characters, converted to code page 437.
+#include <optional>
+
+#include "services/keys.hpp"
+
+namespace pluvaro {
+
+// The key text of a curses key code (KEY_F(1), KEY_UP, ...), or nothing for a key the PC has no
+// code for.
+std::optional<KeyText> keyTextForCursesKey(int keyCode);
+
+// The key text of a typed character (a Unicode character; the control codes 1 to 31 as typed,
+// 127 as Backspace), or nothing when code page 437 lacks it.
+std::optional<KeyText> keyTextForTypedCharacter(char32_t character);
+
+}  // namespace pluvaro

@@ -1,0 +1,72 @@
+// Drives the SDL host for the window tests: shows a test pattern (four quadrants in colours 1, 4,
+// 2 and 14) in the mode given as argument (12 by default), then polls keys and prints each key
+// text as "key" followed by its codes, until the host ends the run; then prints "end" and the
+// exit status, and returns it.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/sdl_host.hpp"
+#include "services/machine.hpp"
+#include "services/unwind.hpp"
+
+namespace {
+
+void drawQuadrants(pluvaro::Screen& screen) {
+  const pluvaro::ScreenState& state = screen.state();
+  const auto right = static_cast<std::int16_t>(state.pixelWidth - 1);
+  const auto bottom = static_cast<std::int16_t>(state.pixelHeight - 1);
+  const auto midX = static_cast<std::int16_t>(state.pixelWidth / 2);
+  const auto midY = static_cast<std::int16_t>(state.pixelHeight / 2);
+  (void)screen.fillBox(0, 0, static_cast<std::int16_t>(midX - 1),
+                       static_cast<std::int16_t>(midY - 1), 1);
+  (void)screen.fillBox(midX, 0, right, static_cast<std::int16_t>(midY - 1), 4);
+  (void)screen.fillBox(0, midY, static_cast<std::int16_t>(midX - 1), bottom, 2);
+  (void)screen.fillBox(midX, midY, right, bottom, 14);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const auto mode = static_cast<std::int16_t>(argc > 1 ? std::atoi(argv[1]) : 12);
+  std::string why;
+  std::unique_ptr<pluvaro::SdlHost> host = pluvaro::SdlHost::open(why);
+  if (host == nullptr) {
+    std::fprintf(stderr, "sdl_host_probe: %s\n", why.c_str());
+    return 3;
+  }
+  int status = 1;
+  {
+    auto machine = std::make_unique<pluvaro::Machine>(*host);
+    struct ShutDownFirst {
+      pluvaro::SdlHost& host;
+      ~ShutDownFirst() { host.shutDown(); }
+    } shutDownFirst{*host};
+    if (machine->screen.setScreenMode(mode) != pluvaro::ErrorCode::None) {
+      std::fprintf(stderr, "sdl_host_probe: mode %d refused\n", mode);
+      return 4;
+    }
+    drawQuadrants(machine->screen);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    try {
+      for (;;) {
+        const pluvaro::KeyText key = machine->pollKey();
+        machine->checkEvents();
+        if (key.empty()) {
+          machine->idle();
+          continue;
+        }
+        std::printf("key");
+        for (std::size_t i = 0; i < key.size(); ++i) std::printf(" %d", key[i]);
+        std::printf("\n");
+        std::fflush(stdout);
+      }
+    } catch (const pluvaro::ProgramEnd& end) {
+      status = end.exitStatus;
+    }
+  }
+  std::printf("end %d\n", status);
+  return status;
+}

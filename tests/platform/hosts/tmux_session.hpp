@@ -1,0 +1,36 @@
+#pragma once
+// A detached tmux session on a server of its own (its socket in a fresh temporary directory),
+// with a window of a fixed size and no status line in which one shell command runs; the window
+// stays with its last contents when the command has ended. The server is killed when the object
+// goes.
+#include <string>
+#include <vector>
+
+#include "support/sim_run.hpp"
+
+namespace pluvaro::testing {
+
+class TmuxSession {
+ public:
+  // Runs `shellCommand` in an 80 x 25 window, without DISPLAY and WAYLAND_DISPLAY and with a
+  // UTF-8 character type.
+  explicit TmuxSession(const std::string& shellCommand);
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  // The window's text, one line per row.
+  std::string capture();
+  // Types keys as tmux names them ("F1", "Up", "Escape", "J", "C-c").
+  void sendKeys(const std::vector<std::string>& keys);
+
+ private:
+  std::string tmux(std::vector<std::string> arguments);
+  TempDir scratch_;
+  std::string socket_;
+};
+
+// `text` quoted for the shell.
+std::string shellQuoted(const std::string& text);
+
+}  // namespace pluvaro::testing

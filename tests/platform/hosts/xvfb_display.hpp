@@ -1,0 +1,56 @@
+#pragma once
+// A virtual X display of its own for one test (Xvfb on a display number it picks itself), with
+// screenshots of its whole screen and a few X tools run against it.
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "support/sim_run.hpp"
+
+namespace pluvaro::testing {
+
+struct Colour {
+  std::uint8_t red = 0, green = 0, blue = 0;
+  friend bool operator==(const Colour&, const Colour&) = default;
+};
+
+struct Screenshot {
+  int width = 0, height = 0;
+  std::vector<Colour> pixels;  // row-major
+  Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// The smallest rectangle holding every pixel that is not black.
+struct Box {
+  int left = 0, top = 0, right = -1, bottom = -1;  // edges included; empty when right < left
+  int width() const { return right - left + 1; }
+  int height() const { return bottom - top + 1; }
+};
+Box nonBlackBox(const Screenshot& shot);
+
+class XvfbDisplay {
+ public:
+  // 1024 x 768 in 24-bit colour.
+  XvfbDisplay();
+  // ":N"
+  const std::string& name() const { return name_; }
+  // The environment setting that points a program at this display.
+  std::string environment() const { return "DISPLAY=" + name_; }
+
+  std::optional<Screenshot> screenshot();
+  // Runs an X tool (xdotool, xwininfo, ...) against the display; its standard output.
+  std::string run(const std::vector<std::string>& command);
+  // The id of the window titled `title`, once it is there.
+  std::optional<std::string> findWindow(const std::string& title);
+
+ private:
+  TempDir scratch_;
+  std::unique_ptr<ChildProcess> server_;
+  std::string name_;
+};
+
+}  // namespace pluvaro::testing
