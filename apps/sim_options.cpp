@@ -180,6 +180,8 @@ Options:
 
 T is a decimal number of seconds from the start of the run, with at most six digits after the
 point (whole microseconds). Keys and screenshots with equal times follow the order given.
+Like the PC's keyboard buffer, the key queue holds )" +
+         std::to_string(KeyQueue::capacity) + R"( keys; a key typed while it is full is lost.
 
 At each advance of the virtual time, the keys due by then are typed first, then the screenshots
 due by then are written, then the run stops if the --until time is reached. Screenshots whose

@@ -16,9 +16,10 @@ namespace {
 
 constexpr std::uint64_t second = 1'000'000;
 
-// floor(us * 1193182 / 65536000000): PC timer ticks, computed here independently of the Machine.
+// floor(us * 1193182 / 65536000000): PC timer ticks, computed here independently of the Machine
+// (exact for the few days of virtual time these tests use).
 std::uint64_t ticksAt(std::uint64_t micros) {
-  return static_cast<std::uint64_t>(static_cast<long double>(micros) * 1193182.0L / 65536e6L);
+  return micros * 1'193'182 / 65'536'000'000ULL;
 }
 
 // The first microsecond at which the tick count has reached `tick`.
