@@ -154,6 +154,8 @@ int main(int argc, char** argv) {
     FreeTypeLibrary library;
     std::string source =
         "// Generated at build time by pluvaro_font_generator; not to be edited.\n"
+        "// Glyphs of \"The Ultimate Oldschool PC Font Pack\" (fonts-pc), (c) 2015-2016 VileR,\n"
+        "// licensed CC BY-SA 4.0.\n"
         "#include \"services/font.hpp\"\n\nnamespace pluvaro {\n\n";
     for (int i = 2; i < argc; ++i) {
       const FontRequest request = parseRequest(argv[i]);

@@ -1,7 +1,8 @@
 #pragma once
 // The display's bitmap fonts: the glyphs of code page 437 from the PC ROM fonts, 8 pixels wide
 // and 8 (CGA), 14 (EGA) or 16 (VGA) pixels high. The tables are generated at build time from
-// the fonts-pc TrueType conversions (tools/font_generator.cpp).
+// the fonts-pc TrueType conversions (tools/font_generator.cpp): "The Ultimate Oldschool PC Font
+// Pack", (c) 2015-2016 VileR, licensed CC BY-SA 4.0.
 #include <array>
 #include <cstdint>
 #include <span>
