@@ -219,7 +219,9 @@ TEST(NumberText, WritesSinglesWithSevenDigits) {
       {0.01401764f, " 1.401764E-02"},
       {0.00000001f, " 1E-08"},
       {0.00000012f, " 1.2E-07"},
-      {1234567.5f, " 1234568"},  // an exact half rounds up
+      {1234567.5f, " 1234568"},     // an exact half rounds up
+      {999999.96875f, " 1000000"},  // rounding up carries into a new digit
+      {-99999996.0f, "-1E+08"},
       {1234568.5f, " 1234569"},
       {-1234568.5f, "-1234569"},
       {3.4028235e38f, " 3.402823E+38"},
