@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "config/settings.hpp"
 #include "generator/generator_state.hpp"
