@@ -57,7 +57,8 @@ class Machine {
     return true;
   }
 
-  void setTrapActions(TrapActions& actions) { trapActions_ = &actions; }
+  // The program control provides the traps' actions while it runs; nullptr when it has ended.
+  void setTrapActions(TrapActions* actions) { trapActions_ = actions; }
   // Leaving and the video message are final: no event is delivered once they have begun.
   void beginLeaving() { leaving_ = true; }
   // One pass of a waiting loop is over; real hosts sleep briefly here.
