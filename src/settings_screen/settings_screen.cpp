@@ -19,12 +19,19 @@ constexpr float previewPasses = 20000;
 
 void openForm(Machine& m, Configuration& c, GeneratorState& g, std::int16_t& started) {
   Settings& s = c.settings;
-  m.check(m.armTimerEvent(idleTimeoutSeconds, TimerAction::RestartWithoutSaving));
+  // The working copies and the border colour are taken before the idle time-out is armed: an
+  // expiry of the picture's event that is still pending is delivered right after the arming, as
+  // the time-out, and its restart puts these values back.
+  c.pending.pendingFieldCount = s.fieldCount;
   m.checkEvents();
-  started = 0;
+  c.pending.pendingMaxGrain = s.maxGrain;
   m.checkEvents();
   // The border frame leaves borderColour at 0 while a frame is shown.
   s.borderColour = g.savedBorderColour;
+  m.checkEvents();
+  m.check(m.armTimerEvent(idleTimeoutSeconds, TimerAction::RestartWithoutSaving));
+  m.checkEvents();
+  started = 0;
   m.checkEvents();
   m.check(m.screen.setScreenMode(formScreenMode));
   m.checkEvents();
@@ -44,10 +51,6 @@ void openForm(Machine& m, Configuration& c, GeneratorState& g, std::int16_t& sta
 // live in the working copies until a save takes them back.
 void startPreview(Machine& m, Configuration& c, GeneratorState& g, EditorState& editor) {
   Settings& s = c.settings;
-  c.pending.pendingFieldCount = s.fieldCount;
-  m.checkEvents();
-  c.pending.pendingMaxGrain = s.maxGrain;
-  m.checkEvents();
   s.fieldCount = 1;
   m.checkEvents();
   g.width = previewWidth;
