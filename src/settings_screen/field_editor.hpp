@@ -25,7 +25,7 @@ struct EditorState {
   std::int16_t entryPos = 1;
   // Per field (1 to 7) and entry position (1 to 3): empty, a typed character, or the space left
   // by Backspace. Index 0 of both is unused, so that position p of field f is [f][p].
-  std::array<std::array<std::string, maxEntryPositions + 1>, formFieldCount + 1> entryBuffer{};
+  std::array<std::array<std::string, maxEntryPositions + 1>, formFieldCount + 1> entryBuffer;
   // Editing-loop passes counted so far; the preview steps while it is below recolourAfter.
   float previewCounter = 0;
 };
