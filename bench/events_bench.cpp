@@ -5,21 +5,11 @@
 
 #include <memory>
 
+#include "quiet_host.hpp"
 #include "services/machine.hpp"
 
 namespace pluvaro {
 namespace {
-
-class QuietHost final : public Host {
- public:
-  void attach(HostLink) override {}
-  bool canShowMode(int) const override { return true; }
-  void beforeTimedOperation() override {}
-  void service() override {}
-  std::uint64_t timeOfDayMicros() override { return 12ULL * 3600 * 1'000'000; }
-  std::uint64_t monotonicMicros() override { return 0; }
-  void idle() override {}
-};
 
 void CheckEventsNothingDue(benchmark::State& state) {
   QuietHost host;

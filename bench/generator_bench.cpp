@@ -8,22 +8,11 @@
 #include "config/settings.hpp"
 #include "generator/generator.hpp"
 #include "generator/generator_state.hpp"
+#include "quiet_host.hpp"
 #include "services/machine.hpp"
 
 namespace pluvaro {
 namespace {
-
-// A host that is never asked for anything while the fields step without delay.
-class QuietHost final : public Host {
- public:
-  void attach(HostLink) override {}
-  bool canShowMode(int) const override { return true; }
-  void beforeTimedOperation() override {}
-  void service() override {}
-  std::uint64_t timeOfDayMicros() override { return 0; }
-  std::uint64_t monotonicMicros() override { return 0; }
-  void idle() override {}
-};
 
 struct Picture {
   explicit Picture(std::int16_t fields) {

@@ -4,30 +4,15 @@
 
 #include "control/main_loop.hpp"
 #include "generator/generator.hpp"
+#include "quiet_host.hpp"
 
 namespace pluvaro {
 namespace {
 
-// A host like the real ones on the main loop's path, which ends the run after a number of polls.
-class CountingHost final : public Host {
- public:
-  void attach(HostLink) override {}
-  bool canShowMode(int) const override { return true; }
-  void beforeTimedOperation() override {
-    if (--pollsLeft == 0) throw ProgramEnd{0, {}};
-  }
-  void service() override {}
-  std::uint64_t timeOfDayMicros() override { return 12ULL * 3600 * 1'000'000; }
-  std::uint64_t monotonicMicros() override { return 0; }
-  void idle() override {}
-
-  long pollsLeft = 0;
-};
-
 void MainLoopPass(benchmark::State& state) {
   const auto fields = static_cast<std::int16_t>(state.range(0));
   constexpr long passesPerRun = 1'000'000;
-  CountingHost host;
+  QuietHost host;
   Program program(host);
   Settings& settings = program.config.settings;
   settings.screenMode = 12;
