@@ -26,9 +26,12 @@ void destroyTexture(SDL_Texture*& texture) {
 
 }  // namespace
 
-std::unique_ptr<SdlDisplay> SdlDisplay::open(std::string& why) {
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& videoDrivers, std::string& why) {
   // The stop signals are the host's business; SDL is not to turn them into quit events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Only the desktop's display servers: when they cannot be reached the terminal is the host,
+  // and SDL is not to take over a console's screen instead. (SDL_VIDEODRIVER still overrides.)
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDrivers.c_str());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     return nullptr;

@@ -14,9 +14,9 @@ namespace pluvaro {
 
 class SdlDisplay {
  public:
-  // Starts SDL's video and opens the window; nullptr, with SDL's reason in `why`, when there is
-  // no graphical display to open it on.
-  static std::unique_ptr<SdlDisplay> open(std::string& why);
+  // Starts SDL's video with one of `videoDrivers` (SDL's names, separated by commas) and opens
+  // the window; nullptr, with SDL's reason in `why`, when there is no display to open it on.
+  static std::unique_ptr<SdlDisplay> open(const std::string& videoDrivers, std::string& why);
   ~SdlDisplay();
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;

@@ -13,12 +13,17 @@ namespace {
 // EGA's blink.
 constexpr std::chrono::microseconds blinkPhase{266'667};
 
-bool hasDesktop() {
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
-    const char* value = std::getenv(name);
-    if (value != nullptr && *value != '\0') return true;
-  }
-  return false;
+bool isSet(const char* variable) {
+  const char* value = std::getenv(variable);
+  return value != nullptr && *value != '\0';
+}
+
+// SDL's video drivers for the desktop's display servers that are announced, X11 first.
+std::string desktopVideoDrivers() {
+  std::string drivers;
+  if (isSet("DISPLAY")) drivers = "x11";
+  if (isSet("WAYLAND_DISPLAY")) drivers += drivers.empty() ? "wayland" : ",wayland";
+  return drivers;
 }
 
 }  // namespace
@@ -26,12 +31,13 @@ bool hasDesktop() {
 std::unique_ptr<SdlHost> SdlHost::open(std::string& why) {
   // Without a desktop SDL could still take over a console's display; the terminal is the
   // better host then.
-  if (!hasDesktop()) {
+  const std::string drivers = desktopVideoDrivers();
+  if (drivers.empty()) {
     why = "no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
     return nullptr;
   }
   std::unique_ptr<SdlHost> host(new SdlHost);
-  host->display_ = SdlDisplay::open(why);
+  host->display_ = SdlDisplay::open(drivers, why);
   if (host->display_ == nullptr) return nullptr;
   return host;
 }

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
@@ -108,6 +109,11 @@ bool ChildProcess::running() {
 
 void ChildProcess::sendSignal(int signal) {
   if (!status_) kill(pid_, signal);
+}
+
+std::string withoutLeakCheck() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") + ":detect_leaks=0";
 }
 
 std::string outputOf(const std::vector<std::string>& command, const ChildOptions& options,

@@ -38,6 +38,11 @@ class ChildProcess {
   std::optional<int> status_;
 };
 
+// The environment setting that turns the leak check of AddressSanitizer off for a child, for
+// programs on the desktop's libraries (X11, D-Bus, GL drivers), which leave allocations behind
+// at exit that the program cannot free. Every other check stays on.
+std::string withoutLeakCheck();
+
 // Runs `command` to its end (killed after `timeout`) and returns its standard output.
 std::string outputOf(const std::vector<std::string>& command, const ChildOptions& options,
                      std::chrono::milliseconds timeout = std::chrono::seconds(20));

@@ -20,7 +20,7 @@ class SdlWindowTest : public ::testing::Test {
   // Starts the probe with the test pattern in `mode` and waits for its window.
   void startProbe(int mode) {
     ChildOptions options;
-    options.setEnvironment = {display.environment()};
+    options.setEnvironment = {display.environment(), withoutLeakCheck()};
     options.unsetEnvironment = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     options.standardOutput = scratch / "out";
     options.standardError = scratch / "err";

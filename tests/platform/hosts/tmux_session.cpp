@@ -12,7 +12,7 @@ std::string shellQuoted(const std::string& text) {
 
 TmuxSession::TmuxSession(const std::string& shellCommand) {
   socket_ = (scratch_ / "socket").string();
-  writeFileBytes(scratch_ / "tmux.conf", "set -g status off\nset -g remain-on-exit on\n");
+  writeFileBytes(scratch_ / "tmux.conf", "set -g status off\n");
   tmux({"-f", (scratch_ / "tmux.conf").string(), "new-session", "-d", "-x", "80", "-y", "25",
         "exec env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c " +
             shellQuoted(shellCommand)});

@@ -1,8 +1,7 @@
 #pragma once
 // A detached tmux session on a server of its own (its socket in a fresh temporary directory),
-// with a window of a fixed size and no status line in which one shell command runs; the window
-// stays with its last contents when the command has ended. The server is killed when the object
-// goes.
+// with a window of a fixed size and no status line in which one shell command runs. The server
+// is killed when the object goes.
 #include <string>
 #include <vector>
 

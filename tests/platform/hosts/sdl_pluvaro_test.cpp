@@ -1,0 +1,97 @@
+// The pluvaro executable in a window on a virtual X display.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "child_process.hpp"
+#include "support/sim_run.hpp"
+#include "xvfb_display.hpp"
+
+namespace pluvaro::testing {
+namespace {
+
+// The default settings with the intro switched off (record 7 "N  "): mode 12, one field.
+const std::string introOffFile = std::string(" 12\0 1 \0 2 \0 0 \0N  \0 1 \0N  ", 27);
+
+struct Rectangle {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
+std::optional<Rectangle> windowRectangle(XvfbDisplay& display, const std::string& window) {
+  const std::string geometry = display.run({"xdotool", "getwindowgeometry", window});
+  const std::size_t position = geometry.find("Position: "), size = geometry.find("Geometry: ");
+  if (position == std::string::npos || size == std::string::npos) return std::nullopt;
+  Rectangle rectangle;
+  char* rest = nullptr;
+  rectangle.left = static_cast<int>(std::strtol(geometry.c_str() + position + 10, &rest, 10));
+  rectangle.top = static_cast<int>(std::strtol(rest + 1, nullptr, 10));
+  rectangle.width = static_cast<int>(std::strtol(geometry.c_str() + size + 10, &rest, 10));
+  rectangle.height = static_cast<int>(std::strtol(rest + 1, nullptr, 10));
+  return rectangle;
+}
+
+bool isStandardColour(const Colour& colour) {
+  const auto level = [](std::uint8_t v) { return v == 0 || v == 85 || v == 170 || v == 255; };
+  return level(colour.red) && level(colour.green) && level(colour.blue);
+}
+
+// The number of lit pixels in the window; -1 when a lit pixel is not one of the 16 colours.
+int litPixels(const Screenshot& shot, const Rectangle& window) {
+  int lit = 0;
+  for (int y = window.top; y < window.top + window.height; ++y) {
+    for (int x = window.left; x < window.left + window.width; ++x) {
+      const Colour colour = shot.at(x, y);
+      if (colour == Colour{}) continue;
+      if (!isStandardColour(colour)) return -1;
+      ++lit;
+    }
+  }
+  return lit;
+}
+
+TEST(SdlPluvaroTest, PictureGrowsInModeTwelveAndEscEndsTheProgram) {
+  XvfbDisplay display;
+  TempDir dir, scratch;
+  writeFileBytes(dir / "pluvaro.cfg", introOffFile);
+  ChildOptions options;
+  options.setEnvironment = {display.environment(), withoutLeakCheck()};
+  options.unsetEnvironment = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  options.workingDirectory = dir.path();
+  options.standardError = scratch / "err";
+  ChildProcess pluvaro({PLUVARO_PATH}, options);
+
+  const std::optional<std::string> window = display.findWindow("Pluvaro");
+  ASSERT_TRUE(window) << readFileBytes(scratch / "err");
+  const std::optional<Rectangle> area = windowRectangle(display, *window);
+  ASSERT_TRUE(area);
+  EXPECT_EQ(area->width * 3, area->height * 4);
+
+  int first = 0;
+  ASSERT_TRUE(eventually([&] {
+    const std::optional<Screenshot> shot = display.screenshot();
+    first = shot ? litPixels(*shot, *area) : 0;
+    return first > 0;
+  }));
+  int later = 0;
+  EXPECT_TRUE(eventually([&] {
+    const std::optional<Screenshot> shot = display.screenshot();
+    later = shot ? litPixels(*shot, *area) : 0;
+    return later > first;
+  })) << first
+      << " lit pixels, then " << later;
+
+  display.run({"xdotool", "windowfocus", "--sync", *window});
+  display.run({"xdotool", "key", "Escape"});
+  EXPECT_EQ(pluvaro.waitFor(std::chrono::seconds(20)), 0) << readFileBytes(scratch / "err");
+  EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg"), introOffFile);
+}
+
+TEST(SdlPluvaroTest, RefusesArguments) {
+  const RunResult result = runProcess(PLUVARO_PATH, {"--help"});
+  EXPECT_EQ(result.exitStatus, 2);
+  EXPECT_NE(result.err.find("usage: pluvaro"), std::string::npos);
+  EXPECT_EQ(result.out, "");
+}
+
+}  // namespace
+}  // namespace pluvaro::testing
