@@ -1,0 +1,60 @@
+// Makes the desktop icon from one of pluvaro-sim's screenshots: the square of SIDE pixels at the
+// picture's centre, enlarged SCALE times by repeating pixels, so that the dots stay crisp.
+// Usage: pluvaro_icon_tool SCREENSHOT.png ICON.png SIDE SCALE
+#include <charconv>
+#include <cstdio>
+#include <string_view>
+
+#include "platform/png/palette_png.hpp"
+
+namespace {
+
+bool parsePositive(std::string_view text, int& value) {
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc() && end == text.data() + text.size() && value > 0 && value <= 1024;
+}
+
+pluvaro::PalettePicture enlargedCentre(const pluvaro::PalettePicture& shot, int side, int scale) {
+  pluvaro::PalettePicture icon;
+  icon.width = side * scale;
+  icon.height = side * scale;
+  icon.palette = shot.palette;
+  icon.paletteSize = shot.paletteSize;
+  icon.indices.resize(static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height));
+  const int left = (shot.width - side) / 2;
+  const int top = (shot.height - side) / 2;
+  for (int y = 0; y < icon.height; ++y) {
+    for (int x = 0; x < icon.width; ++x) {
+      icon.indices[static_cast<std::size_t>(y * icon.width + x)] =
+          shot.pixel(left + x / scale, top + y / scale);
+    }
+  }
+  return icon;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int side = 0, scale = 0;
+  if (argc != 5 || !parsePositive(argv[3], side) || !parsePositive(argv[4], scale)) {
+    std::fprintf(stderr, "usage: pluvaro_icon_tool SCREENSHOT.png ICON.png SIDE SCALE\n");
+    return 2;
+  }
+  const pluvaro::PngReading shot = pluvaro::readPalettePng(argv[1]);
+  if (!shot.picture) {
+    std::fprintf(stderr, "pluvaro_icon_tool: %s\n", shot.message.c_str());
+    return 1;
+  }
+  if (side > shot.picture->width || side > shot.picture->height) {
+    std::fprintf(stderr, "pluvaro_icon_tool: %s is smaller than %d x %d pixels\n", argv[1], side,
+                 side);
+    return 1;
+  }
+  const pluvaro::PngStatus written =
+      pluvaro::writePalettePng(argv[2], enlargedCentre(*shot.picture, side, scale));
+  if (!written.ok) {
+    std::fprintf(stderr, "pluvaro_icon_tool: %s\n", written.message.c_str());
+    return 1;
+  }
+  return 0;
+}
