@@ -14,9 +14,12 @@ class TerminalPluvaroTest : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(TerminalPluvaroTest, VideoMessageStaysReadableAfterTheProgramEnds) {
   TempDir dir;
+  // Trying the display starts SDL, whose D-Bus connection leaves allocations behind at exit.
+  const std::string environment =
+      GetParam().empty() ? "" : GetParam() + shellQuoted(withoutLeakCheck()) + " ";
   // No configuration file: it is created with the defaults, intro on; the intro's mode 12 is
   // refused by the terminal, and the program ends with the video message.
-  TmuxSession session("cd " + shellQuoted(dir.path().string()) + " && " + GetParam() +
+  TmuxSession session("cd " + shellQuoted(dir.path().string()) + " && " + environment +
                       shellQuoted(PLUVARO_PATH) + "; echo status $?; exec sleep 600");
   std::string screen;
   ASSERT_TRUE(eventually([&] {
@@ -34,7 +37,7 @@ TEST_P(TerminalPluvaroTest, VideoMessageStaysReadableAfterTheProgramEnds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Displays, TerminalPluvaroTest,
-                         ::testing::Values("", "DISPLAY=unix:59999 "),
+                         ::testing::Values("", "env DISPLAY=unix:59999 "),
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param.empty() ? "NoDisplay" : "UnreachableDisplay";
                          });
