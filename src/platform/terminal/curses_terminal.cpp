@@ -2,6 +2,7 @@
 
 #include <langinfo.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstring>
 #include <optional>

@@ -17,9 +17,10 @@ class TerminalTmuxTest : public ::testing::Test {
  protected:
   TerminalTmuxTest()
       // The shell survives an interrupt typed in the window (a trap with a handler; the probe
-      // gets the default disposition back) and records the probe's exit status.
+      // gets the default disposition back), records the probe's exit status and keeps the window.
       : session("trap : INT; " + shellQuoted(PLUVARO_TERMINAL_PROBE_PATH) + " " + path("log") +
-                " >" + path("out") + " 2>" + path("err") + "; echo $? >" + path("status")) {}
+                " >" + path("out") + " 2>" + path("err") + "; echo $? >" + path("status") +
+                "; exec sleep 600") {}
 
   std::string path(const std::string& name) { return shellQuoted((scratch / name).string()); }
   std::string file(const std::string& name) { return readFileBytes(scratch / name); }
@@ -41,6 +42,8 @@ TEST_F(TerminalTmuxTest, ShowsTheTextScreenTakesKeysAndLeavesTheLastScreenOnOutp
     const std::string screen = session.capture();
     return screen.find("\n" + probeLine + "\n") != std::string::npos;
   })) << session.capture();
+  // The program has the terminal's alternate screen, without a cursor.
+  EXPECT_EQ(session.format("#{alternate_on} #{cursor_flag}"), "1 0\n");
 
   session.sendKeys({"F1"});
   session.sendKeys({"Up"});
@@ -51,6 +54,7 @@ TEST_F(TerminalTmuxTest, ShowsTheTextScreenTakesKeysAndLeavesTheLastScreenOnOutp
   EXPECT_EQ(file("log"),
             "mode 12 refused\nready\nkey 0 59\nkey 0 72\nkey 74\nkey 8\nkey 27\nend 0\n");
   EXPECT_EQ(file("status"), "0\n");
+  EXPECT_EQ(session.format("#{alternate_on} #{cursor_flag}"), "0 1\n");
   // Standard output is a file here: the lines come without colours.
   EXPECT_EQ(file("out"), probeLine + "\n");
 }

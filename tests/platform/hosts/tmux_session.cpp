@@ -26,6 +26,10 @@ std::string TmuxSession::capture() {
   return tmux({"capture-pane", "-p"});
 }
 
+std::string TmuxSession::format(const std::string& text) {
+  return tmux({"display-message", "-p", text});
+}
+
 void TmuxSession::sendKeys(const std::vector<std::string>& keys) {
   std::vector<std::string> arguments{"send-keys"};
   arguments.insert(arguments.end(), keys.begin(), keys.end());

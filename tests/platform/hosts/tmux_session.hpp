@@ -20,6 +20,8 @@ class TmuxSession {
 
   // The window's text, one line per row.
   std::string capture();
+  // A tmux format expanded for the window, e.g. "#{alternate_on}".
+  std::string format(const std::string& text);
   // Types keys as tmux names them ("F1", "Up", "Escape", "J", "C-c").
   void sendKeys(const std::vector<std::string>& keys);
 
