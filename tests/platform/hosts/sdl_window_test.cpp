@@ -100,8 +100,10 @@ TEST_F(SdlWindowTest, KeysArriveAsTheirKeyTexts) {
   startProbe(12);
   ASSERT_TRUE(eventually([&] { return output().find("ready") != std::string::npos; }));
   display.run({"xdotool", "windowfocus", "--sync", window});
-  display.run({"xdotool", "key", "--delay", "50", "F1", "Escape", "Up", "J"});
-  const std::string expected = "key 0 59\nkey 27\nkey 0 72\nkey 74\n";
+  // Alt+Enter is the window's fullscreen toggle and does not reach the program.
+  display.run({"xdotool", "key", "--delay", "50", "F1", "Escape", "alt+Return", "Up", "J", "ctrl+a",
+               "BackSpace", "eacute"});
+  const std::string expected = "key 0 59\nkey 27\nkey 0 72\nkey 74\nkey 1\nkey 8\nkey 130\n";
   EXPECT_TRUE(eventually([&] { return output().find(expected) != std::string::npos; })) << output();
 }
 
