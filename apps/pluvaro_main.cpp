@@ -50,7 +50,7 @@ int main(int argc, char**) {
   if (std::unique_ptr<pluvaro::TerminalHost> terminal = pluvaro::TerminalHost::open(noTerminal)) {
     return runOn(*terminal);
   }
-  std::fprintf(stderr, "pluvaro: no window (%s) and no terminal (%s) to run in\n", noWindow.c_str(),
-               noTerminal.c_str());
+  std::fprintf(stderr, "pluvaro: cannot open a window (%s) nor use a terminal (%s)\n",
+               noWindow.c_str(), noTerminal.c_str());
   return 1;
 }

@@ -34,6 +34,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& videoDrivers, st
   SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDrivers.c_str());
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
+    SDL_Quit();
     return nullptr;
   }
   std::unique_ptr<SdlDisplay> display(new SdlDisplay);
@@ -49,8 +50,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& videoDrivers, st
   // frames itself.
   display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_TARGETTEXTURE);
   display->renderTargets_ = display->renderer_ != nullptr;
-  if (display->renderer_ == nullptr)
+  if (display->renderer_ == nullptr) {
     display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
+  }
   if (display->renderer_ == nullptr) {
     why = SDL_GetError();
     return nullptr;

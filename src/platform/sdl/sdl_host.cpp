@@ -33,7 +33,7 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& why) {
   // better host then.
   const std::string drivers = desktopVideoDrivers();
   if (drivers.empty()) {
-    why = "no graphical display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    why = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return nullptr;
   }
   std::unique_ptr<SdlHost> host(new SdlHost);

@@ -32,12 +32,12 @@ std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& why) {
   terminal->input_ = std::fopen("/dev/tty", "r");
   terminal->output_ = std::fopen("/dev/tty", "w");
   if (terminal->input_ == nullptr || terminal->output_ == nullptr) {
-    why = std::string("no terminal: /dev/tty: ") + std::strerror(errno);
+    why = std::string("/dev/tty: ") + std::strerror(errno);
     return nullptr;
   }
   terminal->screen_ = newterm(nullptr, terminal->output_, terminal->input_);
   if (terminal->screen_ == nullptr) {
-    why = "the terminal cannot be used (is TERM set to a known terminal type?)";
+    why = "TERM is not set or names an unknown terminal type";
     return nullptr;
   }
   set_term(terminal->screen_);
