@@ -1,0 +1,150 @@
+#include "config_soundness.hpp"
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "services/numbers.hpp"
+#include "support/config_bytes.hpp"
+
+namespace pluvaro::testing {
+namespace {
+
+constexpr int recordCount = 7;
+constexpr std::size_t recordsEnd = 27;
+
+bool inRecordText(std::size_t offset) {
+  return offset < recordsEnd && offset % 4 != 3;
+}
+
+// The three bytes of record n (1 to 7); bytes beyond the end of the file read as zero.
+std::string recordText(const std::string& file, int n) {
+  std::string text(3, '\0');
+  for (std::size_t i = 0; i < 3; ++i) {
+    const std::size_t at = static_cast<std::size_t>(4 * (n - 1)) + i;
+    if (at < file.size()) text[i] = file[at];
+  }
+  return text;
+}
+
+std::optional<std::int16_t> integerIn(const std::string& text) {
+  const Checked<double> parsed = parseNumber(text);
+  if (parsed.error != ErrorCode::None) return std::nullopt;
+  const Checked<std::int16_t> rounded = roundToInteger(parsed.value);
+  if (rounded.error != ErrorCode::None) return std::nullopt;
+  return rounded.value;
+}
+
+// The seven settings as the program holds them once it has started, read from `file` the way
+// its start-up does: records 6 and 7 first (a record 6 that cannot be read has the defaults
+// written over the file, and leaves the border colour at 0), the intro's preview borrowing the
+// field count and grain (5 and 1), then records 1 to 5, each failure leaving its setting as it
+// was. `file` becomes the file as it stands after the start-up.
+struct StartValues {
+  std::array<std::string, recordCount + 1> encoded;  // index 1 to 7: the setting as it is saved
+};
+
+std::string integerRecord(std::int16_t value) {
+  return assignFixedText(numberText(value), 3);
+}
+
+StartValues startValues(std::string& file) {
+  std::int16_t borderColour = 0;
+  if (auto colour = integerIn(recordText(file, 6))) {
+    borderColour = *colour;
+  } else {
+    const std::string defaults = defaultConfigFile();
+    if (file.size() < defaults.size()) file.resize(defaults.size(), '\0');
+    for (std::size_t at = 0; at < defaults.size(); ++at) {
+      if (inRecordText(at)) file[at] = defaults[at];
+    }
+  }
+  const std::string intro = recordText(file, 7);
+  const bool introShown = intro[0] == 'J' || intro[0] == 'j';
+  std::array<std::int16_t, recordCount + 1> numbers{};
+  numbers[2] = introShown ? 5 : 0;
+  numbers[3] = introShown ? 1 : 0;
+  for (int n : {1, 2, 3}) {
+    if (auto value = integerIn(recordText(file, n))) numbers[static_cast<std::size_t>(n)] = *value;
+  }
+  float delay = 0;
+  const Checked<double> parsedDelay = parseNumber(recordText(file, 4));
+  if (parsedDelay.error == ErrorCode::None) delay = static_cast<float>(parsedDelay.value);
+
+  StartValues start;
+  for (int n : {1, 2, 3}) start.encoded[static_cast<std::size_t>(n)] = integerRecord(numbers[n]);
+  start.encoded[4] = assignFixedText(numberText(delay), 3);
+  start.encoded[5] = std::string(1, recordText(file, 5)[0]) + "  ";
+  start.encoded[6] = integerRecord(borderColour);
+  start.encoded[7] = intro;
+  return start;
+}
+
+// Whether `text` holds a value that the settings form accepts for record n.
+bool acceptedByTheForm(int n, const std::string& text) {
+  if (n == 5 || n == 7) {
+    return std::string_view("jJnN").find(text[0]) != std::string_view::npos &&
+           text.substr(1) == "  ";
+  }
+  if (n == 4) {
+    const Checked<double> delay = parseNumber(text);
+    return delay.error == ErrorCode::None && delay.value >= 0 && delay.value <= 99;
+  }
+  constexpr std::array<std::array<int, 2>, recordCount + 1> ranges{
+      {{0, 0}, {7, 13}, {1, 20}, {1, 10}, {0, 0}, {0, 0}, {1, 15}, {0, 0}}};
+  const auto value = integerIn(text);
+  const auto& range = ranges[static_cast<std::size_t>(n)];
+  return value && *value >= range[0] && *value <= range[1];
+}
+
+std::string shown(const std::string& bytes) {
+  std::string text;
+  for (unsigned char c : bytes) {
+    if (c >= 32 && c < 127) {
+      text += static_cast<char>(c);
+    } else {
+      text += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
+    }
+  }
+  return "\"" + text + "\"";
+}
+
+}  // namespace
+
+::testing::AssertionResult configStaysSound(const std::optional<std::string>& before,
+                                            const std::string& after) {
+  const std::string original = before.value_or("");
+  if (after.size() < original.size()) {
+    return ::testing::AssertionFailure()
+           << "the file shrank from " << shown(original) << " to " << shown(after);
+  }
+  if (!before && after.size() < recordsEnd) {
+    return ::testing::AssertionFailure() << "the missing file was not created: " << shown(after);
+  }
+  for (std::size_t at = 0; at < after.size(); ++at) {
+    if (inRecordText(at)) continue;
+    const char expected = at < original.size() ? original[at] : '\0';
+    if (after[at] != expected) {
+      return ::testing::AssertionFailure()
+             << "byte " << at << ", outside the record texts, changed: " << shown(original)
+             << " became " << shown(after);
+    }
+  }
+
+  std::string started = before ? original : defaultConfigFile();
+  const StartValues start = startValues(started);
+  for (int n = 1; n <= recordCount; ++n) {
+    const std::string now = recordText(after, n);
+    if (now == recordText(started, n) || now == start.encoded[static_cast<std::size_t>(n)] ||
+        acceptedByTheForm(n, now)) {
+      continue;
+    }
+    return ::testing::AssertionFailure()
+           << "record " << n << " holds " << shown(now) << ", neither the form's value nor the "
+           << shown(start.encoded[static_cast<std::size_t>(n)]) << " read at start-up; the file "
+           << shown(original) << " became " << shown(after);
+  }
+  return ::testing::AssertionSuccess();
+}
+
+}  // namespace pluvaro::testing
