@@ -7,7 +7,9 @@ namespace pluvaro {
 // A flag of exactly three characters; the setting is on when the first one is "J" or "j".
 using FlagText = std::array<char, 3>;
 
-inline bool flagIsOn(const FlagText& flag) { return flag[0] == 'J' || flag[0] == 'j'; }
+inline bool flagIsOn(const FlagText& flag) {
+  return flag[0] == 'J' || flag[0] == 'j';
+}
 
 // The seven configuration values; record n of the configuration file carries the n-th one.
 // All zero at program start; the start-up sequence fills them from the file.

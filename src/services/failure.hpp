@@ -6,18 +6,18 @@
 
 namespace pluvaro {
 
-enum class [[nodiscard]] ErrorCode : std::uint8_t {
-  None = 0,
-  IllegalFunctionCall = 5,  // an argument the service refuses
-  Overflow = 6,             // a number that does not fit where it is to be stored
-  DivisionByZero = 11,
-  TypeMismatch = 13,        // a misplaced type mark in a number text
-  BadFileNumber = 52,       // a file operation on a file that is not open
-  FileNotFound = 53,
-  DeviceIoError = 57,
-  DiskFull = 61,
-  PermissionDenied = 70,
-  PathFileAccessError = 75,
+enum class [[nodiscard]] ErrorCode : std::uint8_t{
+    None = 0,
+    IllegalFunctionCall = 5,  // an argument the service refuses
+    Overflow = 6,             // a number that does not fit where it is to be stored
+    DivisionByZero = 11,
+    TypeMismatch = 13,   // a misplaced type mark in a number text
+    BadFileNumber = 52,  // a file operation on a file that is not open
+    FileNotFound = 53,
+    DeviceIoError = 57,
+    DiskFull = 61,
+    PermissionDenied = 70,
+    PathFileAccessError = 75,
 };
 
 // Short English name of a failure, for the error report on standard error.

@@ -41,7 +41,9 @@ std::uint64_t Machine::ticksSinceMidnight() const {
   return ticksFromMicros(host_.timeOfDayMicros() % microsPerDay);
 }
 
-std::uint64_t Machine::monotonicTicks() const { return ticksFromMicros(host_.monotonicMicros()); }
+std::uint64_t Machine::monotonicTicks() const {
+  return ticksFromMicros(host_.monotonicMicros());
+}
 
 KeyText Machine::pollKey() {
   host_.beforeTimedOperation();
@@ -123,17 +125,28 @@ void Machine::trapFailure(ErrorCode code) {
 
 const char* errorCodeText(ErrorCode code) {
   switch (code) {
-    case ErrorCode::None: return "no failure";
-    case ErrorCode::IllegalFunctionCall: return "illegal function call";
-    case ErrorCode::Overflow: return "overflow";
-    case ErrorCode::DivisionByZero: return "division by zero";
-    case ErrorCode::TypeMismatch: return "type mismatch";
-    case ErrorCode::BadFileNumber: return "bad file number";
-    case ErrorCode::FileNotFound: return "file not found";
-    case ErrorCode::DeviceIoError: return "device I/O error";
-    case ErrorCode::DiskFull: return "disk full";
-    case ErrorCode::PermissionDenied: return "permission denied";
-    case ErrorCode::PathFileAccessError: return "path/file access error";
+    case ErrorCode::None:
+      return "no failure";
+    case ErrorCode::IllegalFunctionCall:
+      return "illegal function call";
+    case ErrorCode::Overflow:
+      return "overflow";
+    case ErrorCode::DivisionByZero:
+      return "division by zero";
+    case ErrorCode::TypeMismatch:
+      return "type mismatch";
+    case ErrorCode::BadFileNumber:
+      return "bad file number";
+    case ErrorCode::FileNotFound:
+      return "file not found";
+    case ErrorCode::DeviceIoError:
+      return "device I/O error";
+    case ErrorCode::DiskFull:
+      return "disk full";
+    case ErrorCode::PermissionDenied:
+      return "permission denied";
+    case ErrorCode::PathFileAccessError:
+      return "path/file access error";
   }
   return "unknown failure";
 }

@@ -40,13 +40,15 @@ class Machine {
 
   // The step-boundary check. Delivers a due timer event by throwing TimerDelivery.
   void checkEvents() {
-    if (attention_.load(std::memory_order_relaxed)) [[unlikely]] attend();
+    if (attention_.load(std::memory_order_relaxed)) [[unlikely]]
+      attend();
   }
 
   // Hands a failure to the trap in force. Returns whether the operation succeeded, so that the
   // caller stores its result only then: `if (m.check(r.error)) target = r.value;`.
   bool check(ErrorCode code) {
-    if (code == ErrorCode::None) [[likely]] return true;
+    if (code == ErrorCode::None) [[likely]]
+      return true;
     trapFailure(code);
     return false;
   }

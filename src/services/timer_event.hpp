@@ -20,7 +20,8 @@ struct TimerEvent {
 
 // 18 ticks per second plus a fifth of a tick per second, remainders 3 and 4 rounding up.
 constexpr std::uint32_t intervalTicksFor(std::int32_t seconds) {
-  return 18u * static_cast<std::uint32_t>(seconds) + (static_cast<std::uint32_t>(seconds) + 2u) / 5u;
+  return 18u * static_cast<std::uint32_t>(seconds) +
+         (static_cast<std::uint32_t>(seconds) + 2u) / 5u;
 }
 
 }  // namespace pluvaro
