@@ -105,12 +105,12 @@ SDL_Texture* SdlDisplay::scaledPicture(PictureSize size, int prescaleX, int pres
   return scaled_;
 }
 
-void SdlDisplay::present(const Screen& screen, bool blinkLit) {
+PictureSize SdlDisplay::present(const Screen& screen, bool blinkLit) {
   const PictureSize size = pictureSize(screen.state());
-  if (size.width <= 0 || size.height <= 0 || !makeSourceTexture(size)) return;
+  if (size.width <= 0 || size.height <= 0 || !makeSourceTexture(size)) return {};
   void* pixels = nullptr;
   int pitchBytes = 0;
-  if (SDL_LockTexture(source_, nullptr, &pixels, &pitchBytes) != 0) return;
+  if (SDL_LockTexture(source_, nullptr, &pixels, &pitchBytes) != 0) return {};
   const int pitch = pitchBytes / static_cast<int>(sizeof(std::uint32_t));
   paintPicture(screen, blinkLit,
                std::span(static_cast<std::uint32_t*>(pixels),
@@ -128,6 +128,7 @@ void SdlDisplay::present(const Screen& screen, bool blinkLit) {
   const SDL_Rect target{layout.x, layout.y, layout.width, layout.height};
   SDL_RenderCopy(renderer_, scaled != nullptr ? scaled : source_, nullptr, &target);
   SDL_RenderPresent(renderer_);
+  return {drawableWidth, drawableHeight};
 }
 
 void SdlDisplay::toggleFullscreen() {

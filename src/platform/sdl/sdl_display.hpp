@@ -21,8 +21,9 @@ class SdlDisplay {
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
 
-  // Draws the screen's picture into the window and shows it.
-  void present(const Screen& screen, bool blinkLit);
+  // Draws the screen's picture into the window and shows it. Returns the window's drawable size
+  // it was laid out for (0 x 0 when nothing could be drawn).
+  PictureSize present(const Screen& screen, bool blinkLit);
   // Between the window and the desktop's whole screen.
   void toggleFullscreen();
   // The display's refresh rate in frames per second (60 when the display does not say).

@@ -104,10 +104,14 @@ void SdlHost::presentWhenDue() {
   if (!screen.changed() && !redrawWanted_ && !blinkToggled) return;
   const std::chrono::microseconds framePeriod{1'000'000 / display_->refreshRate()};
   if (now - lastPresent_ < framePeriod) return;
-  display_->present(screen, blinkLit);
+  const PictureSize drawable = display_->present(screen, blinkLit);
   screen.markPresented();
   lastPresent_ = now;
-  redrawWanted_ = false;
+  // The graphics driver may still hold its buffer at the window's old size for the first frame
+  // at a new size (Mesa's software GL does when the window was resized before its first frame,
+  // and shows a clipped picture); the next frame is drawn at the size that is really there.
+  redrawWanted_ = drawable != presentedDrawable_;
+  presentedDrawable_ = drawable;
   blinkLitShown_ = blinkLit;
 }
 

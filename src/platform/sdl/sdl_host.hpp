@@ -35,6 +35,7 @@ class SdlHost final : public RealTimeHost {
   std::chrono::steady_clock::time_point lastPresent_{};
   bool redrawWanted_ = true;  // the window needs a new frame even if the picture is unchanged
   bool blinkLitShown_ = true;
+  PictureSize presentedDrawable_;  // the window's drawable size at the last frame; 0 x 0 before
 };
 
 }  // namespace pluvaro

@@ -4,7 +4,7 @@
 
 #include <signal.h>
 
-#include <cstdlib>
+#include <cstdio>
 
 #include "child_process.hpp"
 #include "support/sim_run.hpp"
@@ -33,14 +33,31 @@ class SdlWindowTest : public ::testing::Test {
 
   std::string output() { return readFileBytes(scratch / "out"); }
 
-  // Waits for a screenshot whose picture (the non-black area) has the given size.
-  std::optional<Screenshot> pictureOfSize(int width, int height, Box& box) {
+  // Where the window is on the screen, as xdotool reports it.
+  Box windowBox() {
+    const std::string geometry = display.run({"xdotool", "getwindowgeometry", window});
+    Box box;
+    int width = 0, height = 0;
+    const std::size_t position = geometry.find("Position: "), size = geometry.find("Geometry: ");
+    if (position == std::string::npos || size == std::string::npos ||
+        std::sscanf(geometry.c_str() + position, "Position: %d,%d", &box.left, &box.top) != 2 ||
+        std::sscanf(geometry.c_str() + size, "Geometry: %dx%d", &width, &height) != 2) {
+      return Box{};
+    }
+    box.right = box.left + width - 1;
+    box.bottom = box.top + height - 1;
+    return box;
+  }
+
+  // Waits for a screenshot whose picture (the non-black area) is `expected`; `box` is the last
+  // picture seen.
+  std::optional<Screenshot> pictureAt(const Box& expected, Box& box) {
     std::optional<Screenshot> shot;
     eventually([&] {
       shot = display.screenshot();
       if (!shot) return false;
       box = nonBlackBox(*shot);
-      return box.width() == width && box.height() == height;
+      return box == expected;
     });
     return shot;
   }
@@ -62,11 +79,14 @@ class SdlWindowTest : public ::testing::Test {
 
 TEST_F(SdlWindowTest, ShowsModeTwelveAtFourByThreeAndEndsWhenTheWindowIsClosed) {
   startProbe(12);
+  // The window opens at 640 x 480, and the picture fills it.
+  const Box inWindow = windowBox();
+  ASSERT_EQ(inWindow.width(), 640);
+  ASSERT_EQ(inWindow.height(), 480);
   Box box;
-  const std::optional<Screenshot> shot = pictureOfSize(640, 480, box);
+  const std::optional<Screenshot> shot = pictureAt(inWindow, box);
   ASSERT_TRUE(shot);
-  ASSERT_EQ(box.width(), 640);
-  ASSERT_EQ(box.height(), 480);
+  ASSERT_EQ(box, inWindow);
   expectQuadrants(*shot, box);
   // The quadrants meet exactly at the middle: pixels stay square and crisp at 1:1.
   EXPECT_EQ(shot->at(box.left + 319, box.top + 239), blue);
@@ -81,19 +101,21 @@ TEST_F(SdlWindowTest, ShowsModeTwelveAtFourByThreeAndEndsWhenTheWindowIsClosed) 
 
 TEST_F(SdlWindowTest, StretchesModeThirteenToFourByThreeBetweenBlackBars) {
   startProbe(13);
-  // A wide window: the 320 x 200 picture fills its height at 4:3, centred.
+  // A wide window: the 320 x 200 picture fills its height at 4:3, centred. The old picture
+  // stays on the screen until the probe has drawn a new one, so the wait is for the picture at
+  // its place in the resized window.
   display.run({"xdotool", "windowsize", window, "800", "480"});
+  Box resized;
+  ASSERT_TRUE(eventually([&] {
+    resized = windowBox();
+    return resized.width() == 800 && resized.height() == 480;
+  })) << resized;
+  const Box expected{resized.left + 80, resized.top, resized.left + 80 + 639, resized.bottom};
   Box box;
-  const std::optional<Screenshot> shot = pictureOfSize(640, 480, box);
+  const std::optional<Screenshot> shot = pictureAt(expected, box);
   ASSERT_TRUE(shot);
-  ASSERT_EQ(box.width(), 640);
-  ASSERT_EQ(box.height(), 480);
+  ASSERT_EQ(box, expected);
   expectQuadrants(*shot, box);
-  const std::string geometry = display.run({"xdotool", "getwindowgeometry", window});
-  const std::size_t at = geometry.find("Position: ");
-  ASSERT_NE(at, std::string::npos) << geometry;
-  const int windowLeft = std::atoi(geometry.c_str() + at + 10);
-  EXPECT_EQ(box.left - windowLeft, 80);
 }
 
 TEST_F(SdlWindowTest, KeysArriveAsTheirKeyTexts) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct Box {
   int left = 0, top = 0, right = -1, bottom = -1;  // edges included; empty when right < left
   int width() const { return right - left + 1; }
   int height() const { return bottom - top + 1; }
+  friend bool operator==(const Box&, const Box&) = default;
+  friend std::ostream& operator<<(std::ostream& out, const Box& box) {
+    return out << box.width() << " x " << box.height() << " at " << box.left << "," << box.top;
+  }
 };
 Box nonBlackBox(const Screenshot& shot);
 
