@@ -3,8 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <utility>
 
 #include "services/numbers.hpp"
+#include "shown_bytes.hpp"
 #include "support/config_bytes.hpp"
 
 namespace pluvaro::testing {
@@ -35,19 +37,20 @@ std::optional<std::int16_t> integerIn(const std::string& text) {
   return rounded.value;
 }
 
-// The seven settings as the program holds them once it has started, read from `file` the way
-// its start-up does: records 6 and 7 first (a record 6 that cannot be read has the defaults
-// written over the file, and leaves the border colour at 0), the intro's preview borrowing the
-// field count and grain (5 and 1), then records 1 to 5, each failure leaving its setting as it
-// was. `file` becomes the file as it stands after the start-up.
+// Each setting as the program holds it once it has started, in the form a save writes it;
+// index 1 to 7 by record.
 struct StartValues {
-  std::array<std::string, recordCount + 1> encoded;  // index 1 to 7: the setting as it is saved
+  std::array<std::string, recordCount + 1> encoded;
 };
 
 std::string integerRecord(std::int16_t value) {
   return assignFixedText(numberText(value), 3);
 }
 
+// Reads `file` the way the start-up does: records 6 and 7 first (a record 6 that cannot be read
+// has the defaults written over the file, and leaves the border colour at 0), the intro's
+// preview borrowing the field count and grain (5 and 1), then records 1 to 5, each failure
+// leaving its setting as it was. `file` becomes the file as it stands after the start-up.
 StartValues startValues(std::string& file) {
   std::int16_t borderColour = 0;
   if (auto colour = integerIn(recordText(file, 6))) {
@@ -61,18 +64,20 @@ StartValues startValues(std::string& file) {
   }
   const std::string intro = recordText(file, 7);
   const bool introShown = intro[0] == 'J' || intro[0] == 'j';
-  std::array<std::int16_t, recordCount + 1> numbers{};
-  numbers[2] = introShown ? 5 : 0;
-  numbers[3] = introShown ? 1 : 0;
-  for (int n : {1, 2, 3}) {
-    if (auto value = integerIn(recordText(file, n))) numbers[static_cast<std::size_t>(n)] = *value;
+  std::int16_t screenMode = 0;
+  std::int16_t fieldCount = introShown ? 5 : 0;
+  std::int16_t maxGrain = introShown ? 1 : 0;
+  for (auto [n, setting] : {std::pair{1, &screenMode}, {2, &fieldCount}, {3, &maxGrain}}) {
+    if (auto value = integerIn(recordText(file, n))) *setting = *value;
   }
   float delay = 0;
   const Checked<double> parsedDelay = parseNumber(recordText(file, 4));
   if (parsedDelay.error == ErrorCode::None) delay = static_cast<float>(parsedDelay.value);
 
   StartValues start;
-  for (int n : {1, 2, 3}) start.encoded[static_cast<std::size_t>(n)] = integerRecord(numbers[n]);
+  start.encoded[1] = integerRecord(screenMode);
+  start.encoded[2] = integerRecord(fieldCount);
+  start.encoded[3] = integerRecord(maxGrain);
   start.encoded[4] = assignFixedText(numberText(delay), 3);
   start.encoded[5] = std::string(1, recordText(file, 5)[0]) + "  ";
   start.encoded[6] = integerRecord(borderColour);
@@ -97,18 +102,6 @@ bool acceptedByTheForm(int n, const std::string& text) {
   return value && *value >= range[0] && *value <= range[1];
 }
 
-std::string shown(const std::string& bytes) {
-  std::string text;
-  for (unsigned char c : bytes) {
-    if (c >= 32 && c < 127) {
-      text += static_cast<char>(c);
-    } else {
-      text += "\\x" + std::string(1, "0123456789abcdef"[c >> 4]) + "0123456789abcdef"[c & 15];
-    }
-  }
-  return "\"" + text + "\"";
-}
-
 }  // namespace
 
 ::testing::AssertionResult configStaysSound(const std::optional<std::string>& before,
@@ -116,18 +109,19 @@ std::string shown(const std::string& bytes) {
   const std::string original = before.value_or("");
   if (after.size() < original.size()) {
     return ::testing::AssertionFailure()
-           << "the file shrank from " << shown(original) << " to " << shown(after);
+           << "the file shrank from " << shownBytes(original) << " to " << shownBytes(after);
   }
   if (!before && after.size() < recordsEnd) {
-    return ::testing::AssertionFailure() << "the missing file was not created: " << shown(after);
+    return ::testing::AssertionFailure()
+           << "the missing file was not created: " << shownBytes(after);
   }
   for (std::size_t at = 0; at < after.size(); ++at) {
     if (inRecordText(at)) continue;
     const char expected = at < original.size() ? original[at] : '\0';
     if (after[at] != expected) {
       return ::testing::AssertionFailure()
-             << "byte " << at << ", outside the record texts, changed: " << shown(original)
-             << " became " << shown(after);
+             << "byte " << at << ", outside the record texts, changed: " << shownBytes(original)
+             << " became " << shownBytes(after);
     }
   }
 
@@ -139,10 +133,11 @@ std::string shown(const std::string& bytes) {
         acceptedByTheForm(n, now)) {
       continue;
     }
-    return ::testing::AssertionFailure()
-           << "record " << n << " holds " << shown(now) << ", neither the form's value nor the "
-           << shown(start.encoded[static_cast<std::size_t>(n)]) << " read at start-up; the file "
-           << shown(original) << " became " << shown(after);
+    return ::testing::AssertionFailure() << "record " << n << " holds " << shownBytes(now)
+                                         << ", neither the form's value nor the "
+                                         << shownBytes(start.encoded[static_cast<std::size_t>(n)])
+                                         << " read at start-up; the file " << shownBytes(original)
+                                         << " became " << shownBytes(after);
   }
   return ::testing::AssertionSuccess();
 }

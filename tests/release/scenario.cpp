@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string_view>
 
+#include "shown_bytes.hpp"
 #include "support/config_bytes.hpp"
 
 namespace pluvaro::testing {
@@ -181,7 +182,8 @@ Scenario randomScenario(std::uint64_t seed) {
   scenario.arguments.push_back("--until");
   scenario.arguments.push_back(scenario.until);
 
-  scenario.summary = "seed " + std::to_string(seed) + ": pluvaro-sim";
+  scenario.summary = "seed " + std::to_string(seed) + ", pluvaro.cfg " +
+                     (scenario.config ? shownBytes(*scenario.config) : "missing") + ": pluvaro-sim";
   for (const std::string& argument : scenario.arguments) scenario.summary += " " + argument;
   return scenario;
 }
