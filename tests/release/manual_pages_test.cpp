@@ -28,7 +28,7 @@ TEST_P(ManualPage, FormatsWithoutWarnings) {
 
 INSTANTIATE_TEST_SUITE_P(Pages, ManualPage, ::testing::Values("pluvaro.6", "pluvaro-sim.1"));
 
-TEST(ManualPage, PluvaroSimPageHasEveryOptionOfItsHelp) {
+TEST(PluvaroSimPage, HasEveryOptionOfItsHelp) {
   const RunResult help = runProcess(PLUVARO_SIM_PATH, {"--help"});
   ASSERT_EQ(help.exitStatus, 0);
   std::string page = readFileBytes(manDir / "pluvaro-sim.1");
