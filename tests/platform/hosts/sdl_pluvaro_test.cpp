@@ -1,8 +1,6 @@
 // The pluvaro executable in a window on a virtual X display.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "child_process.hpp"
 #include "support/sim_run.hpp"
 #include "xvfb_display.hpp"
@@ -12,28 +10,6 @@ namespace {
 
 // The default settings with the intro switched off (record 7 "N  "): mode 12, one field.
 const std::string introOffFile = std::string(" 12\0 1 \0 2 \0 0 \0N  \0 1 \0N  ", 27);
-
-struct Rectangle {
-  int left = 0, top = 0, width = 0, height = 0;
-};
-
-std::optional<Rectangle> windowRectangle(XvfbDisplay& display, const std::string& window) {
-  const std::string geometry = display.run({"xdotool", "getwindowgeometry", window});
-  const std::size_t position = geometry.find("Position: "), size = geometry.find("Geometry: ");
-  if (position == std::string::npos || size == std::string::npos) return std::nullopt;
-  Rectangle rectangle;
-  char* rest = nullptr;
-  rectangle.left = static_cast<int>(std::strtol(geometry.c_str() + position + 10, &rest, 10));
-  rectangle.top = static_cast<int>(std::strtol(rest + 1, nullptr, 10));
-  rectangle.width = static_cast<int>(std::strtol(geometry.c_str() + size + 10, &rest, 10));
-  rectangle.height = static_cast<int>(std::strtol(rest + 1, nullptr, 10));
-  return rectangle;
-}
-
-bool isStandardColour(const Colour& colour) {
-  const auto level = [](std::uint8_t v) { return v == 0 || v == 85 || v == 170 || v == 255; };
-  return level(colour.red) && level(colour.green) && level(colour.blue);
-}
 
 // The number of lit pixels in the window; -1 when a lit pixel is not one of the 16 colours.
 int litPixels(const Screenshot& shot, const Rectangle& window) {
@@ -62,7 +38,7 @@ TEST(SdlPluvaroTest, PictureGrowsInModeTwelveAndEscEndsTheProgram) {
 
   const std::optional<std::string> window = display.findWindow("Pluvaro");
   ASSERT_TRUE(window) << readFileBytes(scratch / "err");
-  const std::optional<Rectangle> area = windowRectangle(display, *window);
+  const std::optional<Rectangle> area = display.windowRectangle(*window);
   ASSERT_TRUE(area);
   EXPECT_EQ(area->width * 3, area->height * 4);
 

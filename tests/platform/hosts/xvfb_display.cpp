@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <stdexcept>
 
 namespace pluvaro::testing {
@@ -76,6 +77,18 @@ Box nonBlackBox(const Screenshot& shot) {
   return box;
 }
 
+bool isStandardColour(const Colour& colour) {
+  for (int i = 0; i < 16; ++i) {
+    // Bit 2 red, bit 1 green, bit 0 blue at 170, bit 3 adds 85 to each; colour 6 is brown.
+    const auto level = [i](int bit) { return (i & bit ? 170 : 0) + (i & 8 ? 85 : 0); };
+    const Colour standard{static_cast<std::uint8_t>(level(4)),
+                          static_cast<std::uint8_t>(i == 6 ? 85 : level(2)),
+                          static_cast<std::uint8_t>(level(1))};
+    if (colour == standard) return true;
+  }
+  return false;
+}
+
 XvfbDisplay::XvfbDisplay() {
   // Xvfb picks a free display number itself and writes it to descriptor 3 once it accepts
   // connections, which makes parallel tests safe.
@@ -118,6 +131,19 @@ std::optional<std::string> XvfbDisplay::findWindow(const std::string& title) {
     return true;
   });
   return found;
+}
+
+std::optional<Rectangle> XvfbDisplay::windowRectangle(const std::string& window) {
+  const std::string geometry = run({"xdotool", "getwindowgeometry", window});
+  const std::size_t position = geometry.find("Position: "), size = geometry.find("Geometry: ");
+  if (position == std::string::npos || size == std::string::npos) return std::nullopt;
+  Rectangle rectangle;
+  char* rest = nullptr;
+  rectangle.left = static_cast<int>(std::strtol(geometry.c_str() + position + 10, &rest, 10));
+  rectangle.top = static_cast<int>(std::strtol(rest + 1, nullptr, 10));
+  rectangle.width = static_cast<int>(std::strtol(geometry.c_str() + size + 10, &rest, 10));
+  rectangle.height = static_cast<int>(std::strtol(rest + 1, nullptr, 10));
+  return rectangle;
 }
 
 }  // namespace pluvaro::testing

@@ -37,6 +37,14 @@ struct Box {
 };
 Box nonBlackBox(const Screenshot& shot);
 
+// Whether `colour` is one of the 16 colours of the CGA/EGA/VGA text and 16-colour modes.
+bool isStandardColour(const Colour& colour);
+
+// A window's place on the screen and its size, in pixels.
+struct Rectangle {
+  int left = 0, top = 0, width = 0, height = 0;
+};
+
 class XvfbDisplay {
  public:
   // 1024 x 768 in 24-bit colour.
@@ -51,6 +59,8 @@ class XvfbDisplay {
   std::string run(const std::vector<std::string>& command);
   // The id of the window titled `title`, once it is there.
   std::optional<std::string> findWindow(const std::string& title);
+  // Where the window with the id `window` stands on the screen, and its size.
+  std::optional<Rectangle> windowRectangle(const std::string& window);
 
  private:
   TempDir scratch_;
