@@ -11,18 +11,13 @@
 
 namespace {
 
-// Runs the program on `host`; the host is shut down (the terminal restored and its last screen
-// written out) before the error report, if any, goes to standard error.
-template <class RealHost>
-int runOn(RealHost& host) {
+// Runs the program on `host`; the host lets go of the machine as the program goes (the terminal
+// is restored and its last screen written out) before the error report goes to standard error.
+int runOn(pluvaro::Host& host) {
   std::string report;
   int exitStatus = 1;
   {
     auto program = std::make_unique<pluvaro::Program>(host);
-    struct ShutDownFirst {
-      RealHost& host;
-      ~ShutDownFirst() { host.shutDown(); }  // before the machine goes: the host serves it
-    } shutDownFirst{host};
     try {
       pluvaro::ProgramEnd end = pluvaro::runProgram(*program);
       exitStatus = end.exitStatus;

@@ -25,6 +25,9 @@ class Host {
   virtual ~Host() = default;
 
   virtual void attach(HostLink link) = 0;
+  // Called by the machine as it goes: from then on the host must not touch the link. Hosts that
+  // serve it from another thread stop doing so here; the terminal restores itself.
+  virtual void detach() {}
   // Whether the display can show graphics mode `mode` (7 to 13). Text mode 0 is always there.
   virtual bool canShowMode(int mode) const = 0;
   // Called at the start of every key poll and clock reading, before they do their work. The

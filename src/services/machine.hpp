@@ -22,6 +22,7 @@ float clockReading(std::uint64_t hundredthsSinceMidnight);
 class Machine {
  public:
   explicit Machine(Host& host);
+  ~Machine() { host_.detach(); }
   Machine(const Machine&) = delete;
   Machine& operator=(const Machine&) = delete;
 

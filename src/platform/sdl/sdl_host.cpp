@@ -42,7 +42,7 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& why) {
   return host;
 }
 
-void SdlHost::shutDown() {
+void SdlHost::detach() {
   stopTicking();
   display_.reset();
 }

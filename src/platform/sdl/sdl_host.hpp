@@ -22,8 +22,8 @@ class SdlHost final : public RealTimeHost {
   // Ends the program (ProgramEnd) when the window is closed or a stop signal came.
   void service() override;
 
-  // Stops serving and closes the window. Call it before the machine attached to this host goes.
-  void shutDown();
+  // Stops serving and closes the window, as the machine attached to it goes.
+  void detach() override;
 
  private:
   SdlHost() = default;

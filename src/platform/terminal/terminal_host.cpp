@@ -36,7 +36,7 @@ void TerminalHost::service() {
   drawnColumns_ = screen.state().columns;
 }
 
-void TerminalHost::shutDown() {
+void TerminalHost::detach() {
   stopTicking();
   if (terminal_ == nullptr) return;
   terminal_.reset();

@@ -20,9 +20,8 @@ class TerminalHost final : public RealTimeHost {
   void service() override;
 
   // Stops serving, restores the terminal and writes the text screen's non-blank lines to
-  // standard output (coloured when it is a terminal). Call it before the machine attached to
-  // this host goes.
-  void shutDown();
+  // standard output (coloured when it is a terminal), as the machine attached to it goes.
+  void detach() override;
 
  private:
   TerminalHost() = default;

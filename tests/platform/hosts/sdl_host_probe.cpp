@@ -39,10 +39,6 @@ int main(int argc, char** argv) {
   int status = 1;
   {
     auto machine = std::make_unique<pluvaro::Machine>(*host);
-    struct ShutDownFirst {
-      pluvaro::SdlHost& host;
-      ~ShutDownFirst() { host.shutDown(); }
-    } shutDownFirst{*host};
     if (machine->screen.setScreenMode(mode) != pluvaro::ErrorCode::None) {
       std::fprintf(stderr, "sdl_host_probe: mode %d refused\n", mode);
       return 4;

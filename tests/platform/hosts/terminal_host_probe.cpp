@@ -38,10 +38,6 @@ int main(int argc, char** argv) {
   int status = 1;
   {
     auto machine = std::make_unique<pluvaro::Machine>(*host);
-    struct ShutDownFirst {
-      pluvaro::TerminalHost& host;
-      ~ShutDownFirst() { host.shutDown(); }
-    } shutDownFirst{*host};
     pluvaro::Screen& screen = machine->screen;
     logLine(log, screen.setScreenMode(12) == pluvaro::ErrorCode::IllegalFunctionCall
                      ? "mode 12 refused"
