@@ -6,7 +6,7 @@
 namespace pluvaro {
 namespace {
 
-struct ModeSpec {
+struct ModeEntry {
   std::int16_t mode;
   std::int16_t pixelWidth, pixelHeight;
   std::int16_t columns, rows, cellHeight;
@@ -15,7 +15,7 @@ struct ModeSpec {
 };
 
 // Mode 0's columns are decided on entry (40 after a 40-column mode, else 80).
-constexpr std::array<ModeSpec, 8> modeTable = {{
+constexpr std::array<ModeEntry, 8> modeTable = {{
     {0, 0, 0, 80, 25, 16, 7, 15},
     {7, 320, 200, 40, 25, 8, 15, 15},
     {8, 640, 200, 80, 25, 8, 15, 15},
@@ -26,9 +26,9 @@ constexpr std::array<ModeSpec, 8> modeTable = {{
     {13, 320, 200, 40, 25, 8, 15, 255},
 }};
 
-const ModeSpec* findMode(int mode) {
-  for (const ModeSpec& spec : modeTable) {
-    if (spec.mode == mode) return &spec;
+const ModeEntry* findMode(int mode) {
+  for (const ModeEntry& entry : modeTable) {
+    if (entry.mode == mode) return &entry;
   }
   return nullptr;
 }
@@ -72,18 +72,18 @@ Screen::Screen(std::uint32_t displayableModes)
 
 ErrorCode Screen::setScreenMode(std::int16_t mode) {
   if (mode == state_.mode) return ErrorCode::None;
-  const ModeSpec* spec = findMode(mode);
-  if (spec == nullptr || (displayableModes_ & (1u << mode)) == 0) {
+  const ModeEntry* entry = findMode(mode);
+  if (entry == nullptr || (displayableModes_ & (1u << mode)) == 0) {
     return ErrorCode::IllegalFunctionCall;
   }
   const bool fromFortyColumns = state_.columns == 40;
   state_.mode = mode;
-  state_.pixelWidth = spec->pixelWidth;
-  state_.pixelHeight = spec->pixelHeight;
-  state_.columns = mode == 0 && fromFortyColumns ? 40 : spec->columns;
-  state_.rows = spec->rows;
-  state_.cellHeight = spec->cellHeight;
-  state_.textColour = spec->textColour;
+  state_.pixelWidth = entry->pixelWidth;
+  state_.pixelHeight = entry->pixelHeight;
+  state_.columns = mode == 0 && fromFortyColumns ? 40 : entry->columns;
+  state_.rows = entry->rows;
+  state_.cellHeight = entry->cellHeight;
+  state_.textColour = entry->textColour;
   state_.textBackground = 0;
   state_.cursorRow = 1;
   state_.cursorColumn = 1;
