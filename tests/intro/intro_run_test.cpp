@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "intro_texts.hpp"
 #include "platform/png/palette_png.hpp"
 #include "support/sim_run.hpp"
 #include "support/text_cells.hpp"
@@ -38,18 +39,7 @@ TEST(IntroRun, StandsStillAfterItsPreviewWithTextsAndFrame) {
   ASSERT_EQ(frozen.width, 640);
   ASSERT_EQ(frozen.height, 480);
   EXPECT_EQ(frozen.indices, picture(dir / "still.png").indices);
-  const struct {
-    int row, column;
-    std::string_view text;
-  } texts[] = {
-      {9, 29, "Pluvaro &"},
-      {10, 35, "Screen Saver"},
-      {12, 38, "Zov 94"},
-      {15, 32, "druk op een toets..."},
-      {22, 25, "F1 = Instellingen  Esc = Stoppen"},
-      {25, 16, "De mens die weinig zegt, spreekt twee lettergrepen"},
-  };
-  for (const auto& t : texts) {
+  for (const auto& t : testing::introTexts) {
     EXPECT_TRUE(testing::textShows(frozen, 16, t.row, t.column, t.text, 11));
   }
   // The frame in the border colour, the black gap inside it, and the preview's dots within.

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "intro_texts.hpp"
 #include "services/host.hpp"
 #include "support/text_cells.hpp"
 
@@ -76,18 +77,7 @@ TEST_F(IntroTest, ShowsItsTextsBesideAFramedPreviewWindow) {
   openScreen();
   showIntro(machine, settings, generator);
 
-  const struct {
-    int row, column;
-    std::string_view text;
-  } texts[] = {
-      {9, 29, "Pluvaro &"},
-      {10, 35, "Screen Saver"},
-      {12, 38, "Zov 94"},
-      {15, 32, "druk op een toets..."},
-      {22, 25, "F1 = Instellingen  Esc = Stoppen"},
-      {25, 16, "De mens die weinig zegt, spreekt twee lettergrepen"},
-  };
-  for (const auto& t : texts) {
+  for (const auto& t : testing::introTexts) {
     EXPECT_TRUE(testing::textShows(screen(), 16, t.row, t.column, t.text, 11));
   }
   // The motto is printed without a line end: the cursor stays behind it.
