@@ -116,11 +116,8 @@ class SdlPluvaroSettingsTest : public ::testing::Test {
 };
 
 TEST_F(SdlPluvaroSettingsTest, IntroThenSettingsSaveModeThirteenAndRestartThePictureInIt) {
-  ChildOptions options;
-  options.setEnvironment = {display.environment(), withoutLeakCheck()};
-  options.unsetEnvironment = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  ChildOptions options = display.windowChildOptions(scratch / "err");
   options.workingDirectory = dir.path();
-  options.standardError = scratch / "err";
   ChildProcess pluvaro({PLUVARO_PATH}, options);
 
   const std::optional<std::string> window = display.findWindow("Pluvaro");

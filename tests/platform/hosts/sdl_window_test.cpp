@@ -19,11 +19,8 @@ class SdlWindowTest : public ::testing::Test {
  protected:
   // Starts the probe with the test pattern in `mode` and waits for its window.
   void startProbe(int mode) {
-    ChildOptions options;
-    options.setEnvironment = {display.environment(), withoutLeakCheck()};
-    options.unsetEnvironment = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    ChildOptions options = display.windowChildOptions(scratch / "err");
     options.standardOutput = scratch / "out";
-    options.standardError = scratch / "err";
     probe = std::make_unique<ChildProcess>(
         std::vector<std::string>{PLUVARO_SDL_PROBE_PATH, std::to_string(mode)}, options);
     const std::optional<std::string> found = display.findWindow("Pluvaro");

@@ -53,6 +53,15 @@ class XvfbDisplay {
   const std::string& name() const { return name_; }
   // The environment setting that points a program at this display.
   std::string environment() const { return "DISPLAY=" + name_; }
+  // Options for a child that opens its SDL window on this display and nowhere else; its standard
+  // error goes to `standardError`.
+  ChildOptions windowChildOptions(const std::filesystem::path& standardError) const {
+    ChildOptions options;
+    options.setEnvironment = {environment(), withoutLeakCheck()};
+    options.unsetEnvironment = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    options.standardError = standardError;
+    return options;
+  }
 
   std::optional<Screenshot> screenshot();
   // Runs an X tool (xdotool, xwininfo, ...) against the display; its standard output.
