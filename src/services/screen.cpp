@@ -92,7 +92,7 @@ ErrorCode Screen::setScreenMode(std::int16_t mode) {
   palette_ = &defaultPalette(mode);
   colourMap_ = colourMapFor(mode);
   setWholeScreenViewport();
-  changed_ = true;
+  ++version_;
   return ErrorCode::None;
 }
 
@@ -120,7 +120,7 @@ ErrorCode Screen::clearScreen() {
     state_.cursorRow = 1;
     state_.cursorColumn = 1;
   }
-  changed_ = true;
+  ++version_;
   return ErrorCode::None;
 }
 

@@ -81,7 +81,7 @@ class Screen {
           y <= state_.clipBottom) {
         state_.frame[static_cast<std::size_t>(y * state_.pixelWidth + x)] =
             colourMap_[static_cast<std::uint8_t>(colour)];
-        changed_ = true;
+        ++version_;
       }
       state_.lastPoint = Point{x2, y2};
       return ErrorCode::None;
@@ -102,9 +102,9 @@ class Screen {
   const Palette& paletteForBlinkPhase(bool lit) const {
     return hasBlinkingColour() ? monochromePalette(lit) : *palette_;
   }
-  // Raised by every change of the picture; a host clears it when it has presented the screen.
-  bool changed() const { return changed_; }
-  void markPresented() const { changed_ = false; }
+  // Counts the changes of the picture: a host that remembers the version it presented knows
+  // whether there is anything new to show.
+  std::uint64_t version() const { return version_; }
   // Code 7 was printed this many times (hosts may sound it).
   std::uint32_t beeps() const { return beeps_; }
 
@@ -132,7 +132,7 @@ class Screen {
   // Drawing colour (its low 8 bits) -> colour number of the current mode.
   std::array<std::uint8_t, 256> colourMap_{};
   std::uint32_t displayableModes_;
-  mutable bool changed_ = true;
+  std::uint64_t version_ = 1;
   std::uint32_t beeps_ = 0;
 };
 

@@ -14,7 +14,7 @@ void Screen::plot(int x, int y, std::uint8_t colour) {
     return;
   }
   state_.frame[static_cast<std::size_t>(y * state_.pixelWidth + x)] = colour;
-  changed_ = true;
+  ++version_;
 }
 
 // Fills the rectangle (corners included, left <= right, top <= bottom), which the caller has
@@ -25,7 +25,7 @@ void Screen::fillRectangle(int left, int top, int right, int bottom, std::uint8_
     std::memset(&state_.frame[static_cast<std::size_t>(y * state_.pixelWidth + left)], colour,
                 static_cast<std::size_t>(right - left + 1));
   }
-  changed_ = true;
+  ++version_;
 }
 
 // The row y from xa to xb (in either order), cut to the bounds.

@@ -94,7 +94,7 @@ void Screen::tab() {
 
 void Screen::drawGlyph(std::uint8_t code) {
   ScreenState& s = state_;
-  changed_ = true;
+  ++version_;
   if (!isGraphics()) {
     s.textGrid[static_cast<std::size_t>((s.cursorRow - 1) * s.columns + (s.cursorColumn - 1))] =
         TextCell{code, s.textColour, s.textBackground};
@@ -140,7 +140,7 @@ void Screen::scrollTextWindow() {
 // current colours.
 void Screen::clearTextRows(int firstRow, int lastRow) {
   ScreenState& s = state_;
-  changed_ = true;
+  ++version_;
   if (isGraphics()) {
     const std::size_t rowBytes = static_cast<std::size_t>(s.cellHeight) * s.pixelWidth;
     std::memset(s.frame.data() + rowBytes * (firstRow - 1), 0, rowBytes * (lastRow - firstRow + 1));

@@ -251,19 +251,22 @@ TEST(ClearScreen, TextModeFillsEveryRowWithSpacesInTheCurrentColours) {
   EXPECT_EQ(s.cursorColumn, 1);
 }
 
-TEST(ScreenChanges, RaisedByDrawingAndClearedByPresenting) {
+TEST(ScreenChanges, CountedByEveryChangeOfThePicture) {
   Screen screen(everyMode);
+  std::uint64_t seen = screen.version();
+  const auto changedSinceSeen = [&] {
+    const bool changed = screen.version() != seen;
+    seen = screen.version();
+    return changed;
+  };
   ASSERT_EQ(screen.setScreenMode(12), ErrorCode::None);
-  EXPECT_TRUE(screen.changed());
-  screen.markPresented();
-  EXPECT_FALSE(screen.changed());
+  EXPECT_TRUE(changedSinceSeen());
   ASSERT_EQ(screen.drawLine(-5, 10, -5, 10, 3), ErrorCode::None);  // outside: nothing to show
-  EXPECT_FALSE(screen.changed());
+  EXPECT_FALSE(changedSinceSeen());
   ASSERT_EQ(screen.drawLine(5, 10, 5, 10, 3), ErrorCode::None);
-  EXPECT_TRUE(screen.changed());
-  screen.markPresented();
+  EXPECT_TRUE(changedSinceSeen());
   ASSERT_EQ(screen.printText("a", false), ErrorCode::None);
-  EXPECT_TRUE(screen.changed());
+  EXPECT_TRUE(changedSinceSeen());
 }
 
 }  // namespace

@@ -6,8 +6,10 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace pluvaro {
@@ -111,7 +113,7 @@ PngStatus writePalettePng(const std::filesystem::path& path, int width, int heig
       rowPointers(const_cast<std::uint8_t*>(indices.data()), width, height);
 
   File file(std::fopen(name.c_str(), "wb"));
-  if (!file) return {false, name + ": cannot create the file"};
+  if (!file) return {false, name + ": cannot create the file: " + std::strerror(errno)};
   ErrorSink sink;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;

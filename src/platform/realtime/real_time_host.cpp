@@ -1,5 +1,6 @@
 #include "platform/realtime/real_time_host.hpp"
 
+#include <chrono>
 #include <ctime>
 
 #include "services/unwind.hpp"
@@ -7,42 +8,30 @@
 namespace pluvaro {
 namespace {
 
-// How often the logic is made to call service(): input is pumped and frames are presented at
-// this pace at the latest.
-constexpr std::chrono::microseconds tickPeriod{2000};
-// One pass of a waiting loop sleeps this long, so that waiting costs next to no CPU.
-constexpr std::chrono::microseconds idleSleep{1000};
-
 constexpr std::uint64_t microsPerDay = 86'400'000'000ULL;
 
 }  // namespace
 
-RealTimeHost::RealTimeHost() = default;
-
-RealTimeHost::~RealTimeHost() {
-  stopTicking();
+std::uint64_t SystemWallClock::nowNanos() {
+  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                        std::chrono::steady_clock::now().time_since_epoch())
+                                        .count());
 }
 
-void RealTimeHost::attach(HostLink link) {
-  link_.emplace(link);
-  ticker_ = std::jthread([this, &attention = link.attention](std::stop_token stop) {
-    while (!stop.stop_requested()) {
-      stopSignals_.waitFor(tickPeriod);
-      attention.store(true, std::memory_order_relaxed);
-    }
-  });
+void SystemWallClock::sleepForNanos(std::uint64_t nanos) {
+  stopSignals_.waitFor(std::chrono::microseconds(nanos / 1000));
 }
 
-void RealTimeHost::stopTicking() {
-  ticker_.request_stop();
-  if (ticker_.joinable()) ticker_.join();
-}
+// The base is handed the clock before the clock is constructed; it first reads it in attach().
+RealTimeHost::RealTimeHost(std::uint64_t framePeriodNanos) : PacedHost(wall_, framePeriodNanos) {}
 
-void RealTimeHost::endIfStopRequested() const {
+void RealTimeHost::endIfStopRequested() {
+  // A signal may come while no sleep waits for it (at the fastest speed, say).
+  if (!stopSignals_.requested()) stopSignals_.waitFor(std::chrono::microseconds{0});
   if (stopSignals_.requested()) throw ProgramEnd{0, ""};
 }
 
-std::uint64_t RealTimeHost::timeOfDayMicros() {
+std::uint64_t RealTimeHost::wallTimeOfDayMicros() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
@@ -53,16 +42,6 @@ std::uint64_t RealTimeHost::timeOfDayMicros() {
   const std::uint64_t micros =
       seconds * 1'000'000u + static_cast<std::uint64_t>(now.tv_nsec / 1000);
   return micros < microsPerDay ? micros : microsPerDay - 1;
-}
-
-std::uint64_t RealTimeHost::monotonicMicros() {
-  const auto elapsed = std::chrono::steady_clock::now() - start_;
-  return static_cast<std::uint64_t>(
-      std::chrono::duration_cast<std::chrono::microseconds>(elapsed).count());
-}
-
-void RealTimeHost::idle() {
-  std::this_thread::sleep_for(idleSleep);
 }
 
 }  // namespace pluvaro

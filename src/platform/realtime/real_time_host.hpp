@@ -1,47 +1,42 @@
 #pragma once
-// What the two hosts on real hardware (the SDL window and the terminal) share: the system's clocks,
-// a ticker thread that makes the logic look in at the host every few milliseconds, the stop
-// requested by SIGINT or SIGTERM, and a brief sleep for the logic's waiting loops.
-#include <atomic>
-#include <chrono>
+// What the hosts on a POSIX system (the SDL window, the terminal) share below the paced host:
+// the system's clocks, and SIGINT or SIGTERM as a request to end the program in order. The
+// pacing's sleeps wait for those signals, so a stop is seen within a frame.
 #include <cstdint>
-#include <optional>
-#include <thread>
 
+#include "platform/pacing/paced_host.hpp"
 #include "platform/realtime/stop_signals.hpp"
-#include "services/host.hpp"
 
 namespace pluvaro {
 
-class RealTimeHost : public Host {
+// The steady clock; its sleeps end early when a stop signal arrives.
+class SystemWallClock final : public WallClock {
  public:
-  RealTimeHost();
-  ~RealTimeHost() override;
+  explicit SystemWallClock(StopSignals& stopSignals) : stopSignals_(stopSignals) {}
+  std::uint64_t nowNanos() override;
+  void sleepForNanos(std::uint64_t nanos) override;
+
+ private:
+  StopSignals& stopSignals_;
+};
+
+class RealTimeHost : public PacedHost {
+ public:
+  // Frames are presented at most `framePeriodNanos` apart (60 Hz until the host knows better).
+  explicit RealTimeHost(std::uint64_t framePeriodNanos = 16'666'667);
   RealTimeHost(const RealTimeHost&) = delete;
   RealTimeHost& operator=(const RealTimeHost&) = delete;
 
-  void attach(HostLink link) override;
-  void beforeTimedOperation() override {}
-  std::uint64_t timeOfDayMicros() override;
-  std::uint64_t monotonicMicros() override;
-  void idle() override;
-
  protected:
-  // The link to the machine; attach has been called before the first service().
-  const HostLink& link() const { return *link_; }
-  bool attached() const { return link_.has_value(); }
+  std::uint64_t wallTimeOfDayMicros() override;
   // Ends the program in order (ProgramEnd{0, ""}) once a stop signal has arrived.
-  void endIfStopRequested() const;
-  // Stops the ticker; the host serves no longer.
-  void stopTicking();
+  void endIfStopRequested() override;
 
  private:
-  // Declared first: the signals are blocked before any other thread (the ticker, the window
-  // system's or the graphics driver's) is started, so that every thread inherits the mask.
+  // Declared first: the signals are blocked before any other thread (the window system's or
+  // the graphics driver's) is started, so that every thread inherits the mask.
   StopSignals stopSignals_;
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-  std::optional<HostLink> link_;
-  std::jthread ticker_;
+  SystemWallClock wall_{stopSignals_};
 };
 
 }  // namespace pluvaro

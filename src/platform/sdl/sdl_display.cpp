@@ -2,9 +2,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <span>
+#include <vector>
 
-#include "platform/sdl/picture_layout.hpp"
+#include "platform/picture/picture_layout.hpp"
+#include "platform/realtime/utf8_locale.hpp"
+#include "platform/sdl/direct_rendering.hpp"
+#include "services/font.hpp"
 
 namespace pluvaro {
 namespace {
@@ -24,6 +29,25 @@ void destroyTexture(SDL_Texture*& texture) {
   texture = nullptr;
 }
 
+// Whether the renderer draws through OpenGL that is only a software rasteriser (Mesa's
+// llvmpipe, softpipe or swrast, as on a virtual display or a machine without a GPU driver).
+bool isSoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  constexpr unsigned glRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr || SDL_GL_GetCurrentContext() == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(glRenderer));
+  if (name == nullptr) return false;
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (std::strstr(name, software) != nullptr) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& videoDrivers, std::string& why) {
@@ -32,6 +56,8 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& videoDrivers, st
   // Only the desktop's display servers: when they cannot be reached the terminal is the host,
   // and SDL is not to take over a console's screen instead. (SDL_VIDEODRIVER still overrides.)
   SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDrivers.c_str());
+  // The title is UTF-8, which the window system takes only in a UTF-8 character type.
+  useUtf8Characters();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     why = SDL_GetError();
     SDL_Quit();
@@ -42,18 +68,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& videoDrivers, st
   display->window_ =
       SDL_CreateWindow("Pluvaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, baseWidth * scale,
                        baseHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (display->window_ == nullptr) {
-    why = SDL_GetError();
-    return nullptr;
-  }
-  // No SDL_RENDERER_PRESENTVSYNC: presenting must never hold up the logic; the host paces the
-  // frames itself.
-  display->renderer_ = SDL_CreateRenderer(display->window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  display->renderTargets_ = display->renderer_ != nullptr;
-  if (display->renderer_ == nullptr) {
-    display->renderer_ = SDL_CreateRenderer(display->window_, -1, 0);
-  }
-  if (display->renderer_ == nullptr) {
+  if (display->window_ == nullptr || !display->makeRenderer()) {
     why = SDL_GetError();
     return nullptr;
   }
@@ -62,7 +77,29 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& videoDrivers, st
   return display;
 }
 
+bool SdlDisplay::makeRenderer() {
+  // No SDL_RENDERER_PRESENTVSYNC: presenting must never hold up the logic; the host paces the
+  // frames itself.
+  // A rasteriser in software behind OpenGL costs many times what drawing straight into the
+  // window's framebuffer does (and its threads and memory stay once it is loaded), so it is not
+  // even tried where the display has no direct rendering.
+  const bool gpu = mayRenderOnGpu(window_);
+  if (gpu) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  if (renderer_ != nullptr && isSoftwareOpenGl(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (renderer_ == nullptr) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  renderTargets_ = renderer_ != nullptr;
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  return renderer_ != nullptr;
+}
+
 SdlDisplay::~SdlDisplay() {
+  destroyTexture(note_);
   destroyTexture(scaled_);
   destroyTexture(source_);
   if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -70,7 +107,15 @@ SdlDisplay::~SdlDisplay() {
   SDL_Quit();
 }
 
+std::string SdlDisplay::rendererName() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) return {};
+  return info.name;
+}
+
 void SdlDisplay::forgetTextures() {
+  destroyTexture(note_);
+  noteText_.clear();
   destroyTexture(scaled_);
   destroyTexture(source_);
 }
@@ -87,9 +132,10 @@ bool SdlDisplay::makeSourceTexture(PictureSize size) {
 }
 
 // The picture enlarged by whole factors (nearest neighbour) in a render target, from which the
-// final, filtered step to the window's size is taken; nullptr when the renderer cannot.
+// final, filtered step to the window's size is taken; nullptr when there is nothing to enlarge
+// or the renderer cannot.
 SDL_Texture* SdlDisplay::scaledPicture(PictureSize size, int prescaleX, int prescaleY) {
-  if (!renderTargets_) return nullptr;
+  if (!renderTargets_ || (prescaleX == 1 && prescaleY == 1)) return nullptr;
   const PictureSize scaledSize{size.width * prescaleX, size.height * prescaleY};
   if (scaled_ == nullptr || scaledSize_ != scaledSize) {
     destroyTexture(scaled_);
@@ -105,7 +151,7 @@ SDL_Texture* SdlDisplay::scaledPicture(PictureSize size, int prescaleX, int pres
   return scaled_;
 }
 
-PictureSize SdlDisplay::present(const Screen& screen, bool blinkLit) {
+PictureSize SdlDisplay::present(const Screen& screen, bool blinkLit, const std::string& note) {
   const PictureSize size = pictureSize(screen.state());
   if (size.width <= 0 || size.height <= 0 || !makeSourceTexture(size)) return {};
   void* pixels = nullptr;
@@ -127,13 +173,57 @@ PictureSize SdlDisplay::present(const Screen& screen, bool blinkLit) {
   SDL_RenderClear(renderer_);
   const SDL_Rect target{layout.x, layout.y, layout.width, layout.height};
   SDL_RenderCopy(renderer_, scaled != nullptr ? scaled : source_, nullptr, &target);
+  if (!note.empty()) drawNote(note, drawableWidth, drawableHeight);
   SDL_RenderPresent(renderer_);
   return {drawableWidth, drawableHeight};
 }
 
+// The note in the PC's 8 x 16 font, light grey on black, enlarged by a whole factor that suits
+// the drawable's height, at the lower left corner.
+void SdlDisplay::drawNote(const std::string& note, int drawableWidth, int drawableHeight) {
+  constexpr int cellWidth = 8, cellHeight = 16, margin = 4;
+  const int width = static_cast<int>(note.size()) * cellWidth + 2 * margin;
+  const int height = cellHeight + 2 * margin;
+  if (note_ == nullptr || noteText_ != note) {
+    destroyTexture(note_);
+    note_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
+                              height);
+    if (note_ == nullptr) return;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0xFF000000u);
+    for (std::size_t i = 0; i < note.size(); ++i) {
+      const auto rows = glyphRows(cellHeight, static_cast<std::uint8_t>(note[i]));
+      for (int line = 0; line < cellHeight; ++line) {
+        for (int bit = 0; bit < cellWidth; ++bit) {
+          if ((rows[static_cast<std::size_t>(line)] & (0x80u >> bit)) == 0) continue;
+          const int x = margin + static_cast<int>(i) * cellWidth + bit, y = margin + line;
+          pixels[static_cast<std::size_t>(y * width + x)] = 0xFFAAAAAAu;
+        }
+      }
+    }
+    SDL_UpdateTexture(note_, nullptr, pixels.data(), width * 4);
+    SDL_SetTextureScaleMode(note_, SDL_ScaleModeNearest);
+    noteText_ = note;
+  }
+  const int scale = std::max(1, std::min(drawableHeight / 480, drawableWidth / std::max(width, 1)));
+  const SDL_Rect target{margin * scale, drawableHeight - (height + margin) * scale, width * scale,
+                        height * scale};
+  SDL_RenderCopy(renderer_, note_, nullptr, &target);
+}
+
 void SdlDisplay::toggleFullscreen() {
-  const bool fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window_, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlDisplay::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlDisplay::visible() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+void SdlDisplay::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
 }
 
 int SdlDisplay::refreshRate() const {

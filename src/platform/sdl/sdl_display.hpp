@@ -1,13 +1,15 @@
 #pragma once
 // The window on the desktop and what draws into it: SDL's video, one resizable window titled
 // "Pluvaro", a renderer that never waits for the display's vertical blank, and the textures the
-// screen's picture passes through on its way to the window.
+// screen's picture passes through on its way to the window. Where the graphics are only a
+// software rasteriser, the window's plain framebuffer is drawn into instead, which costs a
+// fraction of the processor time and memory.
 #include <SDL.h>
 
 #include <memory>
 #include <string>
 
-#include "platform/sdl/picture_painter.hpp"
+#include "platform/picture/picture_painter.hpp"
 #include "services/screen.hpp"
 
 namespace pluvaro {
@@ -21,20 +23,29 @@ class SdlDisplay {
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;
 
-  // Draws the screen's picture into the window and shows it. Returns the window's drawable size
-  // it was laid out for (0 x 0 when nothing could be drawn).
-  PictureSize present(const Screen& screen, bool blinkLit);
+  // Draws the screen's picture into the window, with `note` (when not empty) in a box at its
+  // lower left, and shows it. Returns the drawable size it was laid out for (0 x 0 when
+  // nothing could be drawn).
+  PictureSize present(const Screen& screen, bool blinkLit, const std::string& note);
   // Between the window and the desktop's whole screen.
   void toggleFullscreen();
+  bool fullscreen() const;
+  // Whether a frame drawn now could be seen (the window is neither hidden nor minimised).
+  bool visible() const;
+  void setTitle(const std::string& title);
   // The display's refresh rate in frames per second (60 when the display does not say).
   int refreshRate() const;
   // The renderer lost its textures (a device reset): they are made anew at the next present.
   void forgetTextures();
+  // The renderer SDL drew with ("software", "opengl", ...).
+  std::string rendererName() const;
 
  private:
   SdlDisplay() = default;
+  bool makeRenderer();
   bool makeSourceTexture(PictureSize size);
   SDL_Texture* scaledPicture(PictureSize size, int prescaleX, int prescaleY);
+  void drawNote(const std::string& note, int drawableWidth, int drawableHeight);
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -43,6 +54,8 @@ class SdlDisplay {
   PictureSize sourceSize_;
   SDL_Texture* scaled_ = nullptr;
   PictureSize scaledSize_;
+  SDL_Texture* note_ = nullptr;
+  std::string noteText_;
 };
 
 }  // namespace pluvaro

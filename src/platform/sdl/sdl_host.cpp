@@ -1,17 +1,17 @@
 #include "platform/sdl/sdl_host.hpp"
 
 #include <cstdlib>
+#include <ctime>
 #include <optional>
 
+#include "platform/png/kept_picture.hpp"
 #include "platform/sdl/sdl_key_map.hpp"
 #include "services/unwind.hpp"
 
 namespace pluvaro {
 namespace {
 
-// Mode 10's colour 2 is lit and dark by turns, each for 16 frames of a 60 Hz display, as the
-// EGA's blink.
-constexpr std::chrono::microseconds blinkPhase{266'667};
+constexpr std::chrono::seconds messageDuration{2};
 
 bool isSet(const char* variable) {
   const char* value = std::getenv(variable);
@@ -39,19 +39,20 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& why) {
   std::unique_ptr<SdlHost> host(new SdlHost);
   host->display_ = SdlDisplay::open(drivers, why);
   if (host->display_ == nullptr) return nullptr;
+  host->setFramePeriod(1'000'000'000ULL / static_cast<unsigned>(host->display_->refreshRate()));
+  host->speedStatus_ = host->speed().text();
+  host->showTitle();
   return host;
 }
 
-void SdlHost::detach() {
-  stopTicking();
-  display_.reset();
-}
-
-void SdlHost::service() {
-  endIfStopRequested();
+void SdlHost::pumpInput() {
   SDL_Event event;
   while (SDL_PollEvent(&event) != 0) handleEvent(event);
-  presentWhenDue();
+  if (!message_.empty() && std::chrono::steady_clock::now() >= messageEnds_) {
+    message_.clear();
+    showTitle();
+    if (noteShown_) requestRedraw();
+  }
 }
 
 void SdlHost::handleEvent(const SDL_Event& event) {
@@ -60,20 +61,20 @@ void SdlHost::handleEvent(const SDL_Event& event) {
       throw ProgramEnd{0, ""};
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) throw ProgramEnd{0, ""};
-      redrawWanted_ = true;  // exposed, resized, moved to another display, ...
+      requestRedraw();  // exposed, resized, shown again, moved to another display, ...
       break;
     case SDL_RENDER_DEVICE_RESET:
       display_->forgetTextures();
-      redrawWanted_ = true;
+      requestRedraw();
       break;
     case SDL_RENDER_TARGETS_RESET:
-      redrawWanted_ = true;
+      requestRedraw();
       break;
     case SDL_KEYDOWN:
       handleKeyPress(event.key);
       break;
     case SDL_TEXTINPUT:
-      pushTypedText(event.text.text, link().keys);
+      for (const KeyText key : typedKeys(event.text.text)) typeKey(key);
       break;
     default:
       break;
@@ -83,36 +84,63 @@ void SdlHost::handleEvent(const SDL_Event& event) {
 void SdlHost::handleKeyPress(const SDL_KeyboardEvent& press) {
   const SDL_Keycode key = press.keysym.sym;
   const std::uint16_t modifiers = press.keysym.mod;
-  if (isFullscreenToggle(key, modifiers)) {
-    if (press.repeat == 0) {
-      display_->toggleFullscreen();
-      redrawWanted_ = true;
-    }
-    return;
+  switch (windowKeyFor(key, modifiers)) {
+    case WindowKey::FullscreenToggle:
+      if (press.repeat == 0) {
+        display_->toggleFullscreen();
+        requestRedraw();
+      }
+      return;
+    case WindowKey::Slower:
+      slowerSpeed();
+      return;
+    case WindowKey::Faster:
+      fasterSpeed();
+      return;
+    case WindowKey::KeepPicture:
+      if (press.repeat == 0) keepPicture();
+      return;
+    case WindowKey::None:
+      break;
   }
-  if (const std::optional<KeyText> text = keyTextForKeyPress(key, modifiers)) {
-    link().keys.push(*text);
+  if (const std::optional<KeyText> text = keyTextForKeyPress(key, modifiers)) typeKey(*text);
+}
+
+void SdlHost::keepPicture() {
+  const KeptPicture kept =
+      pluvaro::keepPicture(link().screen, picturesFolder(), keptPictureStem(std::time(nullptr)));
+  tell(kept.file.empty() ? "could not save: " + kept.failure
+                         : "saved " + kept.file.filename().string());
+}
+
+void SdlHost::speedShown(const std::string& status, bool byUser) {
+  speedStatus_ = status;
+  if (byUser) {
+    tell(status);
+  } else if (message_.empty()) {
+    showTitle();
   }
 }
 
-void SdlHost::presentWhenDue() {
-  const Screen& screen = link().screen;
-  const auto now = std::chrono::steady_clock::now();
-  const bool blinkLit =
-      !screen.hasBlinkingColour() || (now.time_since_epoch() / blinkPhase) % 2 == 0;
-  const bool blinkToggled = screen.hasBlinkingColour() && blinkLit != blinkLitShown_;
-  if (!screen.changed() && !redrawWanted_ && !blinkToggled) return;
-  const std::chrono::microseconds framePeriod{1'000'000 / display_->refreshRate()};
-  if (now - lastPresent_ < framePeriod) return;
-  const PictureSize drawable = display_->present(screen, blinkLit);
-  screen.markPresented();
-  lastPresent_ = now;
+void SdlHost::tell(const std::string& message) {
+  message_ = message;
+  messageEnds_ = std::chrono::steady_clock::now() + messageDuration;
+  showTitle();
+  if (display_->fullscreen() || noteShown_) requestRedraw();
+}
+
+void SdlHost::showTitle() {
+  display_->setTitle("Pluvaro \xE2\x80\x94 " + (message_.empty() ? speedStatus_ : message_));
+}
+
+void SdlHost::presentFrame(const Screen& screen, bool blinkLit) {
+  noteShown_ = !message_.empty() && display_->fullscreen();
+  const PictureSize drawable = display_->present(screen, blinkLit, noteShown_ ? message_ : "");
   // The graphics driver may still hold its buffer at the window's old size for the first frame
   // at a new size (Mesa's software GL does when the window was resized before its first frame,
   // and shows a clipped picture); the next frame is drawn at the size that is really there.
-  redrawWanted_ = drawable != presentedDrawable_;
+  if (drawable != presentedDrawable_) requestRedraw();
   presentedDrawable_ = drawable;
-  blinkLitShown_ = blinkLit;
 }
 
 }  // namespace pluvaro

@@ -1,7 +1,8 @@
 #pragma once
-// The host on a desktop: the screen shown in a window, keys from the window, the system's
-// clocks. Input is pumped and frames are presented on the logic's own thread, from service(),
-// at most once per display refresh and only when the picture changed.
+// The host on a desktop: the screen shown in a window, keys from the window. The window's own
+// keys (Alt+Enter for full screen, Ctrl+F11 and Ctrl+F12 for the speed, Ctrl+F5 to keep a
+// picture) are handled here and never reach the program. The title shows the speed; in full
+// screen, where there is no title, a short note over the picture says what a key did.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -19,23 +20,31 @@ class SdlHost final : public RealTimeHost {
 
   // The window shows every mode.
   bool canShowMode(int) const override { return true; }
-  // Ends the program (ProgramEnd) when the window is closed or a stop signal came.
-  void service() override;
+  // Closes the window, as the machine attached to it goes.
+  void detach() override { display_.reset(); }
 
-  // Stops serving and closes the window, as the machine attached to it goes.
-  void detach() override;
+ protected:
+  // Ends the program (ProgramEnd) when the window is closed.
+  void pumpInput() override;
+  bool visible() const override { return display_->visible(); }
+  void presentFrame(const Screen& screen, bool blinkLit) override;
+  void speedShown(const std::string& status, bool byUser) override;
 
  private:
   SdlHost() = default;
   void handleEvent(const SDL_Event& event);
   void handleKeyPress(const SDL_KeyboardEvent& press);
-  void presentWhenDue();
+  void keepPicture();
+  // Says `message` for two seconds: in the title, and over the picture in full screen.
+  void tell(const std::string& message);
+  void showTitle();
 
   std::unique_ptr<SdlDisplay> display_;
-  std::chrono::steady_clock::time_point lastPresent_{};
-  bool redrawWanted_ = true;  // the window needs a new frame even if the picture is unchanged
-  bool blinkLitShown_ = true;
   PictureSize presentedDrawable_;  // the window's drawable size at the last frame; 0 x 0 before
+  std::string speedStatus_;
+  std::string message_;  // said until messageEnds_
+  std::chrono::steady_clock::time_point messageEnds_{};
+  bool noteShown_ = false;
 };
 
 }  // namespace pluvaro

@@ -73,8 +73,23 @@ std::optional<KeyText> extendedKeyText(SDL_Keycode key, std::uint16_t modifiers)
 
 }  // namespace
 
-bool isFullscreenToggle(SDL_Keycode key, std::uint16_t modifiers) {
-  return (key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0;
+WindowKey windowKeyFor(SDL_Keycode key, std::uint16_t modifiers) {
+  if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0) {
+    return WindowKey::FullscreenToggle;
+  }
+  if ((modifiers & KMOD_CTRL) == 0 || (modifiers & (KMOD_ALT | KMOD_SHIFT)) != 0) {
+    return WindowKey::None;
+  }
+  switch (key) {
+    case SDLK_F11:
+      return WindowKey::Slower;
+    case SDLK_F12:
+      return WindowKey::Faster;
+    case SDLK_F5:
+      return WindowKey::KeepPicture;
+    default:
+      return WindowKey::None;
+  }
 }
 
 std::optional<KeyText> keyTextForKeyPress(SDL_Keycode key, std::uint16_t modifiers) {
@@ -100,13 +115,15 @@ std::optional<KeyText> keyTextForKeyPress(SDL_Keycode key, std::uint16_t modifie
   return extendedKeyText(key, modifiers);
 }
 
-void pushTypedText(std::string_view utf8, KeyQueue& keys) {
+std::vector<KeyText> typedKeys(std::string_view utf8) {
+  std::vector<KeyText> keys;
   Utf8Decoder decoder(utf8);
   while (const std::optional<char32_t> character = decoder.next()) {
     if (const std::optional<std::uint8_t> code = cp437FromUnicode(*character)) {
-      keys.push(KeyText::character(*code));
+      keys.push_back(KeyText::character(*code));
     }
   }
+  return keys;
 }
 
 }  // namespace pluvaro

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "services/keys.hpp"
 
@@ -16,11 +17,18 @@ namespace pluvaro {
 // no PC code. `modifiers` is the SDL_Keymod state of the press.
 std::optional<KeyText> keyTextForKeyPress(SDL_Keycode key, std::uint16_t modifiers);
 
-// Whether the press is Alt+Enter, the window's own fullscreen toggle.
-bool isFullscreenToggle(SDL_Keycode key, std::uint16_t modifiers);
+// The window's own keys, which never reach the program.
+enum class WindowKey : std::uint8_t {
+  None,
+  FullscreenToggle,  // Alt+Enter
+  Slower,            // Ctrl+F11: the emulated PC one step slower
+  Faster,            // Ctrl+F12: one step faster
+  KeepPicture,       // Ctrl+F5: the screen written to the pictures folder
+};
+WindowKey windowKeyFor(SDL_Keycode key, std::uint16_t modifiers);
 
-// Pushes the characters of typed text (UTF-8) as code page 437 key texts; characters that the
+// The characters of typed text (UTF-8) as code page 437 key texts, in order; characters that the
 // code page lacks and malformed bytes are dropped.
-void pushTypedText(std::string_view utf8, KeyQueue& keys);
+std::vector<KeyText> typedKeys(std::string_view utf8);
 
 }  // namespace pluvaro

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pacing/pc_speed.hpp"
 #include "services/host.hpp"
 #include "services/keys.hpp"
 
@@ -36,7 +37,8 @@ struct SimScript {
   static constexpr std::uint64_t microsPerDay = 86'400 * microsPerSecond;
 
   std::uint64_t startOfDayMicros = 12 * 3600 * microsPerSecond;  // 12:00:00
-  std::uint64_t costMicros = 1000;  // virtual time spent by each key poll and clock reading
+  // Virtual time spent by each key poll and clock reading: the real hosts' default speed.
+  std::uint64_t costMicros = defaultCostNanos / 1000;
   std::uint64_t stopMicros = 3600 * microsPerSecond;
   bool graphics = true;  // false: the display refuses every graphics mode
   // Keys with equal times are typed in the order listed; so are screenshots written.

@@ -1,12 +1,10 @@
 #include "platform/terminal/curses_terminal.hpp"
 
-#include <langinfo.h>
-
 #include <cerrno>
-#include <clocale>
 #include <cstring>
 #include <optional>
 
+#include "platform/realtime/utf8_locale.hpp"
 #include "platform/terminal/terminal_key_map.hpp"
 #include "services/codepage437.hpp"
 
@@ -15,14 +13,6 @@ namespace {
 
 // How long a lone Esc waits for the rest of an escape sequence, in milliseconds.
 constexpr int escapeDelay = 25;
-
-// Curses shows the code page's symbols as Unicode characters, which needs a UTF-8 character
-// type. Only LC_CTYPE is taken from the environment: numbers are read and written the same
-// way whatever the user's locale.
-void useUtf8Characters() {
-  std::setlocale(LC_CTYPE, "");
-  if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-}
 
 }  // namespace
 
@@ -64,26 +54,43 @@ CursesTerminal::~CursesTerminal() {
   if (input_ != nullptr) std::fclose(input_);
 }
 
-bool CursesTerminal::readKeys(KeyQueue& keys) {
-  bool resized = false;
+CursesTerminal::Input CursesTerminal::readInput() {
+  Input typed;
   for (;;) {
     wint_t input = 0;
     const int status = wget_wch(stdscr, &input);
     if (status == ERR) break;
     std::optional<KeyText> key;
     if (status == KEY_CODE_YES) {
-      if (input == KEY_RESIZE) resized = true;
-      key = keyTextForCursesKey(static_cast<int>(input));
+      const int code = static_cast<int>(input);
+      if (code == KEY_RESIZE) typed.resized = true;
+      switch (terminalKeyFor(code)) {
+        case TerminalKey::Slower:
+          --typed.speedSteps;
+          continue;
+        case TerminalKey::Faster:
+          ++typed.speedSteps;
+          continue;
+        case TerminalKey::None:
+          break;
+      }
+      key = keyTextForCursesKey(code);
     } else {
       key = keyTextForTypedCharacter(static_cast<char32_t>(input));
     }
-    if (key) keys.push(*key);
+    if (key) typed.keys.push_back(*key);
   }
-  return resized;
+  return typed;
 }
 
-void CursesTerminal::draw(const ScreenState& state, bool whole) {
+void CursesTerminal::draw(const ScreenState& state, const std::string& status, bool whole) {
   if (whole) erase();
+  if (LINES > state.rows) {
+    // The line below the screen, which the program never writes to.
+    move(state.rows, 0);
+    clrtoeol();
+    mvaddnstr(state.rows, 0, status.c_str(), COLS);
+  }
   if (state.mode == 0) {
     for (int row = 1; row <= state.rows; ++row) {
       for (int column = 1; column <= state.columns; ++column) {

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <curses.h>
 
@@ -24,11 +25,16 @@ class CursesTerminal {
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
-  // Pushes the keys typed since the last call; returns whether the terminal was resized.
-  bool readKeys(KeyQueue& keys);
-  // Shows the text screen; `whole` first clears the terminal (after a resize or a change of the
-  // column count).
-  void draw(const ScreenState& state, bool whole);
+  // What was typed since the last call.
+  struct Input {
+    std::vector<KeyText> keys;  // for the program, in the order typed
+    int speedSteps = 0;         // Ctrl+F12 presses less Ctrl+F11 presses
+    bool resized = false;
+  };
+  Input readInput();
+  // Shows the text screen, and `status` on the line below it when the terminal has one; `whole`
+  // first clears the terminal (after a resize or a change of the column count).
+  void draw(const ScreenState& state, const std::string& status, bool whole);
 
  private:
   CursesTerminal() = default;

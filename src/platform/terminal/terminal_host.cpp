@@ -7,37 +7,39 @@
 #include "platform/terminal/screen_text.hpp"
 
 namespace pluvaro {
-namespace {
-
-// The terminal is redrawn at most this often; curses sends only what changed.
-constexpr std::chrono::milliseconds drawPeriod{20};
-
-}  // namespace
 
 std::unique_ptr<TerminalHost> TerminalHost::open(std::string& why) {
   std::unique_ptr<TerminalHost> host(new TerminalHost);
   host->terminal_ = CursesTerminal::open(why);
   if (host->terminal_ == nullptr) return nullptr;
+  host->status_ = "Pluvaro \xE2\x80\x94 " + host->speed().text();
   return host;
 }
 
-void TerminalHost::service() {
-  endIfStopRequested();
-  if (terminal_->readKeys(link().keys)) wholeRedrawWanted_ = true;
+void TerminalHost::pumpInput() {
+  CursesTerminal::Input input = terminal_->readInput();
+  for (const KeyText key : input.keys) typeKey(key);
+  for (; input.speedSteps > 0; --input.speedSteps) fasterSpeed();
+  for (; input.speedSteps < 0; ++input.speedSteps) slowerSpeed();
   const Screen& screen = link().screen;
-  if (screen.state().columns != drawnColumns_) wholeRedrawWanted_ = true;
-  if (!screen.changed() && !wholeRedrawWanted_) return;
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastDraw_ < drawPeriod) return;
-  terminal_->draw(screen.state(), wholeRedrawWanted_);
-  screen.markPresented();
-  lastDraw_ = now;
+  if (input.resized || screen.state().columns != drawnColumns_) {
+    wholeRedrawWanted_ = true;
+    requestRedraw();
+  }
+}
+
+void TerminalHost::speedShown(const std::string& status, bool) {
+  status_ = "Pluvaro \xE2\x80\x94 " + status;
+  requestRedraw();
+}
+
+void TerminalHost::presentFrame(const Screen& screen, bool) {
+  terminal_->draw(screen.state(), status_, wholeRedrawWanted_);
   wholeRedrawWanted_ = false;
   drawnColumns_ = screen.state().columns;
 }
 
 void TerminalHost::detach() {
-  stopTicking();
   if (terminal_ == nullptr) return;
   terminal_.reset();
   if (!attached()) return;

@@ -1,7 +1,7 @@
 #pragma once
 // The host when no graphical display is available: the text mode is the terminal itself; every
-// graphics mode is refused, as by a display that cannot show it.
-#include <chrono>
+// graphics mode is refused, as by a display that cannot show it. Ctrl+F11 and Ctrl+F12 change
+// the emulated PC's speed, which is shown below the 80 x 25 screen when the terminal is taller.
 #include <memory>
 #include <string>
 
@@ -16,18 +16,22 @@ class TerminalHost final : public RealTimeHost {
   static std::unique_ptr<TerminalHost> open(std::string& why);
 
   bool canShowMode(int) const override { return false; }
-  // Ends the program (ProgramEnd) when a stop signal came.
-  void service() override;
 
-  // Stops serving, restores the terminal and writes the text screen's non-blank lines to
-  // standard output (coloured when it is a terminal), as the machine attached to it goes.
+  // Restores the terminal and writes the text screen's non-blank lines to standard output
+  // (coloured when it is a terminal), as the machine attached to it goes.
   void detach() override;
 
+ protected:
+  void pumpInput() override;
+  void presentFrame(const Screen& screen, bool blinkLit) override;
+  void speedShown(const std::string& status, bool byUser) override;
+
  private:
-  TerminalHost() = default;
+  // The terminal is redrawn at most 50 times a second; curses sends only what changed.
+  TerminalHost() : RealTimeHost(20'000'000) {}
 
   std::unique_ptr<CursesTerminal> terminal_;
-  std::chrono::steady_clock::time_point lastDraw_{};
+  std::string status_;
   bool wholeRedrawWanted_ = true;
   int drawnColumns_ = 0;
 };

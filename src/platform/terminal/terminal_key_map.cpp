@@ -6,6 +6,12 @@
 
 namespace pluvaro {
 
+TerminalKey terminalKeyFor(int keyCode) {
+  if (keyCode == KEY_F(35)) return TerminalKey::Slower;
+  if (keyCode == KEY_F(36)) return TerminalKey::Faster;
+  return TerminalKey::None;
+}
+
 std::optional<KeyText> keyTextForCursesKey(int keyCode) {
   if (keyCode >= KEY_F(1) && keyCode <= KEY_F(10)) {
     return KeyText::extended(static_cast<std::uint8_t>(keys::F1[1] + (keyCode - KEY_F(1))));

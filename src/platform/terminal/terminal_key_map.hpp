@@ -1,11 +1,17 @@
 #pragma once
 // How the terminal's input becomes PC key texts: curses key codes (function keys, the cursor
 // block, Backspace, keypad Enter) and typed characters, converted to code page 437.
+#include <cstdint>
 #include <optional>
 
 #include "services/keys.hpp"
 
 namespace pluvaro {
+
+// The terminal host's own keys, which never reach the program: Ctrl+F11 and Ctrl+F12 (which
+// curses reports as function keys 35 and 36) make the emulated PC slower and faster.
+enum class TerminalKey : std::uint8_t { None, Slower, Faster };
+TerminalKey terminalKeyFor(int keyCode);
 
 // The key text of a curses key code (KEY_F(1), KEY_UP, ...), or nothing for a key the PC has no
 // code for.

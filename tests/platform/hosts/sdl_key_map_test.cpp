@@ -67,20 +67,34 @@ TEST(SdlKeyMapTest, KeyPressesGiveTheirPcCodes) {
   }
 }
 
-TEST(SdlKeyMapTest, AltEnterIsTheFullscreenToggle) {
-  EXPECT_TRUE(isFullscreenToggle(SDLK_RETURN, KMOD_LALT));
-  EXPECT_TRUE(isFullscreenToggle(SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM));
-  EXPECT_FALSE(isFullscreenToggle(SDLK_RETURN, KMOD_NONE));
-  EXPECT_FALSE(isFullscreenToggle(SDLK_RETURN, KMOD_LCTRL));
-  EXPECT_FALSE(isFullscreenToggle(SDLK_F1, KMOD_LALT));
+TEST(SdlKeyMapTest, TheWindowsOwnKeys) {
+  struct WindowKeyCase {
+    SDL_Keycode key;
+    std::uint16_t modifiers;
+    WindowKey expected;
+  };
+  const std::vector<WindowKeyCase> cases{
+      {SDLK_RETURN, KMOD_LALT, WindowKey::FullscreenToggle},
+      {SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM, WindowKey::FullscreenToggle},
+      {SDLK_RETURN, KMOD_NONE, WindowKey::None},
+      {SDLK_RETURN, KMOD_LCTRL, WindowKey::None},
+      {SDLK_F1, KMOD_LALT, WindowKey::None},
+      {SDLK_F11, KMOD_LCTRL, WindowKey::Slower},
+      {SDLK_F12, KMOD_RCTRL | KMOD_NUM, WindowKey::Faster},
+      {SDLK_F5, KMOD_LCTRL, WindowKey::KeepPicture},
+      // Plain, Shift+Ctrl and Alt+Ctrl function keys are the program's.
+      {SDLK_F11, KMOD_NONE, WindowKey::None},
+      {SDLK_F12, KMOD_LCTRL | KMOD_LSHIFT, WindowKey::None},
+      {SDLK_F5, KMOD_LCTRL | KMOD_LALT, WindowKey::None},
+  };
+  for (const WindowKeyCase& c : cases) {
+    EXPECT_EQ(windowKeyFor(c.key, c.modifiers), c.expected)
+        << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers;
+  }
 }
 
 std::vector<KeyText> typed(std::string_view utf8) {
-  KeyQueue queue;
-  pushTypedText(utf8, queue);
-  std::vector<KeyText> result;
-  while (!queue.empty()) result.push_back(queue.pop());
-  return result;
+  return typedKeys(utf8);
 }
 
 TEST(SdlKeyMapTest, TypedTextBecomesCodePage437Characters) {

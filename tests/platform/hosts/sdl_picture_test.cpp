@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "platform/sdl/picture_layout.hpp"
-#include "platform/sdl/picture_painter.hpp"
+#include "platform/picture/picture_layout.hpp"
+#include "platform/picture/picture_painter.hpp"
 #include "services/font.hpp"
 
 namespace pluvaro {

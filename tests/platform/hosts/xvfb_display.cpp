@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 namespace pluvaro::testing {
@@ -125,12 +126,32 @@ std::optional<Screenshot> XvfbDisplay::screenshot() {
 std::optional<std::string> XvfbDisplay::findWindow(const std::string& title) {
   std::optional<std::string> found;
   eventually([&] {
-    const std::string ids = run({"xdotool", "search", "--name", "^" + title + "$"});
-    if (ids.empty()) return false;
-    found = ids.substr(0, ids.find('\n'));
-    return true;
+    // xwininfo shows the UTF-8 titles (xdotool's search cannot read them): one window a line,
+    // as `0x200002 "Pluvaro — 1 pass/ms": ("pluvaro" "pluvaro")  640x480+0+0  +0+0`.
+    std::istringstream tree(run({"xwininfo", "-root", "-tree"}));
+    for (std::string line; std::getline(tree, line);) {
+      const std::size_t open = line.find(" \"");
+      if (open == std::string::npos) continue;
+      const std::string name = line.substr(open + 2);
+      if (name.rfind(title + "\":", 0) == 0 || name.rfind(title + " ", 0) == 0) {
+        std::istringstream words(line);
+        std::string id;
+        words >> id;
+        found = id;
+        return true;
+      }
+    }
+    return false;
   });
   return found;
+}
+
+std::string XvfbDisplay::windowTitle(const std::string& window) {
+  // _NET_WM_NAME(UTF8_STRING) = "Pluvaro — 1 pass/ms"
+  const std::string property = run({"xprop", "-id", window, "_NET_WM_NAME"});
+  const std::size_t open = property.find('"'), close = property.rfind('"');
+  if (open == std::string::npos || close <= open) return {};
+  return property.substr(open + 1, close - open - 1);
 }
 
 std::optional<Rectangle> XvfbDisplay::windowRectangle(const std::string& window) {

@@ -66,8 +66,10 @@ class XvfbDisplay {
   std::optional<Screenshot> screenshot();
   // Runs an X tool (xdotool, xwininfo, ...) against the display; its standard output.
   std::string run(const std::vector<std::string>& command);
-  // The id of the window titled `title`, once it is there.
+  // The id of the window whose title is `title` or begins with it and a space, once it is there.
   std::optional<std::string> findWindow(const std::string& title);
+  // The window's title as the window manager reads it (UTF-8); empty when it has none.
+  std::string windowTitle(const std::string& window);
   // Where the window with the id `window` stands on the screen, and its size.
   std::optional<Rectangle> windowRectangle(const std::string& window);
 

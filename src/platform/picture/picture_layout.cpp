@@ -1,4 +1,4 @@
-#include "platform/sdl/picture_layout.hpp"
+#include "platform/picture/picture_layout.hpp"
 
 #include <algorithm>
 

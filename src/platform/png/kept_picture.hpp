@@ -1,0 +1,28 @@
+#pragma once
+// A picture the user keeps: the screen written as a palette PNG (exactly as pluvaro-sim's shots
+// are) to the user's pictures folder, named after the local time.
+#include <ctime>
+#include <filesystem>
+#include <string>
+
+#include "services/screen.hpp"
+
+namespace pluvaro {
+
+// `xdg-user-dir PICTURES` when that names a folder other than the home folder, else ~/Pictures
+// when it exists, else the current directory.
+std::filesystem::path picturesFolder();
+
+// "pluvaro-YYYYMMDD-HHMMSS" for the local time `when`.
+std::string keptPictureStem(std::time_t when);
+
+struct KeptPicture {
+  std::filesystem::path file;  // where it was written; empty when it was not
+  std::string failure;         // why it was not
+};
+
+// Writes the screen to `folder`/`stem`.png.
+KeptPicture keepPicture(const Screen& screen, const std::filesystem::path& folder,
+                        const std::string& stem);
+
+}  // namespace pluvaro
