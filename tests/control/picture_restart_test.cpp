@@ -5,6 +5,7 @@
 #include <string>
 
 #include "support/config_bytes.hpp"
+#include "support/peak_memory.hpp"
 #include "support/shots.hpp"
 #include "support/sim_run.hpp"
 
@@ -106,7 +107,9 @@ TEST_F(PictureRestart, TenThousandRestartsLeaveMemoryFlat) {
   };
   const long few = runFor(10);
   const long many = runFor(10'000);
-  EXPECT_LE(many, few + 1024) << "peak memory grew from " << few << " KiB to " << many << " KiB";
+  if (!peakMemoryIsTheProgram) GTEST_SKIP() << "the sanitizer's allocator keeps freed memory";
+  EXPECT_LE(many, few + peakGrowthKiB)
+      << "peak memory grew from " << few << " KiB to " << many << " KiB";
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "peak_memory.hpp"
+#include "support/peak_memory.hpp"
 #include "support/config_bytes.hpp"
 #include "support/sim_run.hpp"
 
