@@ -32,7 +32,10 @@ std::uint64_t EmulatedPc::nowNanos() const {
 void EmulatedPc::setSpeed(PcSpeed speed) {
   const std::uint64_t now = nowNanos();
   const std::uint64_t wallNow = wall_.nowNanos();
-  countCharges(wallNow);
+  // The speed reached is measured afresh at the new speed.
+  chargesThisSecond_ = 0;
+  secondStartWall_ = wallNow;
+  reached_ = 0;
   speed_ = speed;
   // The emulated clock goes on from where it stood: a paced clock that was ahead of the wall
   // clock stays ahead, so that it never goes back.

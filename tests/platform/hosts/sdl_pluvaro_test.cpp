@@ -1,7 +1,11 @@
 // The pluvaro executable in a window on a virtual X display.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "child_process.hpp"
+#include "platform/png/palette_png.hpp"
 #include "support/sim_run.hpp"
 #include "xvfb_display.hpp"
 
@@ -57,6 +61,61 @@ TEST(SdlPluvaroTest, PictureGrowsInModeTwelveAndEscEndsTheProgram) {
   display.run({"xdotool", "key", "Escape"});
   EXPECT_EQ(pluvaro.waitFor(std::chrono::seconds(20)), 0) << readFileBytes(scratch / "err");
   EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg"), introOffFile);
+}
+
+// The lit pixels of a palette picture.
+int litPixels(const PalettePicture& picture) {
+  int lit = 0;
+  for (const std::uint8_t index : picture.indices) lit += index != 0 ? 1 : 0;
+  return lit;
+}
+
+// The window runs the program on a PC of the simulated PC's default speed: at the same moment
+// its picture has the density of pluvaro-sim's. The speed keys change it.
+TEST(SdlPluvaroTest, PictureHasTheSimulatedPcsDensityAndGrowsFasterWhenSpedUp) {
+  TempDir simDir, dir, scratch;
+  writeFileBytes(simDir / "pluvaro.cfg", introOffFile);
+  const RunResult sim =
+      runSim(simDir.path(), {"--shot", "20=" + (simDir / "20.png").string(), "--until", "20"});
+  ASSERT_EQ(sim.exitStatus, 0) << sim.err;
+  const PngReading simPicture = readPalettePng(simDir / "20.png");
+  ASSERT_TRUE(simPicture.picture) << simPicture.message;
+  const int simLit = litPixels(*simPicture.picture);
+
+  XvfbDisplay display;
+  writeFileBytes(dir / "pluvaro.cfg", introOffFile);
+  ChildOptions options = display.windowChildOptions(scratch / "err");
+  options.workingDirectory = dir.path();
+  const auto started = std::chrono::steady_clock::now();
+  ChildProcess pluvaro({PLUVARO_PATH}, options);
+  const std::optional<std::string> window = display.findWindow("Pluvaro");
+  ASSERT_TRUE(window) << readFileBytes(scratch / "err");
+  const std::optional<Rectangle> area = display.windowRectangle(*window);
+  ASSERT_TRUE(area);
+  const auto litAfter = [&](std::chrono::milliseconds since) {
+    std::this_thread::sleep_until(started + since);
+    const std::optional<Screenshot> shot = display.screenshot();
+    return shot ? litPixels(*shot, *area) : 0;
+  };
+  const int lit = litAfter(std::chrono::seconds(20));
+  EXPECT_GE(lit * 2, simLit) << lit << " lit pixels in the window, " << simLit << " in the sim's";
+  EXPECT_LE(lit * 2, simLit * 3) << lit << " lit pixels in the window, " << simLit
+                                 << " in the sim's";
+
+  // Three seconds at the default speed, then three at 16 times it.
+  const int atDefault = litAfter(std::chrono::seconds(23)) - lit;
+  display.run({"xdotool", "windowfocus", "--sync", *window});
+  display.run({"xdotool", "key", "--delay", "20", "ctrl+F12", "ctrl+F12", "ctrl+F12", "ctrl+F12"});
+  EXPECT_TRUE(eventually([&] {
+    return display.windowTitle(*window).rfind("Pluvaro — 16 pass/ms", 0) == 0;
+  })) << display.windowTitle(*window);
+  const int before = litAfter(std::chrono::seconds(24));
+  const int atSixteen = litAfter(std::chrono::seconds(27)) - before;
+  EXPECT_GT(atSixteen, atDefault * 4)
+      << atDefault << " pixels lit in 3 s at 1 pass/ms, " << atSixteen << " at 16";
+
+  display.run({"xdotool", "key", "Escape"});
+  EXPECT_EQ(pluvaro.waitFor(std::chrono::seconds(20)), 0) << readFileBytes(scratch / "err");
 }
 
 TEST(SdlPluvaroTest, RefusesArguments) {

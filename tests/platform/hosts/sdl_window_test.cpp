@@ -4,9 +4,12 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "child_process.hpp"
+#include "platform/png/palette_png.hpp"
 #include "support/sim_run.hpp"
 #include "xvfb_display.hpp"
 
@@ -21,6 +24,10 @@ class SdlWindowTest : public ::testing::Test {
   void startProbe(int mode) {
     ChildOptions options = display.windowChildOptions(scratch / "err");
     options.standardOutput = scratch / "out";
+    // Pictures kept with Ctrl+F5 go to the pictures folder of this home.
+    std::filesystem::create_directories(scratch / "home" / "Pictures");
+    options.setEnvironment.push_back("HOME=" + (scratch / "home").string());
+    options.workingDirectory = scratch.path();
     probe = std::make_unique<ChildProcess>(
         std::vector<std::string>{PLUVARO_SDL_PROBE_PATH, std::to_string(mode)}, options);
     const std::optional<std::string> found = display.findWindow("Pluvaro");
@@ -57,6 +64,24 @@ class SdlWindowTest : public ::testing::Test {
       return box == expected;
     });
     return shot;
+  }
+
+  // The 4:3 picture centred in `area` (clipped to the screen).
+  static Box fourByThreeIn(const Box& area) {
+    int width = area.width(), height = area.height();
+    if (width * 3 <= height * 4) {
+      height = width * 3 / 4;
+    } else {
+      width = height * 4 / 3;
+    }
+    const int left = area.left + (area.width() - width) / 2;
+    const int top = area.top + (area.height() - height) / 2;
+    Box box{left, top, left + width - 1, top + height - 1};
+    box.left = std::max(box.left, 0);
+    box.top = std::max(box.top, 0);
+    box.right = std::min(box.right, 1023);
+    box.bottom = std::min(box.bottom, 767);
+    return box;
   }
 
   // The quadrants of the test pattern, sampled at the middle of each.
@@ -119,11 +144,88 @@ TEST_F(SdlWindowTest, KeysArriveAsTheirKeyTexts) {
   startProbe(12);
   ASSERT_TRUE(eventually([&] { return output().find("ready") != std::string::npos; }));
   display.run({"xdotool", "windowfocus", "--sync", window});
-  // Alt+Enter is the window's fullscreen toggle and does not reach the program.
-  display.run({"xdotool", "key", "--delay", "50", "F1", "Escape", "alt+Return", "Up", "J", "ctrl+a",
-               "BackSpace", "eacute"});
+  // Alt+Enter (full screen), Ctrl+F11 and Ctrl+F12 (the speed) and Ctrl+F5 (keep the picture)
+  // are the window's own keys and do not reach the program.
+  display.run({"xdotool", "key", "--delay", "50", "F1", "Escape", "alt+Return", "ctrl+F11",
+               "ctrl+F12", "ctrl+F5", "Up", "J", "ctrl+a", "BackSpace", "eacute"});
   const std::string expected = "key 0 59\nkey 27\nkey 0 72\nkey 74\nkey 1\nkey 8\nkey 130\n";
   EXPECT_TRUE(eventually([&] { return output().find(expected) != std::string::npos; })) << output();
+}
+
+TEST_F(SdlWindowTest, SpeedKeysStepTheSpeedShownInTheTitle) {
+  startProbe(12);
+  EXPECT_TRUE(eventually([&] { return display.windowTitle(window) == "Pluvaro — 1 pass/ms"; }))
+      << display.windowTitle(window);
+  display.run({"xdotool", "windowfocus", "--sync", window});
+  display.run({"xdotool", "key", "--delay", "50", "ctrl+F12"});
+  EXPECT_TRUE(eventually([&] { return display.windowTitle(window) == "Pluvaro — 2 pass/ms"; }))
+      << display.windowTitle(window);
+  display.run({"xdotool", "key", "--delay", "50", "ctrl+F11", "ctrl+F11", "ctrl+F11", "ctrl+F11",
+               "ctrl+F11"});
+  // Four steps down from 2 reach the slowest rung, where a fifth step stays.
+  EXPECT_TRUE(eventually([&] { return display.windowTitle(window) == "Pluvaro — 0.125 pass/ms"; }))
+      << display.windowTitle(window);
+}
+
+TEST_F(SdlWindowTest, CtrlF5KeepsTheScreenAsAPaletteImage) {
+  startProbe(12);
+  const Box inWindow = windowBox();
+  Box box;
+  const std::optional<Screenshot> shot = pictureAt(inWindow, box);
+  ASSERT_TRUE(shot);
+  display.run({"xdotool", "windowfocus", "--sync", window});
+  display.run({"xdotool", "key", "ctrl+F5"});
+  const std::filesystem::path pictures = scratch / "home" / "Pictures";
+  std::filesystem::path kept;
+  ASSERT_TRUE(eventually([&] {
+    for (const auto& entry : std::filesystem::directory_iterator(pictures)) kept = entry.path();
+    return !kept.empty();
+  }));
+  const std::string name = kept.filename().string();
+  EXPECT_EQ(name.size(), std::string("pluvaro-YYYYMMDD-HHMMSS.png").size()) << name;
+  EXPECT_EQ(name.rfind("pluvaro-", 0), 0u) << name;
+  EXPECT_TRUE(eventually([&] { return display.windowTitle(window) == "Pluvaro — saved " + name; }))
+      << display.windowTitle(window);
+  // The picture at the mode's own size, each pixel the colour the window shows (at 1:1 here).
+  PngReading reading;
+  ASSERT_TRUE(eventually([&] {
+    reading = readPalettePng(kept);
+    return reading.picture.has_value();
+  })) << reading.message;
+  const PalettePicture& picture = *reading.picture;
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 480);
+  int differing = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const Rgb rgb = picture.palette[picture.pixel(x, y)];
+      if (shot->at(box.left + x, box.top + y) != Colour{rgb.red, rgb.green, rgb.blue}) ++differing;
+    }
+  }
+  EXPECT_EQ(differing, 0);
+  // After two seconds the title shows the speed again.
+  EXPECT_TRUE(eventually([&] { return display.windowTitle(window) == "Pluvaro — 1 pass/ms"; }))
+      << display.windowTitle(window);
+}
+
+TEST_F(SdlWindowTest, FullscreenToggleLaysThePictureOutForTheSizeTheWindowHas) {
+  startProbe(12);
+  Box box;
+  ASSERT_TRUE(pictureAt(windowBox(), box));
+  display.run({"xdotool", "windowfocus", "--sync", window});
+  // Without a window manager the window may or may not take the whole screen; either way the
+  // picture fills the window it really has, after each toggle.
+  for (int toggle = 1; toggle <= 2; ++toggle) {
+    display.run({"xdotool", "key", "alt+Return"});
+    std::optional<Screenshot> seen;
+    EXPECT_TRUE(eventually([&] {
+      const Box fitted = fourByThreeIn(windowBox());
+      seen = display.screenshot();
+      return seen && nonBlackBox(*seen) == fitted;
+    })) << "toggle "
+        << toggle << ": window " << windowBox() << ", picture "
+        << (seen ? nonBlackBox(*seen) : Box{});
+  }
 }
 
 TEST_F(SdlWindowTest, StopSignalEndsTheRunInOrder) {

@@ -15,12 +15,13 @@ const std::string probeLine = "  Pluvaro terminal probe \u00e9 \u2554\u2550\u255
 
 class TerminalTmuxTest : public ::testing::Test {
  protected:
-  TerminalTmuxTest()
+  explicit TerminalTmuxTest(int rows = 25)
       // The shell survives an interrupt typed in the window (a trap with a handler; the probe
       // gets the default disposition back), records the probe's exit status and keeps the window.
       : session("trap : INT; " + shellQuoted(PLUVARO_TERMINAL_PROBE_PATH) + " " + path("log") +
-                " >" + path("out") + " 2>" + path("err") + "; echo $? >" + path("status") +
-                "; exec sleep 600") {}
+                    " >" + path("out") + " 2>" + path("err") + "; echo $? >" + path("status") +
+                    "; exec sleep 600",
+                rows) {}
 
   std::string path(const std::string& name) { return shellQuoted((scratch / name).string()); }
   std::string file(const std::string& name) { return readFileBytes(scratch / name); }
@@ -66,6 +67,41 @@ TEST_F(TerminalTmuxTest, InterruptEndsTheRunInOrder) {
   EXPECT_EQ(file("status"), "0\n");
   EXPECT_NE(file("log").find("end 0\n"), std::string::npos);
   EXPECT_EQ(file("out"), probeLine + "\n");
+}
+
+// In a terminal taller than the PC's 25 rows, the line below them shows the speed.
+class TallTerminalTmuxTest : public TerminalTmuxTest {
+ protected:
+  TallTerminalTmuxTest() : TerminalTmuxTest(27) {}
+  std::string row(int number) {
+    std::string screen = session.capture();
+    for (int i = 1; i < number; ++i) screen.erase(0, screen.find('\n') + 1);
+    return screen.substr(0, screen.find('\n'));
+  }
+};
+
+TEST_F(TallTerminalTmuxTest, SpeedKeysChangeTheSpeedShownBelowTheScreenAndNeverReachTheProgram) {
+  ASSERT_TRUE(logHas("ready\n")) << file("log");
+  EXPECT_TRUE(eventually([&] { return row(26) == "Pluvaro — 1 pass/ms"; })) << session.capture();
+  session.sendKeys({"C-F12"});
+  EXPECT_TRUE(eventually([&] { return row(26) == "Pluvaro — 2 pass/ms"; })) << session.capture();
+  session.sendKeys({"C-F11"});
+  session.sendKeys({"C-F11"});
+  EXPECT_TRUE(eventually([&] { return row(26) == "Pluvaro — 0.5 pass/ms"; })) << session.capture();
+  session.sendKeys({"Escape"});
+  ASSERT_TRUE(ended()) << file("log");
+  EXPECT_EQ(file("log"), "mode 12 refused\nready\nkey 27\nend 0\n");
+}
+
+TEST_F(TallTerminalTmuxTest, AResizeRedrawsTheWholeScreen) {
+  ASSERT_TRUE(logHas("ready\n")) << file("log");
+  ASSERT_TRUE(eventually([&] { return row(2) == probeLine; })) << session.capture();
+  // Narrowed, the terminal loses what stood beyond its edge; widened again, all of it is back.
+  session.resize(12, 10);
+  EXPECT_TRUE(eventually([&] { return row(2) == probeLine.substr(0, 12); })) << session.capture();
+  session.resize(80, 27);
+  EXPECT_TRUE(eventually([&] { return row(2) == probeLine && row(26) == "Pluvaro — 1 pass/ms"; }))
+      << session.capture();
 }
 
 }  // namespace

@@ -11,9 +11,10 @@ namespace pluvaro::testing {
 
 class TmuxSession {
  public:
-  // Runs `shellCommand` in an 80 x 25 window, without DISPLAY and WAYLAND_DISPLAY and with a
-  // UTF-8 character type.
-  explicit TmuxSession(const std::string& shellCommand);
+  // Runs `shellCommand` in an 80 x `rows` window of a terminal that tmux describes as
+  // tmux-256color (which names Ctrl+F11 and Ctrl+F12), without DISPLAY and WAYLAND_DISPLAY and
+  // with a UTF-8 character type.
+  explicit TmuxSession(const std::string& shellCommand, int rows = 25);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -24,6 +25,7 @@ class TmuxSession {
   std::string format(const std::string& text);
   // Types keys as tmux names them ("F1", "Up", "Escape", "J", "C-c").
   void sendKeys(const std::vector<std::string>& keys);
+  void resize(int columns, int rows);
 
  private:
   std::string tmux(std::vector<std::string> arguments);
