@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/program.hpp"
+#include "platform/sim/script_values.hpp"
 #include "platform/sim/sim_host.hpp"
 #include "sim_options.hpp"
 
@@ -17,6 +18,18 @@ namespace {
 
 constexpr int wrongArguments = 2;
 constexpr int shotFailed = 1;
+
+// A screenshot whose time lies beyond the end of the run is not written; the user is told so,
+// since a script that ends early (an Esc that came first, a short --until) is easily mistaken.
+void warnOfShotsNotReached(const pluvaro::SimHost& host, const pluvaro::SimScript& script) {
+  const std::string ended =
+      host.nowMicros() >= script.stopMicros ? "at its --until time" : "when the program ended";
+  for (const pluvaro::ScheduledShot& shot : host.shotsNotReached()) {
+    std::cerr << "pluvaro-sim: warning: --shot " << pluvaro::scriptSecondsText(shot.atMicros) << '='
+              << shot.file.string() << " not written: the run ended at "
+              << pluvaro::scriptSecondsText(host.nowMicros()) << " s, " << ended << '\n';
+  }
+}
 
 int runSimulation(const pluvaro::SimOptions& options) {
   if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
@@ -29,6 +42,7 @@ int runSimulation(const pluvaro::SimOptions& options) {
   auto program = std::make_unique<pluvaro::Program>(host);
   const pluvaro::ProgramEnd end = pluvaro::runProgram(*program);
 
+  warnOfShotsNotReached(host, options.script);
   int status = end.exitStatus;
   for (const auto& file : options.endShots) {
     if (auto failure = host.writeShot(file)) {
@@ -46,7 +60,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const pluvaro::SimOptionsParse parsed = pluvaro::parseSimOptions(args);
   if (!parsed.error.empty()) {
-    std::cerr << "pluvaro-sim: " << parsed.error << "\n\n" << pluvaro::simUsage();
+    std::cerr << "pluvaro-sim: " << parsed.error << "; try 'pluvaro-sim --help'\n";
     return wrongArguments;
   }
   if (parsed.options.help) {

@@ -185,11 +185,12 @@ Like the PC's keyboard buffer, the key queue holds )" +
 
 At each advance of the virtual time, the keys due by then are typed first, then the screenshots
 due by then are written, then the run stops if the --until time is reached. Screenshots whose
-time is not reached are not written.
+time is not reached are not written, and a warning on standard error names each.
 
 Exit status: the program's own (0 after Esc or the video message; an error report on standard
 error otherwise); 0 when the run is stopped by --until; 1 when a screenshot cannot be written;
-2 for wrong arguments or a --dir that cannot be entered.
+2 for wrong arguments (one line on standard error says which) or a --dir that cannot be
+entered.
 )";
 }
 

@@ -26,7 +26,7 @@ struct SimOptionsParse {
 
 SimOptionsParse parseSimOptions(const std::vector<std::string_view>& args);
 
-// The text of --help, also shown after a wrong argument.
+// The text of --help.
 std::string simUsage();
 
 }  // namespace pluvaro

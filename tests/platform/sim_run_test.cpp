@@ -58,6 +58,10 @@ TEST(SimRunTest, WrongArgumentsAreRefusedWithExitStatusTwoBeforeAnythingRuns) {
     const auto run = runSim(dir.path(), c.args);
     EXPECT_EQ(run.exitStatus, 2) << c.args[0];
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args[0] << ": " << run.err;
+    if (c.args[0] != "--dir") {  // a directory that cannot be entered is no matter for --help
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args[0] << ": one line: " << run.err;
+      EXPECT_NE(run.err.find("; try 'pluvaro-sim --help'\n"), std::string::npos) << run.err;
+    }
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.args[0] << ": something ran";
   }
 }
@@ -80,7 +84,8 @@ TEST(SimRunTest, AFirstRunShowsTheIntroAndIsStoppedByUntil) {
                           "--key", "1=Space", "--shot", "end=" + (shots / "end.png").string(),
                           "--shot", "4.001=" + (shots / "late.png").string()});
   EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.err, "pluvaro-sim: warning: --shot 4.001=" + (shots / "late.png").string() +
+                         " not written: the run ended at 4 s, at its --until time\n");
   EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg").size(), 27u);
 
   const PalettePicture intro = pictureIn(shots / "intro.png");
@@ -107,6 +112,8 @@ TEST(SimRunTest, EscEndsTheProgramOnAClearedTextScreen) {
   EXPECT_EQ(end.height, 400);
   EXPECT_TRUE(allZero(end));
   EXPECT_FALSE(std::filesystem::exists(shots / "never.png"));
+  EXPECT_EQ(run.err, "pluvaro-sim: warning: --shot 10=" + (shots / "never.png").string() +
+                         " not written: the run ended at 3 s, when the program ended\n");
 }
 
 TEST(SimRunTest, WithoutGraphicsTheVideoMessageEndsTheRun) {

@@ -75,6 +75,17 @@ std::optional<std::uint64_t> parseScriptSeconds(std::string_view text) {
   return seconds * 1'000'000 + micros;
 }
 
+std::string scriptSecondsText(std::uint64_t micros) {
+  std::string text = std::to_string(micros / 1'000'000);
+  if (const std::uint64_t fraction = micros % 1'000'000; fraction != 0) {
+    std::string digits = std::to_string(fraction);
+    digits.insert(0, 6 - digits.size(), '0');
+    digits.erase(digits.find_last_not_of('0') + 1);
+    text += '.' + digits;
+  }
+  return text;
+}
+
 std::optional<std::uint64_t> parseTimeOfDay(std::string_view text) {
   // H:MM:SS[.C]: split at the two colons and the point.
   const std::size_t firstColon = text.find(':');

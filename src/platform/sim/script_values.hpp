@@ -3,6 +3,7 @@
 // of day at which the run starts, and key names.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "services/keys.hpp"
@@ -15,6 +16,10 @@ inline constexpr std::uint64_t maxScriptSeconds = 1'000'000'000;
 // "S", "S.F" or ".F": decimal seconds with at most six digits after the point, converted to
 // microseconds exactly; nothing when the text is not such a number or exceeds maxScriptSeconds.
 std::optional<std::uint64_t> parseScriptSeconds(std::string_view text);
+
+// Microseconds as a script writes them: whole seconds, then a point and the fraction without its
+// trailing zeros when there is one ("60", "4.001").
+std::string scriptSecondsText(std::uint64_t micros);
 
 // "H:MM:SS" or "H:MM:SS.C" (H one or two digits, C one or two digits of a decimal fraction of
 // the second): microseconds since midnight; nothing when it is not a time of day.

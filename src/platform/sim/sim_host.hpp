@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,10 @@ class SimHost final : public Host {
 
   // Virtual microseconds since the start of the run.
   std::uint64_t nowMicros() const { return nowMicros_; }
+  // The screenshots whose time the run never reached, in time order.
+  std::span<const ScheduledShot> shotsNotReached() const {
+    return std::span(shots_).subspan(shotsWritten_);
+  }
   // Writes the screen as it stands to `file` as a palette PNG; the reason when it cannot.
   std::optional<std::string> writeShot(const std::filesystem::path& file) const;
 
