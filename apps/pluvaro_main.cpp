@@ -43,7 +43,12 @@ int main(int argc, char**) {
   }
   std::string noTerminal;
   if (std::unique_ptr<pluvaro::TerminalHost> terminal = pluvaro::TerminalHost::open(noTerminal)) {
-    return runOn(*terminal);
+    const int exitStatus = runOn(*terminal);
+    // After the terminal is restored, so that the line stays readable below the last screen.
+    std::fprintf(stderr,
+                 "pluvaro: no graphical display (%s), so the terminal shows text mode only\n",
+                 noWindow.c_str());
+    return exitStatus;
   }
   std::fprintf(stderr, "pluvaro: cannot open a window (%s) nor use a terminal (%s)\n",
                noWindow.c_str(), noTerminal.c_str());

@@ -26,6 +26,17 @@ std::string desktopVideoDrivers() {
   return drivers;
 }
 
+// The announced displays with their values, for the user: "DISPLAY=:1 or WAYLAND_DISPLAY=w-0".
+std::string announcedDisplays() {
+  std::string displays;
+  for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    if (!isSet(variable)) continue;
+    if (!displays.empty()) displays += " or ";
+    displays += std::string(variable) + "=" + std::getenv(variable);
+  }
+  return displays;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlHost> SdlHost::open(std::string& why) {
@@ -38,7 +49,10 @@ std::unique_ptr<SdlHost> SdlHost::open(std::string& why) {
   }
   std::unique_ptr<SdlHost> host(new SdlHost);
   host->display_ = SdlDisplay::open(drivers, why);
-  if (host->display_ == nullptr) return nullptr;
+  if (host->display_ == nullptr) {
+    why = "could not open " + announcedDisplays() + ": " + why;
+    return nullptr;
+  }
   host->setFramePeriod(1'000'000'000ULL / static_cast<unsigned>(host->display_->refreshRate()));
   host->speedStatus_ = host->speed().text();
   host->showTitle();

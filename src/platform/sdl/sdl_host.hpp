@@ -15,7 +15,8 @@ namespace pluvaro {
 class SdlHost final : public RealTimeHost {
  public:
   // Opens the window; nullptr, with the reason in `why`, when no graphical display can be
-  // opened (no DISPLAY or WAYLAND_DISPLAY, or SDL's video or the window fails to start).
+  // opened (no DISPLAY or WAYLAND_DISPLAY, or SDL's video or the window fails to start on the
+  // display they name); the reason names the variables and their values.
   static std::unique_ptr<SdlHost> open(std::string& why);
 
   // The window shows every mode.

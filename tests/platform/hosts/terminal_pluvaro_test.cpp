@@ -1,6 +1,8 @@
 // The pluvaro executable in a terminal when no graphical display is available.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "child_process.hpp"
 #include "support/sim_run.hpp"
 #include "tmux_session.hpp"
@@ -9,14 +11,22 @@ namespace pluvaro::testing {
 namespace {
 
 // How the run is started: without a display at all, or with one announced that cannot be
-// reached (no X server listens on that socket), which makes the window fail to open.
-class TerminalPluvaroTest : public ::testing::TestWithParam<std::string> {};
+// reached (no X server listens on that socket), which makes the window fail to open; and how
+// the line below the restored terminal names the missing display.
+struct DisplayCase {
+  std::string environment;
+  std::string why;
+};
+
+class TerminalPluvaroTest : public ::testing::TestWithParam<DisplayCase> {};
 
 TEST_P(TerminalPluvaroTest, VideoMessageStaysReadableAfterTheProgramEnds) {
   TempDir dir;
   // Trying the display starts SDL, whose D-Bus connection leaves allocations behind at exit.
   const std::string environment =
-      GetParam().empty() ? "" : GetParam() + shellQuoted(withoutLeakCheck()) + " ";
+      GetParam().environment.empty()
+          ? ""
+          : GetParam().environment + shellQuoted(withoutLeakCheck()) + " ";
   // No configuration file: it is created with the defaults, intro on; the intro's mode 12 is
   // refused by the terminal, and the program ends with the video message.
   TmuxSession session("cd " + shellQuoted(dir.path().string()) + " && " + environment +
@@ -26,21 +36,30 @@ TEST_P(TerminalPluvaroTest, VideoMessageStaysReadableAfterTheProgramEnds) {
     screen = session.capture();
     return screen.find("status ") != std::string::npos;
   })) << screen;
-  EXPECT_EQ(screen.substr(0, screen.find("status ")),
-            "       Je videokaart heeft niet genoeg geheugen om een grafische\n"
-            "       resolutie van 640 x 480 pixels [kleur] weer te geven.\n"
-            "       [minimale vereiste is 256 Kb].\n"
-            "       Helaas...\n")
-      << screen;
+  const std::string message =
+      "       Je videokaart heeft niet genoeg geheugen om een grafische\n"
+      "       resolutie van 640 x 480 pixels [kleur] weer te geven.\n"
+      "       [minimale vereiste is 256 Kb].\n"
+      "       Helaas...\n";
+  ASSERT_EQ(screen.substr(0, message.size()), message) << screen;
+  // Then, from standard error, one line (wrapped at the window's 80 columns) on why there is no
+  // window.
+  std::string note = screen.substr(message.size(), screen.find("status ") - message.size());
+  std::erase(note, '\n');
+  EXPECT_TRUE(note.starts_with("pluvaro: no graphical display (" + GetParam().why)) << note;
+  EXPECT_TRUE(note.ends_with("), so the terminal shows text mode only")) << note;
   EXPECT_NE(screen.find("status 0\n"), std::string::npos) << screen;
   EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg").size(), 27u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Displays, TerminalPluvaroTest,
-                         ::testing::Values("", "env DISPLAY=unix:59999 "),
-                         [](const ::testing::TestParamInfo<std::string>& info) {
-                           return info.param.empty() ? "NoDisplay" : "UnreachableDisplay";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Displays, TerminalPluvaroTest,
+    ::testing::Values(DisplayCase{"", "neither DISPLAY nor WAYLAND_DISPLAY is set"},
+                      DisplayCase{"env DISPLAY=unix:59999 ",
+                                  "could not open DISPLAY=unix:59999: "}),
+    [](const ::testing::TestParamInfo<DisplayCase>& info) {
+      return info.param.environment.empty() ? "NoDisplay" : "UnreachableDisplay";
+    });
 
 }  // namespace
 }  // namespace pluvaro::testing
