@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 
 #include "config_soundness.hpp"
 #include "scenario.hpp"
@@ -33,10 +34,15 @@ void checkRun(const Scenario& scenario) {
   const RunResult run = runSim(dir.path(), arguments);
 
   EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.err, "");
-  if (!fs::exists(dir / "stop.png")) {
+  if (fs::exists(dir / "stop.png")) {
+    EXPECT_EQ(run.err, "");
+  } else {
     EXPECT_TRUE(scenario.typesEsc) << "the run ended before its stop time without an Esc";
     EXPECT_TRUE(isLeftByEsc(loadShot(dir / "end.png"))) << "the run ended, but not by Esc";
+    EXPECT_TRUE(std::regex_match(
+        run.err, std::regex("pluvaro-sim: warning: --shot [0-9.]+=.*/stop\\.png not written: the "
+                            "run ended at [0-9.]+ s, when the program ended\n")))
+        << run.err;
   }
   EXPECT_TRUE(configStaysSound(scenario.config, readFileBytes(dir / "pluvaro.cfg")));
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -59,7 +60,16 @@ SoakFigures soak(double virtualSeconds, double stopSeconds) {
   figures.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   figures.peakMemoryKiB = run.peakMemoryKiB;
   EXPECT_EQ(run.exitStatus, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  // A run stopped early warns of the screenshots beyond its stop, and of nothing else.
+  std::string otherOutput = run.err;
+  if (stopSeconds < virtualSeconds) {
+    otherOutput = std::regex_replace(
+        otherOutput,
+        std::regex("pluvaro-sim: warning: --shot [^\n]* not written: the run ended "
+                   "at [0-9.]+ s, at its --until time\n"),
+        "");
+  }
+  EXPECT_EQ(otherOutput, "");
 
   for (int k = 1; k <= figures.restartsExpected; ++k) {
     const std::string name = std::to_string(k);
