@@ -56,6 +56,13 @@ TEST(Package, DebianPackageHoldsTheFilesAndDependsOnTheLinkedLibraries) {
   }
   // The fonts are compiled in: FreeType is needed to build Pluvaro, not to run it.
   EXPECT_EQ(depends.find("freetype"), std::string::npos) << depends;
+  EXPECT_EQ(controlField(package, "Maintainer").find("example"), std::string::npos);
+
+  // Debian's own checker finds no errors (and no warnings but those the package overrides).
+  const RunResult checked =
+      runProcess("/usr/bin/lintian", {"--no-cfg", "--fail-on", "error,warning", package.string()});
+  EXPECT_EQ(checked.exitStatus, 0) << checked.out << checked.err;
+  EXPECT_EQ(checked.out, "");
 }
 
 }  // namespace

@@ -23,14 +23,35 @@ void expectCopyOf(const fs::path& file, const fs::path& original) {
   EXPECT_EQ(readFileBytes(file), readFileBytes(original)) << file << " differs from " << original;
 }
 
+// `file` is `original` compressed with gzip.
+void expectCompressedCopyOf(const fs::path& file, const fs::path& original) {
+  ASSERT_TRUE(fs::is_regular_file(file)) << file << " is missing";
+  const RunResult unpacked = runProcess("/bin/gzip", {"-dc", file.string()});
+  EXPECT_EQ(unpacked.exitStatus, 0) << unpacked.err;
+  EXPECT_EQ(unpacked.out, readFileBytes(original)) << file << " is not " << original;
+}
+
 }  // namespace
 
 void expectInstalledLayout(const fs::path& prefix) {
   const fs::path source = PLUVARO_SOURCE_DIR;
   expectExecutable(prefix / "bin/pluvaro");
   expectExecutable(prefix / "bin/pluvaro-sim");
-  expectCopyOf(prefix / "share/man/man6/pluvaro.6", source / "man/pluvaro.6");
-  expectCopyOf(prefix / "share/man/man1/pluvaro-sim.1", source / "man/pluvaro-sim.1");
+  expectCompressedCopyOf(prefix / "share/man/man6/pluvaro.6.gz", source / "man/pluvaro.6");
+  expectCompressedCopyOf(prefix / "share/man/man1/pluvaro-sim.1.gz", source / "man/pluvaro-sim.1");
+  const RunResult changelog =
+      runProcess("/bin/gzip", {"-dc", (prefix / "share/doc/pluvaro/changelog.Debian.gz").string()});
+  EXPECT_EQ(changelog.exitStatus, 0) << changelog.err;
+  EXPECT_TRUE(changelog.out.starts_with("pluvaro (")) << changelog.out;
+  // Machine-readable, with Pluvaro's own licence and the glyphs' CC BY-SA 4.0 and its full text.
+  const std::string copyright = readFileBytes(prefix / "share/doc/pluvaro/copyright");
+  EXPECT_TRUE(copyright.starts_with(
+      "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n"));
+  for (const char* part :
+       {"\nLicense: Expat\n", "\nCopyright: 2015-2016 VileR\n", "\nLicense: CC-BY-SA-4.0\n",
+        "Attribution-ShareAlike 4.0 International", "Section 8 -- Interpretation."}) {
+    EXPECT_NE(copyright.find(part), std::string::npos) << part;
+  }
   expectCopyOf(prefix / "share/applications/pluvaro.desktop", source / "packaging/pluvaro.desktop");
   for (int size : {64, 128, 256}) {
     const std::string square = std::to_string(size) + "x" + std::to_string(size);
