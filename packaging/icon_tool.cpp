@@ -1,5 +1,5 @@
-// Makes the desktop icon from one of pluvaro-sim's screenshots: the square of SIDE pixels at the
-// picture's centre, enlarged SCALE times by repeating pixels, so that the dots stay crisp.
+// Makes the desktop icon from one of pluvaro-sim's screenshots: the square of SIDE pixels that
+// holds the most dots, enlarged SCALE times by repeating pixels, so that the dots stay crisp.
 // Usage: pluvaro_icon_tool SCREENSHOT.png ICON.png SIDE SCALE
 #include <charconv>
 #include <cstdio>
@@ -14,19 +14,42 @@ bool parsePositive(std::string_view text, int& value) {
   return error == std::errc() && end == text.data() + text.size() && value > 0 && value <= 1024;
 }
 
-pluvaro::PalettePicture enlargedCentre(const pluvaro::PalettePicture& shot, int side, int scale) {
+struct Square {
+  int left = 0, top = 0;
+};
+
+// The square of `side` pixels that holds the most lit (non-zero) pixels, the first in reading
+// order among equals: the busiest part of a sparse picture, wherever its fields wandered.
+Square busiestSquare(const pluvaro::PalettePicture& shot, int side) {
+  Square best;
+  int bestLit = -1;
+  for (int top = 0; top + side <= shot.height; ++top) {
+    for (int left = 0; left + side <= shot.width; ++left) {
+      int lit = 0;
+      for (int y = top; y < top + side; ++y) {
+        for (int x = left; x < left + side; ++x) lit += shot.pixel(x, y) != 0 ? 1 : 0;
+      }
+      if (lit > bestLit) {
+        bestLit = lit;
+        best = {left, top};
+      }
+    }
+  }
+  return best;
+}
+
+pluvaro::PalettePicture enlargedSquare(const pluvaro::PalettePicture& shot, Square square, int side,
+                                       int scale) {
   pluvaro::PalettePicture icon;
   icon.width = side * scale;
   icon.height = side * scale;
   icon.palette = shot.palette;
   icon.paletteSize = shot.paletteSize;
   icon.indices.resize(static_cast<std::size_t>(icon.width) * static_cast<std::size_t>(icon.height));
-  const int left = (shot.width - side) / 2;
-  const int top = (shot.height - side) / 2;
   for (int y = 0; y < icon.height; ++y) {
     for (int x = 0; x < icon.width; ++x) {
       icon.indices[static_cast<std::size_t>(y * icon.width + x)] =
-          shot.pixel(left + x / scale, top + y / scale);
+          shot.pixel(square.left + x / scale, square.top + y / scale);
     }
   }
   return icon;
@@ -50,8 +73,8 @@ int main(int argc, char** argv) {
                  side);
     return 1;
   }
-  const pluvaro::PngStatus written =
-      pluvaro::writePalettePng(argv[2], enlargedCentre(*shot.picture, side, scale));
+  const pluvaro::PngStatus written = pluvaro::writePalettePng(
+      argv[2], enlargedSquare(*shot.picture, busiestSquare(*shot.picture, side), side, scale));
   if (!written.ok) {
     std::fprintf(stderr, "pluvaro_icon_tool: %s\n", written.message.c_str());
     return 1;

@@ -53,7 +53,7 @@ void expectInstalledLayout(const fs::path& prefix) {
     EXPECT_NE(copyright.find(part), std::string::npos) << part;
   }
   expectCopyOf(prefix / "share/applications/pluvaro.desktop", source / "packaging/pluvaro.desktop");
-  for (int size : {64, 128, 256}) {
+  for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string square = std::to_string(size) + "x" + std::to_string(size);
     const PalettePicture icon =
         loadShot(prefix / "share/icons/hicolor" / square / "apps/pluvaro.png");

@@ -9,6 +9,7 @@
 #include "platform/picture/picture_layout.hpp"
 #include "platform/realtime/utf8_locale.hpp"
 #include "platform/sdl/direct_rendering.hpp"
+#include "platform/sdl/window_icon.hpp"
 #include "services/font.hpp"
 
 namespace pluvaro {
@@ -72,6 +73,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& videoDrivers, st
     why = SDL_GetError();
     return nullptr;
   }
+  setWindowIcon(display->window_);
   SDL_ShowCursor(SDL_DISABLE);
   SDL_StartTextInput();
   return display;

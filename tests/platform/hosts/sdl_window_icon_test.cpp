@@ -1,0 +1,61 @@
+// The window's icon on a virtual X display: the window announces the 64-pixel desktop icon, pixel
+// for pixel, as its _NET_WM_ICON.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "platform/png/palette_png.hpp"
+#include "support/sim_run.hpp"
+#include "xvfb_display.hpp"
+
+namespace pluvaro::testing {
+namespace {
+
+// The numbers of a 32-bit CARDINAL property as xprop writes them with the format "=$0+":
+// "NAME=N, N, ...".
+std::vector<std::uint32_t> cardinals(const std::string& printed) {
+  std::vector<std::uint32_t> numbers;
+  std::istringstream in(printed.substr(printed.find('=') + 1));
+  std::uint64_t number = 0;
+  char comma = 0;
+  while (in >> number) {
+    numbers.push_back(static_cast<std::uint32_t>(number));
+    in >> comma;
+  }
+  return numbers;
+}
+
+TEST(SdlWindowIconTest, TheWindowShowsTheDesktopIcon) {
+  const PngReading icon = readPalettePng(PLUVARO_WINDOW_ICON_PATH);
+  ASSERT_TRUE(icon.picture) << icon.message;
+  std::vector<std::uint32_t> expected = {static_cast<std::uint32_t>(icon.picture->width),
+                                         static_cast<std::uint32_t>(icon.picture->height)};
+  for (std::uint8_t index : icon.picture->indices) {
+    const Rgb colour = icon.picture->palette[index];
+    expected.push_back(0xff000000u | static_cast<std::uint32_t>(colour.red) << 16 |
+                       static_cast<std::uint32_t>(colour.green) << 8 | colour.blue);
+  }
+
+  XvfbDisplay display;
+  TempDir dir, scratch;
+  // The intro's mode 12 is the first screen; the icon is there from the window's start.
+  ChildOptions options = display.windowChildOptions(scratch / "err");
+  options.workingDirectory = dir.path();
+  ChildProcess pluvaro({PLUVARO_PATH}, options);
+  const std::optional<std::string> window = display.findWindow("Pluvaro");
+  ASSERT_TRUE(window) << readFileBytes(scratch / "err");
+
+  const std::vector<std::uint32_t> shown = cardinals(display.run(
+      {"xprop", "-id", *window, "-notype", "-f", "_NET_WM_ICON", "32c", "=$0+\n", "_NET_WM_ICON"}));
+  ASSERT_GE(shown.size(), 2u) << "no _NET_WM_ICON";
+  EXPECT_EQ(shown[0], 64u);
+  EXPECT_EQ(shown[1], 64u);
+  EXPECT_TRUE(shown == expected) << "the icon's pixels differ from " << PLUVARO_WINDOW_ICON_PATH;
+}
+
+}  // namespace
+}  // namespace pluvaro::testing
