@@ -1,6 +1,7 @@
 // The pluvaro executable in a terminal when no graphical display is available.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "child_process.hpp"
@@ -16,6 +17,7 @@ namespace {
 struct DisplayCase {
   std::string environment;
   std::string why;
+  friend void PrintTo(const DisplayCase& c, std::ostream* out) { *out << c.environment; }
 };
 
 class TerminalPluvaroTest : public ::testing::TestWithParam<DisplayCase> {};
