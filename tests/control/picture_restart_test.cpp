@@ -107,9 +107,12 @@ TEST_F(PictureRestart, TenThousandRestartsLeaveMemoryFlat) {
   };
   const long few = runFor(10);
   const long many = runFor(10'000);
-  if (!peakMemoryIsTheProgram) GTEST_SKIP() << "the sanitizer's allocator keeps freed memory";
-  EXPECT_LE(many, few + peakGrowthKiB)
-      << "peak memory grew from " << few << " KiB to " << many << " KiB";
+  // Under the sanitizers the run is still made (and checked for leaks), but its peak memory is the
+  // sanitizer allocator's.
+  if (peakMemoryIsTheProgram) {
+    EXPECT_LE(many, few + peakGrowthKiB)
+        << "peak memory grew from " << few << " KiB to " << many << " KiB";
+  }
 }
 
 }  // namespace
