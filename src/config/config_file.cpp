@@ -27,10 +27,9 @@ std::string fileLocation() {
   return std::string(configFileName) + " in " + dir.string();
 }
 
-// Names the file and the reason for the error report, and gives the code for the failure.
-ErrorCode fail(Machine& m, ErrorCode code, const std::string& reason) {
-  m.trap.failureDetail = fileLocation() + ": " + reason;
-  return code;
+// The failure, with the file and the reason named for the error report.
+Checked<> fail(ErrorCode code, const std::string& reason) {
+  return Checked<>::failure(code, fileLocation() + ": " + reason);
 }
 
 ErrorCode codeForErrno(int error, ErrorCode otherwise) {
@@ -57,11 +56,11 @@ ErrorCode codeForErrno(int error, ErrorCode otherwise) {
   }
 }
 
-ErrorCode failErrno(Machine& m, int error, const std::string& action, ErrorCode otherwise,
+Checked<> failErrno(int error, const std::string& action, ErrorCode otherwise,
                     const char* hint = nullptr) {
   std::string reason = action + ": " + std::strerror(error);
   if (hint != nullptr) reason += std::string(" (") + hint + ")";
-  return fail(m, codeForErrno(error, otherwise), reason);
+  return fail(codeForErrno(error, otherwise), reason);
 }
 
 const char* kindOfFile(mode_t mode) {
@@ -73,17 +72,17 @@ const char* kindOfFile(mode_t mode) {
 }
 
 // Refuses anything but a regular file; closes `descriptor` when refusing it.
-ErrorCode refuseIrregular(Machine& m, int descriptor) {
+Checked<> refuseIrregular(int descriptor) {
   struct stat status {};
   if (fstat(descriptor, &status) != 0) {
     const int error = errno;
     ::close(descriptor);
-    return failErrno(m, error, "cannot examine the file", ErrorCode::PathFileAccessError);
+    return failErrno(error, "cannot examine the file", ErrorCode::PathFileAccessError);
   }
-  if (S_ISREG(status.st_mode)) return ErrorCode::None;
+  if (S_ISREG(status.st_mode)) return {};
   ::close(descriptor);
   return fail(
-      m, ErrorCode::PathFileAccessError,
+      ErrorCode::PathFileAccessError,
       std::string("cannot use it as the configuration file: it is ") + kindOfFile(status.st_mode));
 }
 
@@ -110,57 +109,53 @@ void ConfigFile::close() {
   readOnly_ = false;
 }
 
-ErrorCode probeConfigFile(Machine& m) {
+Checked<> probeConfigFile() {
   const int descriptor = ::open(configFileName, O_RDONLY | openFlags);
   if (descriptor < 0) {
-    return failErrno(m, errno, "cannot open the file for reading", ErrorCode::PathFileAccessError);
+    return failErrno(errno, "cannot open the file for reading", ErrorCode::PathFileAccessError);
   }
-  if (const ErrorCode refused = refuseIrregular(m, descriptor); refused != ErrorCode::None) {
-    return refused;
-  }
+  if (Checked<> refused = refuseIrregular(descriptor); refused.failed()) return refused;
   ::close(descriptor);
-  return ErrorCode::None;
+  return {};
 }
 
-ErrorCode openConfigFile(Machine& m, ConfigFile& file) {
+Checked<> openConfigFile(ConfigFile& file) {
   file.close();
   bool readOnly = false;
   int descriptor = ::open(configFileName, O_RDWR | O_CREAT | openFlags, 0666);
   if (descriptor < 0) {
     const int error = errno;
     if (error != EACCES && error != EPERM && error != EROFS) {
-      return failErrno(m, error, "cannot open the file", ErrorCode::PathFileAccessError);
+      return failErrno(error, "cannot open the file", ErrorCode::PathFileAccessError);
     }
     // Writing is not allowed: either the file exists but is read-only, or it is missing and the
     // directory does not let it be created.
     descriptor = ::open(configFileName, O_RDONLY | openFlags);
     if (descriptor < 0) {
       if (errno == ENOENT) {
-        return failErrno(m, error, "cannot create the file", ErrorCode::PathFileAccessError,
+        return failErrno(error, "cannot create the file", ErrorCode::PathFileAccessError,
                          "the directory is not writable");
       }
-      return failErrno(m, error, "cannot open the file", ErrorCode::PathFileAccessError);
+      return failErrno(error, "cannot open the file", ErrorCode::PathFileAccessError);
     }
     readOnly = true;
   }
-  if (const ErrorCode refused = refuseIrregular(m, descriptor); refused != ErrorCode::None) {
-    return refused;
-  }
+  if (Checked<> refused = refuseIrregular(descriptor); refused.failed()) return refused;
   file.descriptor_ = descriptor;
   file.readOnly_ = readOnly;
-  return ErrorCode::None;
+  return {};
 }
 
 void closeConfigFile(ConfigFile& file) {
   file.close();
 }
 
-ErrorCode readRecordText(Machine& m, const ConfigFile& file, int record, RecordText& text) {
+Checked<> readRecordText(const ConfigFile& file, int record, RecordText& text) {
   const std::string action = "cannot read " + recordName(record);
   if (!validRecord(record)) {
-    return fail(m, ErrorCode::IllegalFunctionCall, action + ": there is no such record");
+    return fail(ErrorCode::IllegalFunctionCall, action + ": there is no such record");
   }
-  if (!file.isOpen()) return fail(m, ErrorCode::BadFileNumber, action + ": the file is not open");
+  if (!file.isOpen()) return fail(ErrorCode::BadFileNumber, action + ": the file is not open");
   // What lies beyond the end of the file reads as code 0.
   RecordText bytes{};
   int done = 0;
@@ -170,23 +165,23 @@ ErrorCode readRecordText(Machine& m, const ConfigFile& file, int record, RecordT
                 recordOffset(record) + done);
     if (got < 0) {
       if (errno == EINTR) continue;
-      return failErrno(m, errno, action, ErrorCode::DeviceIoError);
+      return failErrno(errno, action, ErrorCode::DeviceIoError);
     }
     if (got == 0) break;  // end of file
     done += static_cast<int>(got);
   }
   text = bytes;
-  return ErrorCode::None;
+  return {};
 }
 
-ErrorCode writeRecordText(Machine& m, const ConfigFile& file, int record, const RecordText& text) {
+Checked<> writeRecordText(const ConfigFile& file, int record, const RecordText& text) {
   const std::string action = "cannot write " + recordName(record);
   if (!validRecord(record)) {
-    return fail(m, ErrorCode::IllegalFunctionCall, action + ": there is no such record");
+    return fail(ErrorCode::IllegalFunctionCall, action + ": there is no such record");
   }
-  if (!file.isOpen()) return fail(m, ErrorCode::BadFileNumber, action + ": the file is not open");
+  if (!file.isOpen()) return fail(ErrorCode::BadFileNumber, action + ": the file is not open");
   if (file.readOnly_) {
-    return fail(m, ErrorCode::PermissionDenied, action + ": the file is read-only");
+    return fail(ErrorCode::PermissionDenied, action + ": the file is read-only");
   }
   int done = 0;
   while (done < recordBytes) {
@@ -195,12 +190,12 @@ ErrorCode writeRecordText(Machine& m, const ConfigFile& file, int record, const 
                  recordOffset(record) + done);
     if (put < 0) {
       if (errno == EINTR) continue;
-      return failErrno(m, errno, action, ErrorCode::DeviceIoError);
+      return failErrno(errno, action, ErrorCode::DeviceIoError);
     }
-    if (put == 0) return fail(m, ErrorCode::DiskFull, action + ": nothing could be written");
+    if (put == 0) return fail(ErrorCode::DiskFull, action + ": nothing could be written");
     done += static_cast<int>(put);
   }
-  return ErrorCode::None;
+  return {};
 }
 
 }  // namespace pluvaro

@@ -1,10 +1,12 @@
 #pragma once
 // The configuration file "pluvaro.cfg" in the current directory: seven 4-byte records, of which
 // the first three bytes of each carry the record's text. Only those bytes are ever read or
-// written; the file is never truncated. Every operation that fails returns its code to
-// Machine::check and stores nothing; the caller goes on with its next step.
+// written; the file is never truncated. Every operation that fails stores nothing and returns
+// its code with the file and the reason named, for Machine::check; the caller goes on with its
+// next step.
 #include <array>
 
+#include "config/setting_records.hpp"
 #include "config/settings.hpp"
 #include "services/failure.hpp"
 #include "services/machine.hpp"
@@ -12,10 +14,6 @@
 namespace pluvaro {
 
 inline constexpr const char* configFileName = "pluvaro.cfg";
-inline constexpr int recordCount = 7;
-
-// The three characters of one record.
-using RecordText = std::array<char, 3>;
 
 // The file opened for record access, or not open. Closes itself when it goes out of scope, so an
 // operation abandoned by the timer event or by the end of the program leaves no file open.
@@ -27,33 +25,31 @@ class ConfigFile {
   ConfigFile& operator=(const ConfigFile&) = delete;
 
   bool isOpen() const { return descriptor_ >= 0; }
-  // Whether the file could only be opened for reading; every write to it then fails.
-  bool readOnly() const { return readOnly_; }
   void close();
 
  private:
-  friend ErrorCode openConfigFile(Machine& m, ConfigFile& file);
-  friend ErrorCode readRecordText(Machine& m, const ConfigFile& file, int record, RecordText& text);
-  friend ErrorCode writeRecordText(Machine& m, const ConfigFile& file, int record,
-                                   const RecordText& text);
+  friend Checked<> openConfigFile(ConfigFile& file);
+  friend Checked<> readRecordText(const ConfigFile& file, int record, RecordText& text);
+  friend Checked<> writeRecordText(const ConfigFile& file, int record, const RecordText& text);
 
   int descriptor_ = -1;
+  // The file could only be opened for reading; every write to it then fails.
   bool readOnly_ = false;
 };
 
 // Opens the file for reading and closes it again: fails (FileNotFound) when it does not exist.
-ErrorCode probeConfigFile(Machine& m);
+Checked<> probeConfigFile();
 // Opens the file for record access, creating an empty one when it is missing and never
 // truncating. A file that may only be read is opened for reading alone, so that it can still be
 // loaded; writing to it then fails. Anything but a regular file is refused.
-ErrorCode openConfigFile(Machine& m, ConfigFile& file);
+Checked<> openConfigFile(ConfigFile& file);
 void closeConfigFile(ConfigFile& file);
 
 // Reads the three bytes of `record` (1 to 7); bytes beyond the end of the file read as code 0.
 // On failure `text` keeps what it held.
-ErrorCode readRecordText(Machine& m, const ConfigFile& file, int record, RecordText& text);
+Checked<> readRecordText(const ConfigFile& file, int record, RecordText& text);
 // Writes exactly the three bytes of `record` (1 to 7).
-ErrorCode writeRecordText(Machine& m, const ConfigFile& file, int record, const RecordText& text);
+Checked<> writeRecordText(const ConfigFile& file, int record, const RecordText& text);
 
 // Reads record `record` (1 to 7) into its text and decodes it into its setting: two operations,
 // each handed to the trap on failure.

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
 namespace pluvaro {
 
@@ -12,9 +11,6 @@ struct ErrorTrapState {
   // Set from the moment a failure under WriteDefaults or VideoMessage is taken up until its
   // handling has finished; a failure meanwhile is not trapped but ends the program.
   bool handling = false;
-  // What a failing service says about the failure beyond its code (for file failures: the file
-  // and the reason), for the error report. Set just before the code is returned.
-  std::string failureDetail;
 };
 
 // The two traps that do more than skip the failed operation; the program control provides them.

@@ -1,8 +1,11 @@
 #pragma once
-// How every service reports a failure: it returns an ErrorCode (or a Checked<T> carrying one)
-// and stores nothing. The caller passes the code to Machine::check, which hands it to the error
-// trap in force; the trap decides what follows, and the caller carries on with its next step.
+// How every service reports a failure: it returns an ErrorCode (or a Checked carrying one and
+// what the service can say about it) and stores nothing. The caller passes it to Machine::check
+// (or Machine::step), which hands it to the error trap in force; the trap decides what follows,
+// and the caller carries on with its next step.
 #include <cstdint>
+#include <string>
+#include <utility>
 
 namespace pluvaro {
 
@@ -23,14 +26,39 @@ enum class [[nodiscard]] ErrorCode : std::uint8_t{
 // Short English name of a failure, for the error report on standard error.
 const char* errorCodeText(ErrorCode code);
 
-// A value computed by a service, or the reason why there is none.
-template <class T>
+// A value computed by a service, or the reason why there is none: the failure's code and, where
+// the service can say more (for a file: which one, and why), its detail for the error report.
+template <class T = void>
 struct [[nodiscard]] Checked {
+  Checked() = default;
+  // A computed value converts to its success.
+  Checked(T computed) : value(std::move(computed)) {}  // NOLINT(google-explicit-constructor)
+  Checked(T computed, ErrorCode code, std::string explanation = {})
+      : value(std::move(computed)), error(code), detail(std::move(explanation)) {}
+
   T value{};
   ErrorCode error = ErrorCode::None;
+  std::string detail;
 
   bool failed() const { return error != ErrorCode::None; }
-  static Checked failure(ErrorCode code) { return Checked{T{}, code}; }
+  static Checked failure(ErrorCode code, std::string detail = {}) {
+    return Checked{T{}, code, std::move(detail)};
+  }
+};
+
+// The outcome of an operation that computes nothing.
+template <>
+struct [[nodiscard]] Checked<void> {
+  Checked() = default;
+  Checked(ErrorCode code, std::string explanation) : error(code), detail(std::move(explanation)) {}
+
+  ErrorCode error = ErrorCode::None;
+  std::string detail;
+
+  bool failed() const { return error != ErrorCode::None; }
+  static Checked failure(ErrorCode code, std::string detail = {}) {
+    return Checked{code, std::move(detail)};
+  }
 };
 
 }  // namespace pluvaro

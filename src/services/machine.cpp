@@ -96,17 +96,17 @@ void Machine::attend() {
   }
 }
 
-void Machine::reportUntrapped(ErrorCode code) {
+void Machine::reportUntrapped(ErrorCode code, const std::string& detail) {
   std::string report = "pluvaro: ";
   report += errorCodeText(code);
   report += " (error " + std::to_string(static_cast<int>(code)) + ")";
-  if (!trap.failureDetail.empty()) report += ": " + trap.failureDetail;
+  if (!detail.empty()) report += ": " + detail;
   report += ", while handling an earlier failure; stopping.";
   throw ProgramEnd{1, report};
 }
 
-void Machine::trapFailure(ErrorCode code) {
-  if (trap.handling) reportUntrapped(code);
+void Machine::trapFailure(ErrorCode code, const std::string& detail) {
+  if (trap.handling) reportUntrapped(code, detail);
   switch (trap.inForce) {
     case ErrorTrap::WriteDefaults:
       trap.handling = true;
@@ -120,7 +120,6 @@ void Machine::trapFailure(ErrorCode code) {
     case ErrorTrap::IgnoreErrors:
       break;
   }
-  trap.failureDetail.clear();
 }
 
 const char* errorCodeText(ErrorCode code) {

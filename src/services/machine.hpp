@@ -5,6 +5,7 @@
 // delivered.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
 #include "services/error_trap.hpp"
 #include "services/failure.hpp"
@@ -46,18 +47,38 @@ class Machine {
   }
 
   // Hands a failure to the trap in force. Returns whether the operation succeeded, so that the
-  // caller stores its result only then: `if (m.check(r.error)) target = r.value;`.
+  // caller stores its result only then: `if (m.check(r)) target = r.value;`.
   bool check(ErrorCode code) {
     if (code == ErrorCode::None) [[likely]]
       return true;
-    trapFailure(code);
+    trapFailure(code, {});
+    return false;
+  }
+  template <class T>
+  bool check(const Checked<T>& result) {
+    if (!result.failed()) [[likely]]
+      return true;
+    trapFailure(result.error, result.detail);
     return false;
   }
   template <class T, class Target>
   bool store(const Checked<T>& result, Target& target) {
-    if (!check(result.error)) return false;
+    if (!check(result)) return false;
     target = static_cast<Target>(result.value);
     return true;
+  }
+
+  // One step of a procedure: the operation's outcome handed to the trap, then the step boundary.
+  template <class Outcome>
+  void step(const Outcome& outcome) {
+    check(outcome);
+    checkEvents();
+  }
+  // One step that stores a computed value (only when it succeeded), then the step boundary.
+  template <class T, class Target>
+  void stepStore(const Checked<T>& result, Target& target) {
+    store(result, target);
+    checkEvents();
   }
 
   // The program control provides the traps' actions while it runs; nullptr when it has ended.
@@ -74,8 +95,8 @@ class Machine {
  private:
   void attend();
   void updateDue(std::uint64_t now);
-  [[noreturn]] void reportUntrapped(ErrorCode code);
-  void trapFailure(ErrorCode code);
+  [[noreturn]] void reportUntrapped(ErrorCode code, const std::string& detail);
+  void trapFailure(ErrorCode code, const std::string& detail);
 
   Host& host_;
   TrapActions* trapActions_ = nullptr;

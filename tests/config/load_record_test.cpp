@@ -22,7 +22,7 @@ class LoadRecordTest : public ConfigTest {
     texts[static_cast<std::size_t>(record - 1)] = text;
     writeFile(recordFile(texts));
     ConfigFile file;
-    EXPECT_EQ(openConfigFile(machine, file), ErrorCode::None);
+    EXPECT_EQ(openConfigFile(file).error, ErrorCode::None);
     return firstFailureCode([&] { loadRecord(machine, file, config, record); });
   }
 
@@ -102,7 +102,7 @@ TEST_F(LoadRecordTest, AnEmptyFileGivesZeroesAndBothFlagsOffAndStaysEmpty) {
   writeFile("");
   config.settings.delayHundredths = 3.0f;
   ConfigFile file;
-  ASSERT_EQ(openConfigFile(machine, file), ErrorCode::None);
+  ASSERT_EQ(openConfigFile(file).error, ErrorCode::None);
   EXPECT_EQ(firstFailureCode([&] { loadAll(file); }), 0);
   closeConfigFile(file);
   const Settings& s = config.settings;
@@ -119,7 +119,7 @@ TEST_F(LoadRecordTest, AnEmptyFileGivesZeroesAndBothFlagsOffAndStaysEmpty) {
 TEST_F(LoadRecordTest, AShortFileReadsAsIfFilledWithZeroes) {
   writeFile(" 7 X1");
   ConfigFile file;
-  ASSERT_EQ(openConfigFile(machine, file), ErrorCode::None);
+  ASSERT_EQ(openConfigFile(file).error, ErrorCode::None);
   EXPECT_EQ(firstFailureCode([&] { loadAll(file); }), 0);
   EXPECT_EQ(config.settings.screenMode, 7);
   EXPECT_EQ(config.settings.fieldCount, 1);
@@ -142,10 +142,10 @@ TEST_F(LoadRecordTest, AFailedReadLeavesTheTextAndTheDecodeRunsOnIt) {
 
 TEST_F(LoadRecordTest, AMissingFileIsCreatedWithTheDefaultsAndReadBack) {
   DefaultsTrap trap(machine, config);
-  machine.check(probeConfigFile(machine));
+  machine.check(probeConfigFile());
   EXPECT_EQ(trap.taken, 1);
   ConfigFile file;
-  machine.check(openConfigFile(machine, file));
+  machine.check(openConfigFile(file));
   loadAll(file);
   closeConfigFile(file);
   EXPECT_EQ(trap.taken, 1);
@@ -163,7 +163,7 @@ TEST_F(LoadRecordTest, AnOverflowInRecordSixWritesTheDefaultsAndKeepsTheBorderCo
   writeFile(recordFile({" 9 ", " 5 ", " 3 ", " 7 ", "J  ", "9E9", "N  "}, '#') + "tail");
   DefaultsTrap trap(machine, config);
   ConfigFile file;
-  machine.check(openConfigFile(machine, file));
+  machine.check(openConfigFile(file));
   loadRecord(machine, file, config, 6);
   EXPECT_EQ(trap.taken, 1);
   loadRecord(machine, file, config, 7);

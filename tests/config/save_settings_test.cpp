@@ -64,7 +64,7 @@ TEST_F(SaveSettingsTest, WhatIsSavedReadsBackAsTheSameSettings) {
   EXPECT_EQ(fileBytes().substr(12, 3), "\x20\x2E\x35");
   Configuration loaded;
   ConfigFile file;
-  ASSERT_EQ(openConfigFile(machine, file), ErrorCode::None);
+  ASSERT_EQ(openConfigFile(file).error, ErrorCode::None);
   for (int record = 1; record <= 7; ++record) loadRecord(machine, file, loaded, record);
   const Settings& s = loaded.settings;
   EXPECT_EQ(s.screenMode, 9);
@@ -82,7 +82,7 @@ TEST_F(SaveSettingsTest, ADelayWithMoreThanThreeCharactersIsCut) {
   saveSettings(machine, config);
   EXPECT_EQ(fileBytes().substr(12, 3), " 12");
   ConfigFile file;
-  ASSERT_EQ(openConfigFile(machine, file), ErrorCode::None);
+  ASSERT_EQ(openConfigFile(file).error, ErrorCode::None);
   loadRecord(machine, file, config, 4);
   EXPECT_EQ(config.settings.delayHundredths, 12.0f);
 }
