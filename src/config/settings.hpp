@@ -4,8 +4,11 @@
 
 namespace pluvaro {
 
+// The three characters of one record of the configuration file.
+using RecordText = std::array<char, 3>;
+
 // A flag of exactly three characters; the setting is on when the first one is "J" or "j".
-using FlagText = std::array<char, 3>;
+using FlagText = RecordText;
 
 inline bool flagIsOn(const FlagText& flag) {
   return flag[0] == 'J' || flag[0] == 'j';
@@ -31,7 +34,7 @@ struct PendingValues {
 
 // The text of each numeric record (1, 2, 3, 4 and 6) as last read or written; index 0, 5 and 7
 // are unused (records 5 and 7 are their flags). Kept between operations: a failed read leaves it.
-using RecordTexts = std::array<std::array<char, 3>, 8>;
+using RecordTexts = std::array<RecordText, 8>;
 
 // Everything the configuration subsystem owns.
 struct Configuration {

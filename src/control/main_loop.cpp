@@ -15,8 +15,7 @@ void runMainLoop(Program& p) {
     m.checkEvents();
     stepFields(m, p.config.settings, g);
     m.checkEvents();
-    // The colours run 1 to colourCount - 1 and start again at 1.
-    if (++g.currentColour >= g.colourCount) g.currentColour = 1;
+    advanceColour(g);
     m.checkEvents();
     if (key == keys::F1) {
       editSettings(m, p.config, g, p.started);

@@ -5,38 +5,16 @@
 #include "config/config_file.hpp"
 #include "generator/border_frame.hpp"
 #include "generator/generator.hpp"
+#include "services/waiting.hpp"
 
 namespace pluvaro {
 namespace {
-
-// Reads the clock until it has advanced by `seconds` from its first reading. The clock restarts
-// at midnight, so a wait whose end lies past midnight lasts until the timer event ends it.
-void waitSeconds(Machine& m, double seconds) {
-  const float mark = m.clockSeconds();
-  m.checkEvents();
-  for (;;) {
-    const float now = m.clockSeconds();
-    m.checkEvents();
-    if (now >= static_cast<double>(mark) + seconds) return;
-    m.idle();
-  }
-}
-
-void discardWaitingKeys(Machine& m) {
-  for (;;) {
-    const KeyText key = m.pollKey();
-    m.checkEvents();
-    if (key.empty()) return;
-    m.idle();
-  }
-}
 
 // Every way out of the settings screen sets the configured mode and brings the frame toggle into
 // step with the border colour kept or chosen there.
 void backToConfiguredMode(Program& p) {
   Machine& m = p.machine;
-  m.check(m.screen.setScreenMode(p.config.settings.screenMode));
-  m.checkEvents();
+  m.step(m.screen.setScreenMode(p.config.settings.screenMode));
   p.generator.savedBorderColour = p.config.settings.borderColour;
   m.checkEvents();
 }
@@ -67,21 +45,19 @@ void restartPicture(Program& p) {
 
   setupGenerator(m, settings, g);
   m.checkEvents();
-  m.check(m.armTimerEvent(g.restartInterval, TimerAction::PeriodicRestart));
-  m.checkEvents();
-  if (p.started == 1) waitSeconds(m, 5);  // hold the finished picture
+  m.step(m.armTimerEvent(g.restartInterval, TimerAction::PeriodicRestart));
+  if (p.started == 1) waitClockSeconds(m, 5);  // hold the finished picture
   m.checkEvents();
   if (flagIsOn(settings.borderFlag)) m.check(m.screen.resetViewport());
   m.checkEvents();
-  m.check(m.screen.clearScreen());
-  m.checkEvents();
+  m.step(m.screen.clearScreen());
   g.currentColour = 1;
   m.checkEvents();
   g.stepCount = 1;
   m.checkEvents();
   p.started = 1;
   m.checkEvents();
-  waitSeconds(m, 1);  // the cleared screen stays empty for a second
+  waitClockSeconds(m, 1);  // the cleared screen stays empty for a second
   m.checkEvents();
   if (flagIsOn(settings.borderFlag)) drawBorderFrame(m, p.config.settings, g);
   m.checkEvents();

@@ -10,11 +10,9 @@ void startUp(Program& p) {
   Settings& settings = p.config.settings;
 
   m.trap.inForce = ErrorTrap::WriteDefaults;
-  m.check(probeConfigFile(m));  // a missing file is written with the defaults by the trap
-  m.checkEvents();
+  m.step(probeConfigFile());  // a missing file is written with the defaults by the trap
   ConfigFile file;
-  m.check(openConfigFile(m, file));
-  m.checkEvents();
+  m.step(openConfigFile(file));
   // The intro needs its flag and the border colour for its preview's frame.
   loadRecord(m, file, p.config, 6);
   m.checkEvents();
@@ -22,16 +20,12 @@ void startUp(Program& p) {
   m.checkEvents();
   if (flagIsOn(settings.introFlag)) {
     m.trap.inForce = ErrorTrap::VideoMessage;
-    m.check(m.screen.setScreenMode(12));
-    m.checkEvents();
-    m.check(m.screen.clearScreen());
-    m.checkEvents();
+    m.step(m.screen.setScreenMode(12));
+    m.step(m.screen.clearScreen());
     showIntro(m, settings, p.generator);
     m.checkEvents();
-    m.check(m.screen.resetViewport());
-    m.checkEvents();
-    m.check(m.screen.clearScreen());
-    m.checkEvents();
+    m.step(m.screen.resetViewport());
+    m.step(m.screen.clearScreen());
   }
   m.trap.inForce = ErrorTrap::IgnoreErrors;
   // Records 2 and 3 come after the intro, whose preview borrows fieldCount and maxGrain.
@@ -41,8 +35,7 @@ void startUp(Program& p) {
   }
   closeConfigFile(file);
   m.checkEvents();
-  m.check(m.screen.setScreenMode(settings.screenMode));
-  m.checkEvents();
+  m.step(m.screen.setScreenMode(settings.screenMode));
   p.generator.savedBorderColour = settings.borderColour;
   m.checkEvents();
   p.started = 0;

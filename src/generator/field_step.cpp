@@ -3,6 +3,7 @@
 
 #include "generator/field_values.hpp"
 #include "generator/generator.hpp"
+#include "services/waiting.hpp"
 
 namespace pluvaro {
 namespace {
@@ -61,20 +62,6 @@ void moveField(Machine& m, PixelField& field, int direction, int width, int heig
     bringBack(m, field, direction, width, height);
 }
 
-// Reads the clock until it has advanced by the delay. The clock restarts at midnight, so a pause
-// whose end lies past midnight lasts until the timer event abandons it.
-void pauseBeforeField(Machine& m, float delayHundredths) {
-  const float mark = m.clockSeconds();
-  m.checkEvents();
-  const double end = static_cast<double>(mark) + static_cast<double>(delayHundredths) / 100.0;
-  for (;;) {
-    const float now = m.clockSeconds();
-    m.checkEvents();
-    if (now >= end) return;
-    m.idle();
-  }
-}
-
 }  // namespace
 
 void stepFields(Machine& machine, const Settings& settings, GeneratorState& state) {
@@ -89,7 +76,7 @@ void stepFields(Machine& machine, const Settings& settings, GeneratorState& stat
   for (int i = 1; i <= count; ++i) {
     machine.checkEvents();
     if (delayHundredths > 0) [[unlikely]]
-      pauseBeforeField(machine, delayHundredths);
+      waitClockSeconds(machine, static_cast<double>(delayHundredths) / 100.0);
     PixelField& field = state.pixelFields[static_cast<std::size_t>(i)];
     moveField(machine, field, direction, width, height);
     machine.check(machine.screen.drawLine(field.x, field.y, field.x, field.y, colour));

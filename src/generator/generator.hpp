@@ -17,6 +17,11 @@ void setupGenerator(Machine& machine, const Settings& settings, GeneratorState& 
 // delay is set.
 void stepFields(Machine& machine, const Settings& settings, GeneratorState& state);
 
+// The colour of the next step: the colours run 1 to colourCount - 1 and start again at 1.
+inline void advanceColour(GeneratorState& state) {
+  if (++state.currentColour >= state.colourCount) state.currentColour = 1;
+}
+
 // Chooses every field's grain anew and starts counting steps from 1 again.
 void recolourFields(Machine& machine, const Settings& settings, GeneratorState& state);
 

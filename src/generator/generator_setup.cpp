@@ -4,15 +4,15 @@
 
 #include "generator/field_values.hpp"
 #include "generator/generator.hpp"
+#include "services/screen_modes.hpp"
 
 namespace pluvaro {
 namespace {
 
-// The area, the colour bound and the bases of the restart interval for one screen mode. The
-// restart interval grows with the area and shrinks with the number of fields and their grain.
+// The colour bound and the bases of the restart interval for one screen mode; the area is the
+// mode's own. The restart interval grows with the area and shrinks with the number of fields and
+// their grain.
 struct ModeValues {
-  std::int16_t width;
-  std::int16_t height;
   std::int16_t colourCount;
   std::int16_t restartBaseOneField;
   std::int16_t restartBaseSeveralFields;
@@ -21,13 +21,13 @@ struct ModeValues {
 constexpr std::int16_t firstMode = 7;
 constexpr std::int16_t lastMode = 13;
 constexpr std::array<ModeValues, lastMode - firstMode + 1> modeValues{{
-    {320, 200, 15, 200, 100},   // 7
-    {640, 200, 15, 200, 200},   // 8
-    {640, 350, 15, 300, 200},   // 9
-    {640, 350, 1, 300, 200},    // 10: monochrome, the colour stays 1
-    {640, 480, 1, 400, 300},    // 11: two colours, the colour stays 1
-    {640, 480, 15, 500, 400},   // 12
-    {320, 200, 103, 200, 100},  // 13
+    {15, 200, 100},   // 7
+    {15, 200, 200},   // 8
+    {15, 300, 200},   // 9
+    {1, 300, 200},    // 10: monochrome, the colour stays 1
+    {1, 400, 300},    // 11: two colours, the colour stays 1
+    {15, 500, 400},   // 12
+    {103, 200, 100},  // 13
 }};
 
 // A recolour interval of this many steps is divided by the largest grain.
@@ -47,9 +47,10 @@ Checked<double> quotient(double dividend, double divisor) {
 void setModeValues(Machine& m, const Settings& s, GeneratorState& g) {
   if (s.screenMode < firstMode || s.screenMode > lastMode) return;
   const ModeValues& values = modeValues[static_cast<std::size_t>(s.screenMode - firstMode)];
-  g.width = values.width;
+  const ModeEntry& area = *findScreenMode(s.screenMode);
+  g.width = area.pixelWidth;
   m.checkEvents();
-  g.height = values.height;
+  g.height = area.pixelHeight;
   m.checkEvents();
   g.colourCount = values.colourCount;
   m.checkEvents();
@@ -73,18 +74,14 @@ void setRecolourInterval(Machine& m, const Settings& s, GeneratorState& g) {
 // Field 1 starts in the middle of the area; the others at random places in it.
 void placeFields(Machine& m, const Settings& s, GeneratorState& g) {
   PixelField& first = g.pixelFields[1];
-  m.store(roundToInteger(floorValue(g.width / 2.0)), first.x);
-  m.checkEvents();
-  m.store(roundToInteger(floorValue(g.height / 2.0)), first.y);
-  m.checkEvents();
+  m.stepStore(roundToInteger(floorValue(g.width / 2.0)), first.x);
+  m.stepStore(roundToInteger(floorValue(g.height / 2.0)), first.y);
   const int count = fieldsInUse(s.fieldCount);
   for (int i = 1; i <= count; ++i) {
     PixelField& field = g.pixelFields[static_cast<std::size_t>(i)];
     if (i > 1) {
-      m.store(roundToInteger(randomBelow(m, g.width)), field.x);
-      m.checkEvents();
-      m.store(roundToInteger(randomBelow(m, g.height)), field.y);
-      m.checkEvents();
+      m.stepStore(roundToInteger(randomBelow(m, g.width)), field.x);
+      m.stepStore(roundToInteger(randomBelow(m, g.height)), field.y);
     }
     chooseGrain(m, s, field);
     m.checkEvents();

@@ -5,7 +5,9 @@
 #include <string_view>
 
 #include "generator/generator.hpp"
+#include "generator/preview.hpp"
 #include "services/numbers.hpp"
+#include "services/waiting.hpp"
 
 namespace pluvaro {
 namespace {
@@ -28,22 +30,17 @@ constexpr std::array<IntroText, 6> introTexts{{
     {25, 16, "De mens die weinig zegt, spreekt twee lettergrepen", false},
 }};
 
-constexpr std::int16_t previewFieldCount = 5;
-constexpr std::int16_t previewWidth = 640;
-constexpr std::int16_t previewHeight = 480;
+// Five fields of grain 2 over the whole screen, drawing this many steps before the preview
+// stands still until a key is pressed.
+constexpr PreviewValues preview{
+    .fieldCount = 5, .width = 640, .height = 480, .maxGrain = 1, .colourCount = 15, .passes = 1000};
 constexpr std::int16_t previewGrain = 2;
-constexpr std::int16_t previewColourCount = 15;
-// The preview draws this many steps and then stands still until a key is pressed.
-constexpr float previewSteps = 1000;
 
 void printTexts(Machine& m) {
-  m.check(m.screen.setColour(textColour));
-  m.checkEvents();
+  m.step(m.screen.setColour(textColour));
   for (const IntroText& t : introTexts) {
-    m.check(m.screen.locate(t.row, t.column));
-    m.checkEvents();
-    m.check(m.screen.printText(t.text, t.lineEnd));
-    m.checkEvents();
+    m.step(m.screen.locate(t.row, t.column));
+    m.step(m.screen.printText(t.text, t.lineEnd));
   }
 }
 
@@ -51,41 +48,26 @@ void printTexts(Machine& m) {
 // screen, so the fields start in and around the small preview window.
 void storeStartCoordinate(Machine& m, std::int16_t extent, std::int16_t& target) {
   const double r = m.random.nextRandom();
-  m.store(roundToInteger(floorValue(r * extent) / 4), target);
-  m.checkEvents();
+  m.stepStore(roundToInteger(floorValue(r * extent) / 4), target);
 }
 
 void setPreviewValues(Machine& m, Settings& s, GeneratorState& g) {
-  s.fieldCount = previewFieldCount;
-  m.checkEvents();
-  g.width = previewWidth;
-  m.checkEvents();
-  g.height = previewHeight;
-  m.checkEvents();
-  for (int i = 1; i <= previewFieldCount; ++i) {
-    PixelField& field = g.pixelFields[static_cast<std::size_t>(i)];
-    storeStartCoordinate(m, previewWidth, field.x);
-    storeStartCoordinate(m, previewHeight, field.y);
-    field.grain = previewGrain;
-    m.checkEvents();
-  }
-  s.maxGrain = 1;
-  m.checkEvents();
-  g.currentColour = 1;
-  m.checkEvents();
-  g.colourCount = previewColourCount;
-  m.checkEvents();
-  g.recolourAfter = previewSteps;
-  m.checkEvents();
+  setUpPreview(m, s, g, preview, [&] {
+    for (int i = 1; i <= preview.fieldCount; ++i) {
+      PixelField& field = g.pixelFields[static_cast<std::size_t>(i)];
+      storeStartCoordinate(m, preview.width, field.x);
+      storeStartCoordinate(m, preview.height, field.y);
+      field.grain = previewGrain;
+      m.checkEvents();
+    }
+  });
 }
 
 // A frame in the border colour around a black one-pixel gap; the inner viewport stays active
 // and clips the preview to a 99 x 89 window whose top left pixel is drawing coordinate (0, 0).
 void openPreviewWindow(Machine& m, const Settings& s) {
-  m.check(m.screen.setViewport(50, 50, 150, 140, 0, s.borderColour, CoordinateMode::Relative));
-  m.checkEvents();
-  m.check(m.screen.setViewport(51, 51, 149, 139, 0, 0, CoordinateMode::Relative));
-  m.checkEvents();
+  m.step(m.screen.setViewport(50, 50, 150, 140, 0, s.borderColour, CoordinateMode::Relative));
+  m.step(m.screen.setViewport(51, 51, 149, 139, 0, 0, CoordinateMode::Relative));
 }
 
 // Steps the preview until a key is pressed; the key only ends the intro.
@@ -96,7 +78,7 @@ void runPreview(Machine& m, Settings& s, GeneratorState& g) {
     if (previewCounter < g.recolourAfter) {
       stepFields(m, s, g);
       m.checkEvents();
-      if (++g.currentColour >= g.colourCount) g.currentColour = 1;
+      advanceColour(g);
     } else {
       m.idle();
     }
@@ -109,16 +91,6 @@ void runPreview(Machine& m, Settings& s, GeneratorState& g) {
   }
 }
 
-// Keys typed ahead are discarded, so none reaches the main loop.
-void drainKeys(Machine& m) {
-  for (;;) {
-    const KeyText key = m.pollKey();
-    m.checkEvents();
-    if (key.empty()) return;
-    m.idle();
-  }
-}
-
 }  // namespace
 
 void showIntro(Machine& machine, Settings& settings, GeneratorState& generator) {
@@ -126,7 +98,8 @@ void showIntro(Machine& machine, Settings& settings, GeneratorState& generator) 
   setPreviewValues(machine, settings, generator);
   openPreviewWindow(machine, settings);
   runPreview(machine, settings, generator);
-  drainKeys(machine);
+  // Keys typed ahead are discarded, so none reaches the main loop.
+  discardWaitingKeys(machine);
 }
 
 }  // namespace pluvaro

@@ -2,39 +2,13 @@
 #include <algorithm>
 
 #include "services/screen.hpp"
+#include "services/screen_modes.hpp"
 
 namespace pluvaro {
 namespace {
 
-struct ModeEntry {
-  std::int16_t mode;
-  std::int16_t pixelWidth, pixelHeight;
-  std::int16_t columns, rows, cellHeight;
-  std::uint8_t textColour;     // set by switching into the mode
-  std::uint8_t highestColour;  // of the graphics palette; mode 0's text colours go up to 31
-};
-
-// Mode 0's columns are decided on entry (40 after a 40-column mode, else 80).
-constexpr std::array<ModeEntry, 8> modeTable = {{
-    {0, 0, 0, 80, 25, 16, 7, 15},
-    {7, 320, 200, 40, 25, 8, 15, 15},
-    {8, 640, 200, 80, 25, 8, 15, 15},
-    {9, 640, 350, 80, 25, 14, 15, 15},
-    {10, 640, 350, 80, 25, 14, 3, 3},
-    {11, 640, 480, 80, 30, 16, 1, 1},
-    {12, 640, 480, 80, 30, 16, 15, 15},
-    {13, 320, 200, 40, 25, 8, 15, 255},
-}};
-
-const ModeEntry* findMode(int mode) {
-  for (const ModeEntry& entry : modeTable) {
-    if (entry.mode == mode) return &entry;
-  }
-  return nullptr;
-}
-
 std::uint8_t highestColour(int mode) {
-  return findMode(mode)->highestColour;
+  return findScreenMode(mode)->highestColour;
 }
 
 // Drawing colours, reduced to their low 8 bits, as the mode shows them: 16-colour modes draw
@@ -72,7 +46,7 @@ Screen::Screen(std::uint32_t displayableModes)
 
 ErrorCode Screen::setScreenMode(std::int16_t mode) {
   if (mode == state_.mode) return ErrorCode::None;
-  const ModeEntry* entry = findMode(mode);
+  const ModeEntry* entry = findScreenMode(mode);
   if (entry == nullptr || (displayableModes_ & (1u << mode)) == 0) {
     return ErrorCode::IllegalFunctionCall;
   }

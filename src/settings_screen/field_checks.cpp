@@ -1,26 +1,14 @@
 #include "settings_screen/field_checks.hpp"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <string>
 
+#include "config/setting_records.hpp"
 #include "services/numbers.hpp"
 
 namespace pluvaro {
 namespace {
-
-struct Bounds {
-  double low, high;
-};
-
-// Fields 1 to 7; the flag fields (5 and 7) have no bounds.
-constexpr std::array<Bounds, 7> fieldBounds{
-    {{7, 13}, {1, 20}, {1, 10}, {0, 99}, {0, 0}, {1, 15}, {0, 0}}};
-
-bool isFlagField(int field) {
-  return field == 5 || field == 7;
-}
 
 bool isFlagLetter(std::string_view entryText) {
   constexpr std::string_view flagLetters = "jJnN";
@@ -40,40 +28,30 @@ void storeFlag(std::string_view entryText, FlagText& target) {
 }  // namespace
 
 EntryCheck checkEntry(Machine& m, int field, std::string_view entryText) {
-  if (field < 1 || field > static_cast<int>(fieldBounds.size())) return {};
-  if (isFlagField(field)) return {isFlagLetter(entryText), 0};
+  const SettingRecord* r = findSettingRecord(field);
+  if (r == nullptr) return {};
+  if (r->kind == SettingKind::Flag) return {isFlagLetter(entryText), 0};
   EntryCheck check;
   // A number text that cannot be read is not taken.
   if (!m.store(parseNumber(entryText), check.value)) return {};
   m.checkEvents();
-  const Bounds& bounds = fieldBounds[static_cast<std::size_t>(field - 1)];
-  check.accepted = check.value >= bounds.low && check.value <= bounds.high;
+  check.accepted = check.value >= r->low && check.value <= r->high;
   return check;
 }
 
 void storeEntry(Machine& m, Configuration& c, int field, std::string_view entryText, double value) {
+  const SettingRecord* r = findSettingRecord(field);
+  if (r == nullptr) return;
   Settings& s = c.settings;
-  switch (field) {
-    case 1:
-      storeWholeNumber(m, value, s.screenMode);
+  switch (r->kind) {
+    case SettingKind::Integer:
+      storeWholeNumber(m, value, r->pending != nullptr ? c.pending.*r->pending : s.*r->integer);
       break;
-    case 2:
-      storeWholeNumber(m, value, c.pending.pendingFieldCount);
+    case SettingKind::Single:
+      s.*r->single = static_cast<float>(value);
       break;
-    case 3:
-      storeWholeNumber(m, value, c.pending.pendingMaxGrain);
-      break;
-    case 4:
-      s.delayHundredths = static_cast<float>(value);
-      break;
-    case 5:
-      storeFlag(entryText, s.borderFlag);
-      break;
-    case 6:
-      storeWholeNumber(m, value, s.borderColour);
-      break;
-    case 7:
-      storeFlag(entryText, s.introFlag);
+    case SettingKind::Flag:
+      storeFlag(entryText, s.*r->flag);
       break;
   }
 }

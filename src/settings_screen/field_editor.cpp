@@ -34,15 +34,12 @@ EditorKey classify(const KeyText& key) {
 }
 
 void setColour(Machine& m, std::int16_t colour) {
-  m.check(m.screen.setColour(colour));
-  m.checkEvents();
+  m.step(m.screen.setColour(colour));
 }
 
 void printAt(Machine& m, std::int16_t row, std::int16_t column, std::string_view text) {
-  m.check(m.screen.locate(row, column));
-  m.checkEvents();
-  m.check(m.screen.printText(text, false));
-  m.checkEvents();
+  m.step(m.screen.locate(row, column));
+  m.step(m.screen.printText(text, false));
 }
 
 const FieldLayout& currentLayout(const EditorState& e) {
@@ -107,10 +104,8 @@ void showAcceptedValue(Machine& m, const Configuration& c, const EditorState& e)
   const FieldLayout& layout = currentLayout(e);
   setColour(m, brightColour);
   printAt(m, layout.row, layout.valueColumn(), "   ");
-  m.check(m.screen.locate(layout.row, layout.valueColumn()));
-  m.checkEvents();
-  printFieldValue(m, c.settings, c.pending.pendingFieldCount, c.pending.pendingMaxGrain,
-                  e.currentField);
+  m.step(m.screen.locate(layout.row, layout.valueColumn()));
+  printFieldValue(m, c.settings, c.pending, e.currentField);
 }
 
 void confirmEntry(Machine& m, Configuration& c, EditorState& e) {
@@ -151,7 +146,7 @@ void moveCursor(Machine& m, EditorState& e, int step) {
 void stepPreview(Machine& m, const Settings& s, GeneratorState& g) {
   stepFields(m, s, g);
   m.checkEvents();
-  if (++g.currentColour >= g.colourCount) g.currentColour = 1;
+  advanceColour(g);
   m.checkEvents();
 }
 

@@ -11,8 +11,7 @@ inline constexpr std::int32_t idleTimeoutSeconds = 300;
 
 // Once a key has been handled, the time-out saves what was accepted before the picture restarts.
 inline void rearmIdleTimeout(Machine& m) {
-  m.check(m.armTimerEvent(idleTimeoutSeconds, TimerAction::SaveAndRestart));
-  m.checkEvents();
+  m.step(m.armTimerEvent(idleTimeoutSeconds, TimerAction::SaveAndRestart));
 }
 
 }  // namespace pluvaro

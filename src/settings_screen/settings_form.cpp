@@ -7,16 +7,6 @@
 namespace pluvaro {
 namespace {
 
-constexpr std::array<FieldLayout, formFieldCount> fieldLayouts{{
-    {"Schermmodus [7 tmt 13]:     ", 7, 32, 3},
-    {"Hoeveelheid \"pixel\"velden [1 tmt 20]:     ", 8, 46, 3},
-    {"Maximale korrelgrootte [1 tmt 10]:     ", 9, 43, 3},
-    {"Vertraging in seconden/100 [0 tmt 99]:     ", 10, 47, 3},
-    {"Border? J/N:     ", 11, 21, 2},
-    {"Kleur border [1 tmt 15]:     ", 12, 33, 3},
-    {"Intro scherm? J/N:     ", 13, 27, 2},
-}};
-
 struct FormText {
   std::int16_t colour;
   std::int16_t row;
@@ -60,16 +50,13 @@ class FormPrinter {
 
   void colour(std::int16_t colour) {
     if (colour == current_) return;
-    m_.check(m_.screen.setColour(colour));
-    m_.checkEvents();
+    m_.step(m_.screen.setColour(colour));
     current_ = colour;
   }
   void text(const FormText& t) {
     colour(t.colour);
-    m_.check(m_.screen.locate(t.row, t.column));
-    m_.checkEvents();
-    m_.check(m_.screen.printText(t.text, false));
-    m_.checkEvents();
+    m_.step(m_.screen.locate(t.row, t.column));
+    m_.step(m_.screen.printText(t.text, false));
   }
 
  private:
@@ -88,40 +75,28 @@ void printFlag(Machine& m, const FlagText& flag) {
 }  // namespace
 
 const FieldLayout& fieldLayout(int field) {
-  return fieldLayouts[static_cast<std::size_t>(field - 1)];
+  return findSettingRecord(field)->form;
 }
 
-void printFieldValue(Machine& m, const Settings& s, std::int16_t fieldCount, std::int16_t maxGrain,
-                     int field) {
-  switch (field) {
-    case 1:
-      m.check(m.screen.printNumber(s.screenMode, false));
+void printFieldValue(Machine& m, const Settings& s, const PendingValues& borrowed, int field) {
+  const SettingRecord& r = *findSettingRecord(field);
+  switch (r.kind) {
+    case SettingKind::Integer:
+      m.check(
+          m.screen.printNumber(r.pending != nullptr ? borrowed.*r.pending : s.*r.integer, false));
       break;
-    case 2:
-      m.check(m.screen.printNumber(fieldCount, false));
+    case SettingKind::Single:
+      m.check(m.screen.printNumber(s.*r.single, false));
       break;
-    case 3:
-      m.check(m.screen.printNumber(maxGrain, false));
-      break;
-    case 4:
-      m.check(m.screen.printNumber(s.delayHundredths, false));
-      break;
-    case 5:
-      printFlag(m, s.borderFlag);
-      break;
-    case 6:
-      m.check(m.screen.printNumber(s.borderColour, false));
-      break;
-    case 7:
-      printFlag(m, s.introFlag);
+    case SettingKind::Flag:
+      printFlag(m, s.*r.flag);
       break;
   }
   m.checkEvents();
 }
 
 void drawColourSwatch(Machine& m, std::int16_t colour) {
-  m.check(m.screen.fillBox(315, 179, 335, 187, colour));
-  m.checkEvents();
+  m.step(m.screen.fillBox(315, 179, 335, 187, colour));
 }
 
 void drawSettingsForm(Machine& m, const Settings& s) {
@@ -130,7 +105,7 @@ void drawSettingsForm(Machine& m, const Settings& s) {
   for (int field = 1; field <= formFieldCount; ++field) {
     const FieldLayout& layout = fieldLayout(field);
     print.text({brightColour, layout.row, promptColumn, layout.prompt});
-    printFieldValue(m, s, s.fieldCount, s.maxGrain, field);
+    printFieldValue(m, s, {s.fieldCount, s.maxGrain}, field);
   }
   drawColourSwatch(m, s.borderColour);
   for (int field = 1; field <= formFieldCount; ++field) {
