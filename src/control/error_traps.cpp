@@ -12,6 +12,7 @@ void ProgramTrapActions::writeDefaultSettings() {
 }
 
 // The display cannot show the intro's 640 x 480 screen in colour: say so in text mode and end.
+// The message is final: its operations are not steps, so the timer event is never delivered here.
 void ProgramTrapActions::showVideoMessage() {
   static constexpr std::array<std::string_view, 4> lines = {
       "Je videokaart heeft niet genoeg geheugen om een grafische",
@@ -20,7 +21,6 @@ void ProgramTrapActions::showVideoMessage() {
       "Helaas...",
   };
   Machine& m = program_.machine;
-  m.beginLeaving();
   m.check(m.screen.setScreenMode(0));
   m.check(m.screen.clearScreen());
   m.check(m.screen.setColour(11));

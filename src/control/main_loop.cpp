@@ -27,9 +27,9 @@ void runMainLoop(Program& p) {
   }
 }
 
+// Leaving is final: its operations are not steps, so the timer event is never delivered here.
 void leaveProgram(Program& p) {
   Machine& m = p.machine;
-  m.beginLeaving();
   m.check(m.screen.setScreenMode(0));
   m.check(m.screen.clearScreen());
   m.check(m.screen.setColour(15, 1));

@@ -64,36 +64,24 @@ float Machine::clockSeconds() {
 
 ErrorCode Machine::armTimerEvent(std::int32_t seconds, TimerAction action) {
   if (seconds < 1 || seconds > 86'400) return ErrorCode::IllegalFunctionCall;
-  const std::uint64_t now = monotonicTicks();
-  updateDue(now);  // an expiry that has happened stays pending across the re-arming
-  timer.intervalSeconds = seconds;
-  timer.intervalTicks = intervalTicksFor(seconds);
-  timer.dueTick = now + timer.intervalTicks;
-  timer.action = action;
-  timer.enabled = true;
-  timer.held = false;
+  timer = nextTimerState(timer, {.what = TimerHappening::Armed,
+                                 .now = monotonicTicks(),
+                                 .seconds = seconds,
+                                 .action = action})
+              .event;
+  // A pending expiry is delivered at the next step boundary.
   if (timer.due) attention_.store(true, std::memory_order_relaxed);
   return ErrorCode::None;
-}
-
-void Machine::updateDue(std::uint64_t now) {
-  if (!timer.enabled || now < timer.dueTick) return;
-  timer.due = true;
-  // Expiries while the event waits for delivery are one expiry; the countdown runs on.
-  const std::uint64_t missed = (now - timer.dueTick) / timer.intervalTicks + 1;
-  timer.dueTick += missed * timer.intervalTicks;
 }
 
 void Machine::attend() {
   attention_.store(false, std::memory_order_relaxed);
   host_.service();
-  if (leaving_ || trap.handling) return;
-  updateDue(monotonicTicks());
-  if (timer.enabled && timer.due && !timer.held) {
-    timer.due = false;
-    timer.held = true;
-    throw TimerDelivery{timer.action};
-  }
+  const TimerOutcome outcome = nextTimerState(timer, {.what = TimerHappening::StepBoundary,
+                                                      .now = monotonicTicks(),
+                                                      .trapHandling = trap.handling});
+  timer = outcome.event;
+  if (outcome.deliver) throw TimerDelivery{timer.action};
 }
 
 void Machine::reportUntrapped(ErrorCode code, const std::string& detail) {

@@ -83,8 +83,6 @@ class Machine {
 
   // The program control provides the traps' actions while it runs; nullptr when it has ended.
   void setTrapActions(TrapActions* actions) { trapActions_ = actions; }
-  // Leaving and the video message are final: no event is delivered once they have begun.
-  void beginLeaving() { leaving_ = true; }
   // One pass of a waiting loop is over; real hosts sleep briefly here.
   void idle() { host_.idle(); }
 
@@ -94,14 +92,12 @@ class Machine {
 
  private:
   void attend();
-  void updateDue(std::uint64_t now);
   [[noreturn]] void reportUntrapped(ErrorCode code, const std::string& detail);
   void trapFailure(ErrorCode code, const std::string& detail);
 
   Host& host_;
   TrapActions* trapActions_ = nullptr;
   std::atomic<bool> attention_{false};
-  bool leaving_ = false;
 };
 
 }  // namespace pluvaro

@@ -194,11 +194,15 @@ TEST_F(EventsTest, AnExpiryDuringTrapHandlingIsDeliveredOnceTheHandlingIsOver) {
   EXPECT_GT(delivery->micros, due);
 }
 
-TEST_F(EventsTest, NothingIsDeliveredOnceLeavingHasBegun) {
-  arm(1, TimerAction::PeriodicRestart);
-  m.beginLeaving();
-  EXPECT_FALSE(pollUntilDelivered(5 * second));
-  arm(1, TimerAction::PeriodicRestart);
+TEST_F(EventsTest, ExpiriesMissedDuringTrapHandlingAreDeliveredOnceAcrossTheNextArming) {
+  arm(5, TimerAction::PeriodicRestart);
+  m.trap.handling = true;
+  EXPECT_FALSE(pollUntilDelivered(12 * second));  // expiries at 5 s and 10 s, neither delivered
+  m.trap.handling = false;
+  ASSERT_TRUE(pollUntilDelivered(host.costMicros));
+  // The restart that follows arms the event anew: the expiries already delivered stay delivered.
+  arm(300, TimerAction::PeriodicRestart);
+  EXPECT_NO_THROW(m.checkEvents());
   EXPECT_FALSE(pollUntilDelivered(5 * second));
 }
 
