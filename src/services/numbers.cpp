@@ -248,43 +248,10 @@ std::string numberText(float value) {
   return text;
 }
 
-int compareText(std::string_view a, std::string_view b) {
-  const std::size_t common = std::min(a.size(), b.size());
-  for (std::size_t i = 0; i < common; ++i) {
-    const auto ca = static_cast<unsigned char>(a[i]);
-    const auto cb = static_cast<unsigned char>(b[i]);
-    if (ca != cb) return ca < cb ? -1 : 1;
-  }
-  if (a.size() == b.size()) return 0;
-  return a.size() < b.size() ? -1 : 1;
-}
-
 std::string assignFixedText(std::string_view text, std::size_t n) {
   std::string fixed(text.substr(0, n));
   fixed.resize(n, ' ');
   return fixed;
-}
-
-Checked<std::string> characterText(std::int16_t code) {
-  if (code < 0 || code > 255) return Checked<std::string>::failure(ErrorCode::IllegalFunctionCall);
-  return {std::string(1, static_cast<char>(static_cast<unsigned char>(code)))};
-}
-
-Checked<std::string> leftText(std::string_view text, std::int16_t count) {
-  if (count < 0) return Checked<std::string>::failure(ErrorCode::IllegalFunctionCall);
-  return {std::string(text.substr(0, static_cast<std::size_t>(count)))};
-}
-
-Checked<std::string> spaceText(std::int16_t count) {
-  if (count < 0) return Checked<std::string>::failure(ErrorCode::IllegalFunctionCall);
-  return {std::string(static_cast<std::size_t>(count), ' ')};
-}
-
-Checked<std::string> repeatText(std::int16_t count, std::string_view text) {
-  if (count < 0 || text.empty()) {
-    return Checked<std::string>::failure(ErrorCode::IllegalFunctionCall);
-  }
-  return {std::string(static_cast<std::size_t>(count), text[0])};
 }
 
 Checked<std::string> upperText(std::string_view text) {
@@ -293,12 +260,6 @@ Checked<std::string> upperText(std::string_view text) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
   }
   return {upper};
-}
-
-Checked<std::string> joinText(std::string_view first, std::string_view second) {
-  std::string joined(first);
-  joined += second;
-  return {joined};
 }
 
 }  // namespace pluvaro

@@ -33,21 +33,11 @@ Checked<double> parseNumber(std::string_view text);
 std::string numberText(std::int16_t value);
 std::string numberText(float value);
 
-// Byte order of two texts: negative when a comes first, 0 when equal, positive when b comes
-// first. A text that is the beginning of the other one comes first.
-int compareText(std::string_view a, std::string_view b);
-
 // `text` cut to its first n characters, or padded with spaces on the right to n characters.
 std::string assignFixedText(std::string_view text, std::size_t n);
 
-// The text operations of the logic. A negative count, a code above 255, or copies of an empty
-// text fail with IllegalFunctionCall; upperText and joinText never fail, and return a Checked
-// value only so that every text operation is stored the same way.
-Checked<std::string> characterText(std::int16_t code);
-Checked<std::string> leftText(std::string_view text, std::int16_t count);
-Checked<std::string> spaceText(std::int16_t count);
-Checked<std::string> repeatText(std::int16_t count, std::string_view text);
+// The text upper-cased: the letters a to z only, every other byte kept. It never fails, and
+// returns a Checked value only so that it is stored the way every other result is.
 Checked<std::string> upperText(std::string_view text);
-Checked<std::string> joinText(std::string_view first, std::string_view second);
 
 }  // namespace pluvaro

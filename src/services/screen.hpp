@@ -105,8 +105,6 @@ class Screen {
   // Counts the changes of the picture: a host that remembers the version it presented knows
   // whether there is anything new to show.
   std::uint64_t version() const { return version_; }
-  // Code 7 was printed this many times (hosts may sound it).
-  std::uint32_t beeps() const { return beeps_; }
 
  private:
   bool isGraphics() const { return state_.mode != 0; }
@@ -133,7 +131,6 @@ class Screen {
   std::array<std::uint8_t, 256> colourMap_{};
   std::uint32_t displayableModes_;
   std::uint64_t version_ = 1;
-  std::uint32_t beeps_ = 0;
 };
 
 }  // namespace pluvaro

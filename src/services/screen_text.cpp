@@ -35,8 +35,7 @@ void Screen::writeCharacter(std::uint8_t code) {
   ScreenState& s = state_;
   const int windowBottom = s.rows - 1;
   switch (code) {
-    case 7:
-      ++beeps_;
+    case 7:  // the bell draws nothing
       return;
     case 9:
       tab();

@@ -11,6 +11,7 @@
 #include "support/config_bytes.hpp"
 #include "support/shots.hpp"
 #include "support/sim_run.hpp"
+#include "support/text_cells.hpp"
 
 namespace pluvaro::testing {
 namespace {
@@ -30,7 +31,7 @@ class StartUp : public ::testing::Test {
   TempDir shots;
 };
 
-// Any colour 11 pixel in text row `row` (cells 16 pixels high) from column `column` on.
+// Any pixel of `colour` in text row `row` (cells 16 pixels high) from column `column` on.
 bool rowHasColour(const PalettePicture& picture, int row, int column, std::uint8_t colour) {
   for (int y = (row - 1) * 16; y < row * 16; ++y)
     for (int x = (column - 1) * 8; x < picture.width; ++x)
@@ -198,7 +199,15 @@ TEST_F(StartUp, WithoutGraphicsTheIntroGivesTheVideoMessage) {
   EXPECT_EQ(readFileBytes(config()), defaultConfigFile());
   const PalettePicture end = loadShot(shot("end.png"));
   ASSERT_TRUE(isTextScreen(end, 80));
-  for (int row = 3; row <= 6; ++row) EXPECT_TRUE(rowHasColour(end, row, 8, 11)) << row;
+  const char* const lines[] = {
+      "Je videokaart heeft niet genoeg geheugen om een grafische",
+      "resolutie van 640 x 480 pixels [kleur] weer te geven.",
+      "[minimale vereiste is 256 Kb].",
+      "Helaas...",
+  };
+  for (int row = 3; row <= 6; ++row) {
+    EXPECT_TRUE(textShows(end, 16, row, 8, lines[row - 3], 11));
+  }
   EXPECT_FALSE(rowHasColour(end, 3, 1, 7));
   EXPECT_FALSE(rowHasColour(end, 7, 1, 11));
 }

@@ -165,22 +165,37 @@ TEST(ParseNumber, RefusesNumbersBeyondTheDoubleRange) {
   EXPECT_EQ(parseNumber("0." + manyDigits).value, 1.0);
 }
 
-TEST(ParseNumber, IsSafeForEveryByte) {
-  for (int first = 0; first < 256; ++first) {
-    for (int second = 0; second < 256; second += 5) {
-      const std::string text{static_cast<char>(first), static_cast<char>(second), '5'};
-      const auto result = parseNumber(text);
-      EXPECT_TRUE(std::isfinite(result.value));
-    }
+// Every byte, high ones included, in front of a digit and between two: a byte that cannot start
+// a number gives 0, one that cannot continue it ends it.
+TEST(ParseNumber, ReadsEveryByteBeforeAndInsideANumberByItsRole) {
+  const std::string_view digits = "0123456789";
+  for (int code = 0; code < 256; ++code) {
+    const char b = static_cast<char>(code);
+    const bool digit = digits.find(b) != std::string_view::npos;
+    const double d = digit ? b - '0' : 0;
+
+    double leading = 0;  // the value of b followed by "5"
+    if (digit) leading = 10 * d + 5;
+    if (b == ' ' || b == '\t' || b == '\n' || b == '+' || b == '&') leading = 5;
+    if (b == '-') leading = -5;
+    if (b == '.') leading = 0.5;
+    const Checked<double> before = parseNumber(std::string{b, '5'});
+    EXPECT_EQ(before.error, ErrorCode::None) << code;
+    EXPECT_EQ(before.value, leading) << code;
+
+    double inner = 5;  // the value of "5", b, "5"
+    if (digit) inner = 500 + 10 * d + 5;
+    if (b == ' ' || b == '\t' || b == '\n' || b == '\r') inner = 55;
+    if (b == '.') inner = 5.5;
+    if (b == 'E' || b == 'e' || b == 'D' || b == 'd') inner = 500000;
+    const Checked<double> within = parseNumber(std::string{'5', b, '5'});
+    EXPECT_EQ(within.error, ErrorCode::None) << code;
+    EXPECT_EQ(within.value, inner) << code;
   }
   EXPECT_EQ(parseNumber("1\0"
                         "5"s)
                 .value,
             1.0);
-  EXPECT_EQ(parseNumber("\xff"
-                        "5")
-                .value,
-            0.0);
 }
 
 TEST(NumberText, WritesIntegersWithASignPosition) {
@@ -237,28 +252,6 @@ TEST(NumberText, ShowsSinglesThatAreNoNumberAsWords) {
   EXPECT_EQ(numberText(std::numeric_limits<float>::quiet_NaN()), " NAN");
 }
 
-TEST(CompareText, OrdersByUnsignedCodesThenLength) {
-  const struct {
-    std::string a, b;
-    int order;
-  } cases[] = {
-      {"J", "j", -1},
-      {"", "", 0},
-      {"A", "AB", -1},
-      {"AB", "A", 1},
-      {"J", "J", 0},
-      {"\x80", "\x7f", 1},
-      {"\xff", "a", 1},
-      {"\0"s, "", 1},
-      {"\0\x3b"s, "\0\x3b"s, 0},
-      {"\0\x3b"s, "\0\x48"s, -1},
-  };
-  for (const auto& c : cases) {
-    const int order = compareText(c.a, c.b);
-    EXPECT_EQ((order > 0) - (order < 0), c.order) << c.a << " / " << c.b;
-  }
-}
-
 TEST(AssignFixedText, CutsOrPads) {
   EXPECT_EQ(assignFixedText(" 5", 3), " 5 ");
   EXPECT_EQ(assignFixedText(" 1.5", 3), " 1.");
@@ -267,28 +260,8 @@ TEST(AssignFixedText, CutsOrPads) {
   EXPECT_EQ(assignFixedText("abc", 0), "");
 }
 
-TEST(TextOperations, BuildTexts) {
-  EXPECT_EQ(characterText(0).value, "\0"s);
-  EXPECT_EQ(characterText(255).value, "\xff");
-  EXPECT_EQ(characterText(26).value, "\x1a");
-  EXPECT_EQ(leftText("Hallo", 2).value, "Ha");
-  EXPECT_EQ(leftText("Hallo", 0).value, "");
-  EXPECT_EQ(leftText("Hallo", 99).value, "Hallo");
-  EXPECT_EQ(spaceText(3).value, "   ");
-  EXPECT_EQ(spaceText(0).value, "");
-  EXPECT_EQ(repeatText(4, ".x").value, "....");
-  EXPECT_EQ(repeatText(0, "x").value, "");
+TEST(UpperText, UpperCasesOnlyTheLettersAToZ) {
   EXPECT_EQ(upperText("jn az{`\x84").value, "JN AZ{`\x84");
-  EXPECT_EQ(joinText("J", "  ").value, "J  ");
-}
-
-TEST(TextOperations, RefuseBadArguments) {
-  EXPECT_EQ(characterText(256).error, ErrorCode::IllegalFunctionCall);
-  EXPECT_EQ(characterText(-1).error, ErrorCode::IllegalFunctionCall);
-  EXPECT_EQ(leftText("abc", -1).error, ErrorCode::IllegalFunctionCall);
-  EXPECT_EQ(spaceText(-1).error, ErrorCode::IllegalFunctionCall);
-  EXPECT_EQ(repeatText(-1, "x").error, ErrorCode::IllegalFunctionCall);
-  EXPECT_EQ(repeatText(3, "").error, ErrorCode::IllegalFunctionCall);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // The palettes of the modes, the fonts and the code page table.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "services/codepage437.hpp"
 #include "services/font.hpp"
 #include "services/screen.hpp"
@@ -41,8 +43,36 @@ INSTANTIATE_TEST_SUITE_P(
                       PaletteEntry{13, 247, {44, 48, 65}}, PaletteEntry{13, 248, {0, 0, 0}},
                       PaletteEntry{13, 255, {0, 0, 0}}));
 
-TEST(Palette, VgaPaletteBeginsWithTheSixteenColours) {
-  for (std::size_t i = 0; i < 16; ++i) EXPECT_EQ(defaultPalette(13)[i], defaultPalette(12)[i]);
+// The sixteen colours of the CGA/EGA/VGA, written out here: every 16-colour mode shows them, and
+// the VGA's 256-colour palette begins with them.
+TEST(Palette, SixteenColourModesAndTheVgaPaletteBeginWithTheStandardColours) {
+  constexpr std::array<Rgb, 16> standard{{{0, 0, 0},
+                                          {0, 0, 170},
+                                          {0, 170, 0},
+                                          {0, 170, 170},
+                                          {170, 0, 0},
+                                          {170, 0, 170},
+                                          {170, 85, 0},
+                                          {170, 170, 170},
+                                          {85, 85, 85},
+                                          {85, 85, 255},
+                                          {85, 255, 85},
+                                          {85, 255, 255},
+                                          {255, 85, 85},
+                                          {255, 85, 255},
+                                          {255, 255, 85},
+                                          {255, 255, 255}}};
+  for (const int mode : {0, 7, 8, 9, 12, 13}) {
+    for (std::size_t i = 0; i < standard.size(); ++i) {
+      EXPECT_EQ(defaultPalette(mode)[i], standard[i]) << "mode " << mode << ", colour " << i;
+    }
+  }
+  for (const int mode : {0, 7, 8, 9, 12}) {
+    EXPECT_EQ(paletteSize(mode), 16);
+    for (std::size_t i = 16; i < 256; ++i) {
+      EXPECT_EQ(defaultPalette(mode)[i], (Rgb{0, 0, 0})) << "mode " << mode << ", colour " << i;
+    }
+  }
 }
 
 TEST(Palette, ModeTenBlinksColourTwoBetweenBrightAndOff) {

@@ -1,6 +1,7 @@
 // Text output: glyph cells, the fit rule, line ends, scrolling and the control codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "services/font.hpp"
@@ -242,11 +243,12 @@ TEST_F(TextScreen, CursorMovesFromBeyondTheLastColumnInsideAnItem) {
   EXPECT_EQ(s().cursorColumn, 80);
 }
 
-TEST_F(TextScreen, BeepIsCountedAndNotDrawn) {
+TEST_F(TextScreen, BellIsNotDrawnAndDoesNotMoveTheCursor) {
   mode(12);
   print("\a\a");
-  EXPECT_EQ(screen.beeps(), 2u);
   EXPECT_EQ(s().cursorColumn, 1);
+  EXPECT_TRUE(
+      std::all_of(s().frame.begin(), s().frame.end(), [](std::uint8_t p) { return p == 0; }));
 }
 
 TEST_F(TextScreen, TabWritesSpacesToTheNextTabStop) {
