@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "support/config_bytes.hpp"
 #include "support/peak_memory.hpp"
@@ -38,6 +39,82 @@ TEST_F(PictureRestart, HoldsTheFinishedPictureThenPausesOnACleanScreen) {
   EXPECT_EQ(hold1.indices, hold2.indices) << "nothing is drawn during the hold";
   EXPECT_EQ(litPixels(loadShot(shot("paused.png"))), 0u);
   EXPECT_GT(litPixels(loadShot(shot("again.png"))), 0u);
+}
+
+// The same picture: the hold ends at the first clock tick 5 s after the event (249.91 s), about
+// 254.87 s, and the empty screen at the first tick a second after that, about 255.93 s.
+TEST_F(PictureRestart, TheClearedScreenStaysEmptyForOneSecond) {
+  useConfig(quietConfigFile());
+  const RunResult result =
+      run({"--shot", "254.8=" + shot("held.png"), "--shot", "254.95=" + shot("cleared.png"),
+           "--shot", "255.9=" + shot("stillEmpty.png"), "--shot", "256=" + shot("drawing.png"),
+           "--until", "256.1"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_GT(litPixels(loadShot(shot("held.png"))), 1000u);
+  EXPECT_EQ(litPixels(loadShot(shot("cleared.png"))), 0u);
+  EXPECT_EQ(litPixels(loadShot(shot("stillEmpty.png"))), 0u) << "the empty screen ended early";
+  EXPECT_GT(litPixels(loadShot(shot("drawing.png"))), 0u) << "the empty screen lasted too long";
+}
+
+// A hold that begins less than 5 s before midnight never sees its end on the clock of seconds
+// since midnight: the first picture, finished at about 23:59:57, stays until the next restart
+// falls due (499.82 s into the run), whose hold then lasts its 5 s.
+TEST_F(PictureRestart, AHoldThatBeginsJustBeforeMidnightLastsUntilTheNextRestart) {
+  useConfig(quietConfigFile());
+  const RunResult result =
+      run({"--start", "23:55:47", "--shot", "250.5=" + shot("held.png"), "--shot",
+           "255.5=" + shot("pastItsFiveSeconds.png"), "--shot", "499=" + shot("beforeNext.png"),
+           "--shot", "504.5=" + shot("nextHold.png"), "--shot", "505.5=" + shot("cleared.png"),
+           "--shot", "507=" + shot("drawing.png"), "--until", "507.1"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  const PalettePicture held = loadShot(shot("held.png"));
+  EXPECT_GT(litPixels(held), 1000u);
+  for (const char* later : {"pastItsFiveSeconds.png", "beforeNext.png", "nextHold.png"}) {
+    EXPECT_EQ(loadShot(shot(later)).indices, held.indices) << later;
+  }
+  EXPECT_EQ(litPixels(loadShot(shot("cleared.png"))), 0u);
+  EXPECT_GT(litPixels(loadShot(shot("drawing.png"))), 0u);
+}
+
+// Whether a row near the top is the frame's outline: a run of colour 1 across the middle of the
+// screen, which the dots of the many colours never form.
+bool showsFrame(const PalettePicture& picture) {
+  for (int y = 0; y < picture.height / 4; ++y) {
+    bool outline = true;
+    for (int x = picture.width / 8; x < picture.width * 7 / 8 && outline; ++x) {
+      outline = picture.pixel(x, y) == 1;
+    }
+    if (outline) return true;
+  }
+  return false;
+}
+
+// Mode 7, twenty fields, grain 10: pictures of 16 s (291 ticks), each held 5 s and followed by a
+// second of empty screen. With the border on, every other picture is framed; the frame goes with
+// the cleared screen, so every empty second is empty.
+TEST_F(PictureRestart, FramedAndUnframedPicturesAlternateAndTheFrameGoesWithTheClearing) {
+  useConfig(configFile(" 7", " 20", " 10", " 0", "J", " 1", "N"));
+  std::vector<std::string> args = {"--cost-us", "5000", "--until", "76.1"};
+  constexpr int pictures = 5;
+  for (int k = 0; k < pictures; ++k) {
+    args.insert(args.end(), {"--shot", std::to_string(16 * k + 12) + "=" +
+                                           shot("picture" + std::to_string(k) + ".png")});
+    if (k > 0) {
+      args.insert(args.end(), {"--shot", std::to_string(16 * k + 5) +
+                                             ".5=" + shot("empty" + std::to_string(k) + ".png")});
+    }
+  }
+  const RunResult result = run(args);
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  for (int k = 0; k < pictures; ++k) {
+    const PalettePicture picture = loadShot(shot("picture" + std::to_string(k) + ".png"));
+    EXPECT_GT(litPixels(picture), 1000u) << k;
+    EXPECT_EQ(showsFrame(picture), k % 2 == 0) << "picture " << k;
+    if (k > 0) {
+      EXPECT_EQ(litPixels(loadShot(shot("empty" + std::to_string(k) + ".png"))), 0u)
+          << "the empty second before picture " << k;
+    }
+  }
 }
 
 TEST_F(PictureRestart, KeysTypedDuringTheHoldAreDiscarded) {

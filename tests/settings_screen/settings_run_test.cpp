@@ -119,6 +119,22 @@ TEST_F(SettingsRunTest, F1OpensTheFormWhosePreviewStopsAfter20000Passes) {
   EXPECT_EQ(config(), configBytes(plainRecords));
 }
 
+// Keys typed all at once wait in the key queue, which holds 64: of 62 ignored keys, "9", Enter
+// (mode 9 taken), "5" and Enter for the field count, the last two are lost. Esc, typed later,
+// saves what was taken.
+TEST_F(SettingsRunTest, TheKeyQueueHoldsSixtyFourKeys) {
+  writeConfig(plainRecords);
+  std::vector<std::string> args;
+  for (int i = 0; i < 62; ++i) args.insert(args.end(), {"--key", "3=Left"});
+  args.insert(args.end(), {"--key", "3=9", "--key", "3=Enter", "--key", "3=5", "--key", "3=Enter",
+                           "--key", "5=Esc", "--until", "6"});
+  run(args);
+  const std::string saved = config();
+  ASSERT_EQ(saved.size(), 27u);
+  EXPECT_EQ(saved.substr(0, 3), " 9 ") << "the 63rd and 64th keys were lost";
+  EXPECT_EQ(saved.substr(4, 3), " 3 ") << "the 65th and 66th keys were kept";
+}
+
 TEST_F(SettingsRunTest, ThirteenInFieldOneGivesMode13WithoutTheHold) {
   writeConfig(plainRecords);
   run(std::vector<std::string>{"--type", "3=13", "--key", "3=Enter"} + shot("3.5", "form.png") +
