@@ -20,7 +20,7 @@ void drawFrame(Machine& m, const Settings& s, const GeneratorState& g, int offse
       roundToInteger(mx - offset), roundToInteger(my - offset),
       roundToInteger(g.width - mx + offset), roundToInteger(g.height - my + offset)};
   for (const auto& c : corner) {
-    if (!m.check(c.error)) return;
+    if (!m.check(c)) return;
   }
   m.check(m.screen.setViewport(corner[0].value, corner[1].value, corner[2].value, corner[3].value,
                                0, s.borderColour, CoordinateMode::Absolute));

@@ -58,16 +58,16 @@ void setModeValues(Machine& m, const Settings& s, GeneratorState& g) {
       s.fieldCount == 1 ? values.restartBaseOneField : values.restartBaseSeveralFields;
   std::int16_t grainDivisor = 0;
   const Checked<double> root = squareRoot(s.maxGrain);
-  if (m.check(root.error)) m.store(roundToInteger(floorValue(2 * root.value)), grainDivisor);
+  if (m.check(root)) m.store(roundToInteger(floorValue(2 * root.value)), grainDivisor);
   m.checkEvents();
   const Checked<double> seconds = quotient(restartBase, grainDivisor);
-  if (m.check(seconds.error)) m.store(roundToInteger(floorValue(seconds.value)), g.restartInterval);
+  if (m.check(seconds)) m.store(roundToInteger(floorValue(seconds.value)), g.restartInterval);
   m.checkEvents();
 }
 
 void setRecolourInterval(Machine& m, const Settings& s, GeneratorState& g) {
   const Checked<double> steps = quotient(recolourBase, s.maxGrain);
-  if (m.check(steps.error)) g.recolourAfter = static_cast<float>(floorValue(steps.value));
+  if (m.check(steps)) g.recolourAfter = static_cast<float>(floorValue(steps.value));
   m.checkEvents();
 }
 
