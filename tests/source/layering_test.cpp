@@ -1,5 +1,6 @@
 // The layers of src/: each folder includes only itself and the folders below it. The logic
-// (services up to control) never sees a host; each host sees the services and its helpers.
+// (services up to control) never sees a host; each host sees the services and the platform
+// helpers below it (pacing, picture, png, realtime).
 #include <gtest/gtest.h>
 
 #include <map>
@@ -19,17 +20,26 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
     {"intro", {"services", "config", "generator", "intro"}},
     {"settings_screen", {"services", "config", "generator", "settings_screen"}},
     {"control", {"services", "config", "generator", "intro", "settings_screen", "control"}},
-    {"platform/png", {"services", "platform/png"}},
-    {"platform/realtime", {"services", "platform/realtime"}},
-    {"platform/sdl", {"services", "platform/realtime", "platform/sdl"}},
-    {"platform/terminal", {"services", "platform/realtime", "platform/terminal"}},
-    {"platform/sim", {"services", "platform/png", "platform/sim"}},
+    {"platform/pacing", {"services", "platform/pacing"}},
+    {"platform/picture", {"services", "platform/picture"}},
+    {"platform/png", {"services", "platform/picture", "platform/png"}},
+    {"platform/realtime", {"services", "platform/pacing", "platform/realtime"}},
+    {"platform/sdl",
+     {"services", "platform/pacing", "platform/picture", "platform/png", "platform/realtime",
+      "platform/sdl"}},
+    {"platform/terminal",
+     {"services", "platform/pacing", "platform/picture", "platform/realtime", "platform/terminal"}},
+    {"platform/sim",
+     {"services", "platform/pacing", "platform/picture", "platform/png", "platform/sim"}},
 };
+
+// The name of a file generated into the build tree at build time, which has no folder of src/.
+constexpr const char* generatedFile = "(generated)";
 
 // "platform/sdl/sdl_host.hpp" is in platform/sdl, "services/machine.hpp" in services.
 std::string folderOf(const std::string& path) {
   const std::size_t slash = path.find('/');
-  if (slash == std::string::npos) return "";
+  if (slash == std::string::npos) return generatedFile;
   if (path.compare(0, slash, "platform") != 0) return path.substr(0, slash);
   const std::size_t second = path.find('/', slash + 1);
   return second == std::string::npos ? path.substr(0, slash) : path.substr(0, second);
@@ -45,7 +55,9 @@ TEST(Layering, EveryFolderIncludesOnlyItselfAndTheFoldersBelowIt) {
     const std::string text = sourceText(file);
     for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it) {
       const std::string included = (*it)[1];
-      EXPECT_TRUE(allowed->second.count(folderOf(included)) == 1)
+      const std::string from = folderOf(included);
+      if (from == generatedFile) continue;
+      EXPECT_TRUE(allowed->second.count(from) == 1)
           << file << " includes " << included << ", which lies above " << folder << " or beside it";
       ++checked;
     }
