@@ -1,6 +1,6 @@
 // The two event services the logic calls most: the step-boundary check on its common path (no
 // attention raised) and a key poll that finds no key, on a host that spends no time in them,
-// like the real hosts. Compare with the reference kernel's time per field step.
+// like the real hosts. Compare with the bare kernel's time per field step.
 #include <benchmark/benchmark.h>
 
 #include <memory>

@@ -1,6 +1,6 @@
 // The generator's setup of a picture and its field step with no delay in mode 12, the hot path
-// of the program. Items are field-steps: compare them with the reference kernel
-// (reference_kernel FIELDS PASSES) built in the same run.
+// of the program. Items are field-steps: compare them with the bare kernel
+// (bare_kernel FIELDS PASSES) built in the same run.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // One main-loop pass (key poll, recolour check, field step, colour cycle, event checks) with no
-// delay, as the program runs it; compare with the reference kernel (bench/compare_reference).
+// delay, as the program runs it; compare with the bare kernel (bench/compare_reference).
 #include <benchmark/benchmark.h>
 
 #include "control/main_loop.hpp"

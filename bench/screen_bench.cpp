@@ -1,7 +1,7 @@
 // A single-pixel drawLine, the generator's one drawing call, inside and outside the clipping
 // area. Each iteration is one call at a point that moves like a pixel field (diagonal steps of
 // up to 2 pixels), so that the stores spread over the frame; compare the time per item with the
-// reference kernel's time per field step.
+// bare kernel's time per field step (bench/bare_kernel).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
