@@ -1,0 +1,114 @@
+// What presenting the screen costs the logic at the fastest speed. The main loop runs (as in
+// main_loop_bench.cpp) on a paced host at the fastest step, which presents at most once per
+// 60 Hz frame: FastestPassPainted paints every presented frame into a buffer of 32-bit pixels as
+// a window does before its upload, FastestPassUnpainted presents nothing. The ratio of their
+// passes per second is the share of the logic's speed that presentation leaves it.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+#include <thread>
+#include <vector>
+
+#include "control/main_loop.hpp"
+#include "generator/generator.hpp"
+#include "platform/pacing/paced_host.hpp"
+#include "platform/picture/picture_painter.hpp"
+#include "services/screen.hpp"
+
+namespace pluvaro {
+namespace {
+
+constexpr std::uint64_t framePeriodNanos = 16'666'667;
+// Each benchmark iteration runs the main loop for this long on the wall clock.
+constexpr std::uint64_t sliceNanos = 100'000'000;
+
+class SteadyWallClock final : public WallClock {
+ public:
+  std::uint64_t nowNanos() override {
+    return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                          std::chrono::steady_clock::now().time_since_epoch())
+                                          .count());
+  }
+  void sleepForNanos(std::uint64_t nanos) override {
+    std::this_thread::sleep_for(std::chrono::nanoseconds(nanos));
+  }
+};
+
+class FastestHost final : public PacedHost {
+ public:
+  explicit FastestHost(bool paints) : PacedHost(clock_, framePeriodNanos), paints_(paints) {
+    // Up the ladder to the fastest step before the program starts, as the speed key would.
+    while (!speed().fastest()) fasterSpeed();
+  }
+
+  bool canShowMode(int) const override { return true; }
+  // Ends the run (ProgramEnd) at the first frame boundary once `sliceNanos` have passed.
+  void startSlice() { sliceEnd_ = clock_.nowNanos() + sliceNanos; }
+  long framesPresented() const { return framesPresented_; }
+
+ protected:
+  std::uint64_t wallTimeOfDayMicros() override { return 12ULL * 3600 * 1'000'000; }
+  void endIfStopRequested() override {
+    if (clock_.nowNanos() >= sliceEnd_) throw ProgramEnd{0, {}};
+  }
+  void pumpInput() override {}
+  void presentFrame(const Screen& screen, bool blinkLit) override {
+    ++framesPresented_;
+    if (!paints_) return;
+    const PictureSize size = pictureSize(screen.state());
+    pixels_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    paintPicture(screen, blinkLit, pixels_, size.width);
+    benchmark::DoNotOptimize(pixels_.data());
+  }
+
+ private:
+  SteadyWallClock clock_;
+  bool paints_;
+  std::uint64_t sliceEnd_ = 0;
+  long framesPresented_ = 0;
+  std::vector<std::uint32_t> pixels_;
+};
+
+void runFastest(benchmark::State& state, bool paints) {
+  const auto fields = static_cast<std::int16_t>(state.range(0));
+  FastestHost host(paints);
+  Program program(host);
+  Settings& settings = program.config.settings;
+  settings.screenMode = 12;
+  settings.fieldCount = fields;
+  settings.maxGrain = 2;
+  settings.borderFlag = {'N', ' ', ' '};
+  program.machine.trap.inForce = ErrorTrap::IgnoreErrors;
+  (void)program.machine.screen.setScreenMode(12);
+  setupGenerator(program.machine, settings, program.generator);
+  program.generator.currentColour = 1;
+  // The passes are counted by the loop's own step count (exact as a float up to 2^24, far more
+  // than a slice holds), so the grains are never re-chosen here.
+  program.generator.recolourAfter = 1e30f;
+  double passes = 0;
+  for (auto _ : state) {
+    program.generator.stepCount = 1;
+    host.startSlice();
+    try {
+      runMainLoop(program);
+    } catch (const ProgramEnd&) {
+    }
+    passes += static_cast<double>(program.generator.stepCount) - 1;
+  }
+  state.counters["passes_per_s"] = benchmark::Counter(passes, benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] =
+      benchmark::Counter(static_cast<double>(host.framesPresented()), benchmark::Counter::kIsRate);
+}
+
+void FastestPassPainted(benchmark::State& state) {
+  runFastest(state, true);
+}
+void FastestPassUnpainted(benchmark::State& state) {
+  runFastest(state, false);
+}
+BENCHMARK(FastestPassPainted)->Arg(1)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(FastestPassUnpainted)->Arg(1)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace pluvaro
