@@ -7,7 +7,8 @@
 // the main-loop benchmark, built by the same preset.
 //
 // Usage: bare_kernel FIELDS PASSES   (FIELDS 1 to 20). Prints field-steps per second.
-#include <chrono>
+#include <time.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -54,6 +55,14 @@ void bringBack(Field& field, int towards) {
   }
 }
 
+// The process's CPU time, as the benchmarks it is compared with count it: a busy machine that
+// takes the processor away now and then does not count against the kernel.
+double cpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
 bool parseCount(const char* text, long low, long high, long& value) {
   char* end = nullptr;
   value = std::strtol(text, &end, 10);
@@ -78,7 +87,7 @@ int main(int argc, char** argv) {
     field.grain = 1 + static_cast<int>(random.nextRandom() * maxGrain);
   }
 
-  const auto start = std::chrono::steady_clock::now();
+  const double start = cpuSeconds();
   int colour = 1;
   for (long pass = 0; pass < passes; ++pass) {
     int towards = direction(random);
@@ -100,8 +109,7 @@ int main(int argc, char** argv) {
     }
     if (++colour >= colourCount) colour = 1;
   }
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double seconds = cpuSeconds() - start;
 
   // The frame's sum keeps the stores from being optimised away, and tells runs apart.
   const unsigned long checksum = std::accumulate(frame.begin(), frame.end(), 0UL);

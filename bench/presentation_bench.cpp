@@ -107,8 +107,10 @@ void FastestPassPainted(benchmark::State& state) {
 void FastestPassUnpainted(benchmark::State& state) {
   runFastest(state, false);
 }
-BENCHMARK(FastestPassPainted)->Arg(1)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(FastestPassUnpainted)->Arg(1)->Arg(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+// The rates are per second of CPU time (the loop never sleeps at the fastest step), so that a
+// busy machine taking the processor away now and then does not count against either.
+BENCHMARK(FastestPassPainted)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(FastestPassUnpainted)->Arg(1)->Arg(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pluvaro
