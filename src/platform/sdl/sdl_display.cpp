@@ -84,10 +84,14 @@ bool SdlDisplay::makeRenderer() {
   // frames itself.
   // A rasteriser in software behind OpenGL costs many times what drawing straight into the
   // window's framebuffer does (and its threads and memory stay once it is loaded), so it is not
-  // even tried where the display has no direct rendering.
-  const bool gpu = mayRenderOnGpu(window_);
-  if (gpu) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
-  if (renderer_ != nullptr && isSoftwareOpenGl(renderer_)) {
+  // even tried where the display has no direct rendering. A renderer the user names in SDL's
+  // own SDL_RENDER_DRIVER is used as it is.
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool chosen = named != nullptr && *named != '\0';
+  if (chosen || mayRenderOnGpu(window_)) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (renderer_ != nullptr && !chosen && isSoftwareOpenGl(renderer_)) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
   }

@@ -1,11 +1,14 @@
 // Drives the SDL host for the window tests: shows a test pattern (four quadrants in colours 1, 4,
-// 2 and 14) in the mode given as argument (12 by default), then polls keys and prints each key
-// text as "key" followed by its codes, until the host ends the run; then prints "end" and the
+// 2 and 14) in the mode given as argument (12 by default), after waiting the milliseconds given
+// as a second argument with its window open and nothing drawn yet, then polls keys and prints each
+// key text as "key" followed by its codes, until the host ends the run; then prints "end" and the
 // exit status, and returns it.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/sdl/sdl_host.hpp"
 #include "services/machine.hpp"
@@ -30,12 +33,14 @@ void drawQuadrants(pluvaro::Screen& screen) {
 
 int main(int argc, char** argv) {
   const auto mode = static_cast<std::int16_t>(argc > 1 ? std::atoi(argv[1]) : 12);
+  const int waitMillis = argc > 2 ? std::atoi(argv[2]) : 0;
   std::string why;
   std::unique_ptr<pluvaro::SdlHost> host = pluvaro::SdlHost::open(why);
   if (host == nullptr) {
     std::fprintf(stderr, "sdl_host_probe: %s\n", why.c_str());
     return 3;
   }
+  std::this_thread::sleep_for(std::chrono::milliseconds(waitMillis));
   int status = 1;
   {
     auto machine = std::make_unique<pluvaro::Machine>(*host);

@@ -21,15 +21,20 @@ constexpr Colour blue{0, 0, 170}, red{170, 0, 0}, green{0, 170, 0}, yellow{255, 
 class SdlWindowTest : public ::testing::Test {
  protected:
   // Starts the probe with the test pattern in `mode` and waits for its window.
-  void startProbe(int mode) {
+  // `renderer` names SDL's renderer (SDL_RENDER_DRIVER); empty: the host chooses. The probe's
+  // window stays empty for `firstFrameAfterMillis`.
+  void startProbe(int mode, const std::string& renderer = "", int firstFrameAfterMillis = 0) {
     ChildOptions options = display.windowChildOptions(scratch / "err");
+    if (!renderer.empty()) options.setEnvironment.push_back("SDL_RENDER_DRIVER=" + renderer);
     options.standardOutput = scratch / "out";
     // Pictures kept with Ctrl+F5 go to the pictures folder of this home.
     std::filesystem::create_directories(scratch / "home" / "Pictures");
     options.setEnvironment.push_back("HOME=" + (scratch / "home").string());
     options.workingDirectory = scratch.path();
     probe = std::make_unique<ChildProcess>(
-        std::vector<std::string>{PLUVARO_SDL_PROBE_PATH, std::to_string(mode)}, options);
+        std::vector<std::string>{PLUVARO_SDL_PROBE_PATH, std::to_string(mode),
+                                 std::to_string(firstFrameAfterMillis)},
+        options);
     const std::optional<std::string> found = display.findWindow("Pluvaro");
     ASSERT_TRUE(found) << readFileBytes(scratch / "err");
     window = *found;
@@ -121,11 +126,16 @@ TEST_F(SdlWindowTest, ShowsModeTwelveAtFourByThreeAndEndsWhenTheWindowIsClosed) 
   EXPECT_NE(output().find("end 0\n"), std::string::npos);
 }
 
-TEST_F(SdlWindowTest, StretchesModeThirteenToFourByThreeBetweenBlackBars) {
-  startProbe(13);
-  // A wide window: the 320 x 200 picture fills its height at 4:3, centred. The old picture
-  // stays on the screen until the probe has drawn a new one, so the wait is for the picture at
-  // its place in the resized window.
+class SdlWindowRendererTest : public SdlWindowTest,
+                              public ::testing::WithParamInterface<std::string> {};
+
+// On the window's framebuffer, which the host chooses here, and on OpenGL in Mesa's software
+// rasteriser, which holds its buffer at the window's old size for the first frame after the
+// window was resized before its first frame.
+TEST_P(SdlWindowRendererTest, StretchesModeThirteenToFourByThreeBetweenBlackBars) {
+  startProbe(13, GetParam(), 1000);
+  // A wide window, resized before its first frame: the 320 x 200 picture fills its height at
+  // 4:3, centred.
   display.run({"xdotool", "windowsize", window, "800", "480"});
   Box resized;
   ASSERT_TRUE(eventually([&] {
@@ -139,6 +149,11 @@ TEST_F(SdlWindowTest, StretchesModeThirteenToFourByThreeBetweenBlackBars) {
   ASSERT_EQ(box, expected);
   expectQuadrants(*shot, box);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, SdlWindowRendererTest, ::testing::Values("", "opengl"),
+                         [](const ::testing::TestParamInfo<std::string>& info) {
+                           return info.param.empty() ? std::string("Chosen") : info.param;
+                         });
 
 TEST_F(SdlWindowTest, KeysArriveAsTheirKeyTexts) {
   startProbe(12);
