@@ -84,7 +84,9 @@ CursesTerminal::Input CursesTerminal::readInput() {
 }
 
 void CursesTerminal::draw(const ScreenState& state, const std::string& status, bool whole) {
-  if (whole) erase();
+  // wclear, unlike erase, makes curses clear the terminal itself, which also takes away a picture
+  // that curses knows nothing of.
+  if (whole) wclear(stdscr);
   if (LINES > state.rows) {
     // The line below the screen, which the program never writes to.
     move(state.rows, 0);
@@ -108,6 +110,33 @@ void CursesTerminal::draw(const ScreenState& state, const std::string& status, b
   }
   wnoutrefresh(stdscr);
   doupdate();
+}
+
+int CursesTerminal::columns() const {
+  return getmaxx(stdscr);
+}
+
+int CursesTerminal::rows() const {
+  return getmaxy(stdscr);
+}
+
+void CursesTerminal::clearForPictures(const std::string& status) {
+  wclear(stdscr);
+  drawStatusBelowPictures(status);
+}
+
+void CursesTerminal::drawStatusBelowPictures(const std::string& status) {
+  move(LINES - 1, 0);
+  clrtoeol();
+  mvaddnstr(LINES - 1, 0, status.c_str(), COLS);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::write(std::string_view bytes) {
+  std::fflush(output_);
+  std::fwrite(bytes.data(), 1, bytes.size(), output_);
+  std::fflush(output_);
 }
 
 }  // namespace pluvaro

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <curses.h>
@@ -33,8 +34,18 @@ class CursesTerminal {
   };
   Input readInput();
   // Shows the text screen, and `status` on the line below it when the terminal has one; `whole`
-  // first clears the terminal (after a resize or a change of the column count).
+  // first clears the terminal (after a resize or a change of the column count, or after a
+  // picture).
   void draw(const ScreenState& state, const std::string& status, bool whole);
+  // The terminal's size in character cells.
+  int columns() const;
+  int rows() const;
+  // Clears the terminal, pictures too, and shows `status` on its last line.
+  void clearForPictures(const std::string& status);
+  // Shows `status` on the terminal's last line, which pictures leave free.
+  void drawStatusBelowPictures(const std::string& status);
+  // Sends `bytes` (a picture) to the terminal after everything curses has sent.
+  void write(std::string_view bytes);
 
  private:
   CursesTerminal() = default;

@@ -1,24 +1,29 @@
 #pragma once
-// The host when no graphical display is available: the text mode is the terminal itself; every
+// The host when no graphical display is available: the text mode is the terminal itself. In a
+// terminal that shows sixel graphics the graphics modes are pictures in it; elsewhere every
 // graphics mode is refused, as by a display that cannot show it. Ctrl+F11 and Ctrl+F12 change
-// the emulated PC's speed, which is shown below the 80 x 25 screen when the terminal is taller.
+// the emulated PC's speed, which is shown below the 80 x 25 screen when the terminal is taller,
+// and on the terminal's last line below a picture.
+#include <chrono>
 #include <memory>
 #include <string>
 
 #include "platform/realtime/real_time_host.hpp"
 #include "platform/terminal/curses_terminal.hpp"
+#include "platform/terminal/sixel_screen.hpp"
 
 namespace pluvaro {
 
 class TerminalHost final : public RealTimeHost {
  public:
-  // Takes over the terminal; nullptr, with the reason in `why`, when there is none.
+  // Asks the terminal what it can do and takes it over; nullptr, with the reason in `why`, when
+  // there is no terminal.
   static std::unique_ptr<TerminalHost> open(std::string& why);
 
-  bool canShowMode(int) const override { return false; }
+  bool canShowMode(int) const override { return sixel_ != nullptr; }
 
-  // Restores the terminal and writes the text screen's non-blank lines to standard output
-  // (coloured when it is a terminal), as the machine attached to it goes.
+  // Clears the pictures, restores the terminal and writes the text screen's non-blank lines to
+  // standard output (coloured when it is a terminal), as the machine attached to it goes.
   void detach() override;
 
  protected:
@@ -29,11 +34,15 @@ class TerminalHost final : public RealTimeHost {
  private:
   // The terminal is redrawn at most 50 times a second; curses sends only what changed.
   TerminalHost() : RealTimeHost(20'000'000) {}
+  void presentPicture(const Screen& screen, bool blinkLit);
 
   std::unique_ptr<CursesTerminal> terminal_;
+  std::unique_ptr<SixelScreen> sixel_;  // nullptr: the terminal shows no sixel graphics
   std::string status_;
   bool wholeRedrawWanted_ = true;
   int drawnColumns_ = 0;
+  bool pictureShown_ = false;  // the last frame presented was a picture
+  std::chrono::steady_clock::time_point lastPicture_{};
 };
 
 }  // namespace pluvaro

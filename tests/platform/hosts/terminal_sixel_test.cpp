@@ -1,0 +1,186 @@
+// The terminal host in a pseudo-terminal played by the test: as a sixel terminal the graphics
+// modes are shown as pictures that, decoded and laid over each other, equal the screen's pixels;
+// switching modes and every way out clear them; a text-only or silent terminal gets the text
+// mode alone, as before.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+
+#include "platform/png/palette_png.hpp"
+#include "pty_terminal.hpp"
+#include "sixel_canvas.hpp"
+#include "support/shots.hpp"
+#include "support/sim_run.hpp"
+
+namespace pluvaro::testing {
+namespace {
+
+constexpr char probeLine[] = "Pluvaro terminal probe\n";
+
+class TerminalSixelTest : public ::testing::Test {
+ protected:
+  void start(TerminalKind kind) {
+    terminal_.emplace(kind,
+                      std::vector<std::string>{PLUVARO_TERMINAL_PICTURE_PROBE_PATH,
+                                               (scratch / "log").string(), scratch.path().string()},
+                      scratch / "out", scratch / "err");
+  }
+  PtyTerminal& terminal() { return *terminal_; }
+  std::string log() { return readFileBytes(scratch / "log"); }
+  bool logHas(const std::string& text) {
+    return eventually([&] { return log().find(text) != std::string::npos; });
+  }
+  SixelCanvas canvas() {
+    return canvasAfter(terminal().output(), PtyTerminal::columns, PtyTerminal::rows,
+                       PtyTerminal::cellWidth, PtyTerminal::cellHeight);
+  }
+  // Types n and waits for the next phase's line in the log.
+  void next(const std::string& line) {
+    const std::size_t before = log().size();
+    terminal().type("n");
+    ASSERT_TRUE(eventually([&] { return log().find(line, before) != std::string::npos; }))
+        << log();
+  }
+
+  TempDir scratch;
+  std::optional<PtyTerminal> terminal_;
+};
+
+bool near(std::uint8_t shown, std::uint8_t wanted) {
+  // Sixel colours are given in percent.
+  return std::abs(int{shown} - int{wanted}) <= 3;
+}
+
+// Whether the canvas shows `shot` at 640 x 480 at its top left (the mode's 4:3 shape at a
+// whole factor: 640 x 480 at 1, 320 x 200 at 2 with its rows stretched), every pixel the frame's
+// pixel under it, and nothing else.
+::testing::AssertionResult showsShot(const SixelCanvas& canvas, const PalettePicture& shot) {
+  constexpr int pictureWidth = 640, pictureHeight = 480;
+  if (shot.width == 0) return ::testing::AssertionFailure() << "no shot";
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < canvas.height; ++y) {
+    for (int x = 0; x < canvas.width; ++x) {
+      Colour wanted;
+      if (x < pictureWidth && y < pictureHeight) {
+        const Rgb colour =
+            shot.palette[shot.pixel(x * shot.width / pictureWidth, y * shot.height / pictureHeight)];
+        wanted = Colour{colour.red, colour.green, colour.blue};
+      }
+      const Colour shown = canvas.at(x, y);
+      if (near(shown.red, wanted.red) && near(shown.green, wanted.green) &&
+          near(shown.blue, wanted.blue)) {
+        continue;
+      }
+      if (wrong++ == 0) {
+        first = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(shown.red) +
+                " " + std::to_string(shown.green) + " " + std::to_string(shown.blue) +
+                " instead of " + std::to_string(wanted.red) + " " + std::to_string(wanted.green) +
+                " " + std::to_string(wanted.blue);
+      }
+    }
+  }
+  if (wrong == 0) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << wrong << " pixels differ, first at " << first;
+}
+
+bool isBlank(const SixelCanvas& canvas) {
+  return canvas.pictures == 0 &&
+         std::all_of(canvas.pixels.begin(), canvas.pixels.end(),
+                     [](const Colour& colour) { return colour == Colour{}; });
+}
+
+// The shot's picture comes, however the drawing was cut into pictures on the way.
+void expectShot(TerminalSixelTest& test, const std::filesystem::path& shotFile,
+                const std::function<SixelCanvas()>& canvas) {
+  const PalettePicture shot = loadShot(shotFile);
+  SixelCanvas shown;
+  EXPECT_TRUE(eventually([&] {
+    shown = canvas();
+    return showsShot(shown, shot);
+  }, std::chrono::seconds(10)))
+      << showsShot(shown, shot).message();
+  EXPECT_EQ(shown.undecodable, 0);
+  (void)test;
+}
+
+TEST_F(TerminalSixelTest, GraphicsModesShowTheirPixelsAndSwitchingClearsWhatTheOtherLeft) {
+  start(TerminalKind::Sixel);
+  ASSERT_TRUE(logHas("text\n")) << log();
+  EXPECT_EQ(log(), "graphics\ntext\n");
+  EXPECT_TRUE(eventually([&] { return terminal().output().find("Pluvaro terminal probe") != std::string::npos; }));
+  EXPECT_TRUE(isBlank(canvas()));
+
+  next("shot 12\n");
+  expectShot(*this, scratch / "shot12.png", [&] { return canvas(); });
+  // Only the changes were sent after the first picture.
+  EXPECT_GT(canvas().pictures, 1);
+
+  next("shot 13\n");
+  expectShot(*this, scratch / "shot13.png", [&] { return canvas(); });
+
+  next("text\n");
+  EXPECT_TRUE(eventually([&] { return isBlank(canvas()); }));
+
+  terminal().type("\x1b");
+  EXPECT_EQ(terminal().waitFor(std::chrono::seconds(20)), 0) << log();
+  EXPECT_EQ(readFileBytes(scratch / "out"), probeLine);
+}
+
+// The ways out of a graphics mode: Esc and a stop signal.
+class TerminalSixelEndTest : public TerminalSixelTest,
+                             public ::testing::WithParamInterface<bool> {};
+
+TEST_P(TerminalSixelEndTest, EveryWayOutClearsThePictureAndRestoresTheTerminal) {
+  start(TerminalKind::Sixel);
+  ASSERT_TRUE(logHas("text\n")) << log();
+  next("shot 12\n");
+  expectShot(*this, scratch / "shot12.png", [&] { return canvas(); });
+
+  if (GetParam()) {
+    terminal().type("\x1b");
+  } else {
+    terminal().sendSignal(SIGTERM);
+  }
+  EXPECT_EQ(terminal().waitFor(std::chrono::seconds(20)), 0) << log();
+  EXPECT_TRUE(eventually([&] { return log().find("end 0\n") != std::string::npos; })) << log();
+  const std::string output = terminal().output();
+  EXPECT_TRUE(isBlank(canvas()));
+  // After the last picture: the normal screen and the cursor are back.
+  const std::string afterPictures = output.substr(output.rfind("\x1b\\"));
+  EXPECT_NE(afterPictures.find("\x1b[?1049l"), std::string::npos);
+  EXPECT_NE(afterPictures.find("\x1b[?25h"), std::string::npos);
+  // A graphics mode leaves no lines behind.
+  EXPECT_EQ(readFileBytes(scratch / "out"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalSixelEndTest, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Esc" : "StopSignal";
+                         });
+
+// Terminals without sixel: one that says so, and one that answers nothing at all.
+class TerminalWithoutSixelTest : public TerminalSixelTest,
+                                 public ::testing::WithParamInterface<TerminalKind> {};
+
+TEST_P(TerminalWithoutSixelTest, KeepsToTheTextModeAsBefore) {
+  start(GetParam());
+  ASSERT_TRUE(logHas("text\n")) << log();
+  EXPECT_EQ(log(), "text only\ntext\n");
+  EXPECT_TRUE(eventually([&] { return terminal().output().find("Pluvaro terminal probe") != std::string::npos; }));
+  terminal().type("n");
+  terminal().type("\x1b");
+  EXPECT_EQ(terminal().waitFor(std::chrono::seconds(20)), 0) << log();
+  EXPECT_EQ(terminal().output().find("\x1bP"), std::string::npos);
+  EXPECT_EQ(readFileBytes(scratch / "out"), probeLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(Terminals, TerminalWithoutSixelTest,
+                         ::testing::Values(TerminalKind::TextOnly, TerminalKind::Silent),
+                         [](const ::testing::TestParamInfo<TerminalKind>& info) {
+                           return info.param == TerminalKind::TextOnly ? "TextOnly" : "Silent";
+                         });
+
+}  // namespace
+}  // namespace pluvaro::testing
