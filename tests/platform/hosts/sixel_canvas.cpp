@@ -44,7 +44,16 @@ void lay(SixelCanvas& canvas, std::string_view picture, int left, int top) {
   std::free(palette);
 }
 
+bool near(std::uint8_t shown, std::uint8_t wanted) {
+  return std::abs(int{shown} - int{wanted}) <= 3;
+}
+
 }  // namespace
+
+bool isSixelColour(const Colour& shown, const Colour& wanted) {
+  return near(shown.red, wanted.red) && near(shown.green, wanted.green) &&
+         near(shown.blue, wanted.blue);
+}
 
 SixelCanvas canvasAfter(std::string_view output, int columns, int rows, int cellWidth,
                         int cellHeight) {

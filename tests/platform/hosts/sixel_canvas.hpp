@@ -18,6 +18,10 @@ struct SixelCanvas {
   Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
+// Whether a colour that went through a sixel picture is `wanted`: sixel colours are percentages,
+// so each part may be off by up to 3 of 255.
+bool isSixelColour(const Colour& shown, const Colour& wanted);
+
 // The terminal of `columns` x `rows` cells of `cellWidth` x `cellHeight` pixels after `output`.
 SixelCanvas canvasAfter(std::string_view output, int columns, int rows, int cellWidth,
                         int cellHeight);

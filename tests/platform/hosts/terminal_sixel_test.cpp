@@ -47,11 +47,6 @@ class TerminalSixelTest : public ::testing::Test {
   std::optional<PtyTerminal> terminal_;
 };
 
-bool near(std::uint8_t shown, std::uint8_t wanted) {
-  // Sixel colours are given in percent.
-  return std::abs(int{shown} - int{wanted}) <= 3;
-}
-
 // Whether the canvas shows `shot` at 640 x 480 at its top left (the mode's 4:3 shape at a
 // whole factor: 640 x 480 at 1, 320 x 200 at 2 with its rows stretched), every pixel the frame's
 // pixel under it, and nothing else.
@@ -69,10 +64,7 @@ bool near(std::uint8_t shown, std::uint8_t wanted) {
         wanted = Colour{colour.red, colour.green, colour.blue};
       }
       const Colour shown = canvas.at(x, y);
-      if (near(shown.red, wanted.red) && near(shown.green, wanted.green) &&
-          near(shown.blue, wanted.blue)) {
-        continue;
-      }
+      if (isSixelColour(shown, wanted)) continue;
       if (wrong++ == 0) {
         first = std::to_string(x) + "," + std::to_string(y) + ": " + std::to_string(shown.red) +
                 " " + std::to_string(shown.green) + " " + std::to_string(shown.blue) +
