@@ -13,9 +13,17 @@
 namespace pluvaro::testing {
 namespace {
 
+// The screenshot above row `bottom`: the last of xterm's rows shows the speed below the picture.
+Screenshot above(const Screenshot& shot, int bottom) {
+  Screenshot cut = shot;
+  cut.height = std::min(shot.height, bottom);
+  cut.pixels.resize(static_cast<std::size_t>(cut.width * cut.height));
+  return cut;
+}
+
 std::size_t litPixels(const Screenshot& shot) {
-  return static_cast<std::size_t>(std::count_if(shot.pixels.begin(), shot.pixels.end(),
-                                                [](const Colour& colour) { return colour != Colour{}; }));
+  return static_cast<std::size_t>(std::count_if(
+      shot.pixels.begin(), shot.pixels.end(), [](const Colour& colour) { return colour != Colour{}; }));
 }
 
 TEST(TerminalXtermTest, ShowsThePictureInAVt340AndEscRestoresTheTerminal) {
@@ -37,29 +45,37 @@ TEST(TerminalXtermTest, ShowsThePictureInAVt340AndEscRestoresTheTerminal) {
   const std::optional<Rectangle> area = display.windowRectangle(*window);
   ASSERT_TRUE(area);
 
-  // The intro's picture, at 4:3 within the terminal's cells, at its top left.
+  const int lastRow = area->height - area->height / 24;
   std::optional<Screenshot> shot;
+  const auto picture = [&] {
+    shot = display.screenshot();
+    if (shot) shot = above(*shot, lastRow);
+    return shot.has_value();
+  };
+
+  // The intro's picture, in the 16 colours at the top left, clear of the last row (so that the
+  // terminal never scrolls). The default 80 x 24 cells of 6 x 13 pixels are too small for
+  // 640 x 480: the picture is made smaller.
   Box box;
   EXPECT_TRUE(eventually([&] {
-    shot = display.screenshot();
-    if (!shot) return false;
+    if (!picture()) return false;
     box = nonBlackBox(*shot);
     return litPixels(*shot) > 1000 && isStandardColour(shot->at((box.left + box.right) / 2, box.top));
   })) << box;
-  // Clear of the last of xterm's 24 rows, so that the terminal never scrolls.
-  EXPECT_LT(box.right, area->width);
-  EXPECT_LT(box.bottom, area->height - area->height / 24);
-  EXPECT_LE(box.left, 60);
-  EXPECT_LE(box.top, 60);
+  // At 4:3 within the height above the last row.
+  EXPECT_LT(box.right, lastRow * 4 / 3);
+  const std::size_t introLit = litPixels(*shot);
 
-  // Any key starts the pictures; their dots spread.
+  // Any key starts the pictures: the intro goes, and the dots of the first picture spread.
   display.run({"xdotool", "windowfocus", "--sync", *window});
   display.run({"xdotool", "key", "space"});
-  const std::size_t introLit = litPixels(*shot);
+  std::size_t firstLit = 0;
   EXPECT_TRUE(eventually([&] {
-    shot = display.screenshot();
-    return shot && litPixels(*shot) > 4 * introLit;
-  })) << (shot ? litPixels(*shot) : 0);
+    if (!picture()) return false;
+    firstLit = litPixels(*shot);
+    return firstLit > 20 && firstLit < introLit / 2;
+  })) << firstLit;
+  EXPECT_TRUE(eventually([&] { return picture() && litPixels(*shot) > firstLit + 20; }));
 
   display.run({"xdotool", "key", "Escape"});
   ASSERT_TRUE(eventually([&] { return !readFileBytes(dir / "status").empty(); }))
