@@ -68,7 +68,8 @@ bool appendSixelPicture(std::span<const std::uint8_t> indices, int width, int he
     }
     std::vector<unsigned char> entries;
     entries.reserve(palette.size() * 3);
-    for (const Rgb& colour : palette) entries.insert(entries.end(), {colour.red, colour.green, colour.blue});
+    for (const Rgb& colour : palette)
+      entries.insert(entries.end(), {colour.red, colour.green, colour.blue});
     dither = newDither(colours);
     if (dither == nullptr) return false;
     sixel_dither_set_palette(dither.get(), entries.data());

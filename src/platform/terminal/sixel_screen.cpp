@@ -132,8 +132,7 @@ void SixelScreen::appendPart(const ScreenState& state, const Palette& palette, i
   }
   std::string picture = "\x1b[" + std::to_string(pictureTop / terminal_.cellHeight + 1) + ";" +
                         std::to_string(pictureLeft / terminal_.cellWidth + 1) + "H";
-  if (appendSixelPicture(indices, width, height, partPalette, terminal_.colourRegisters,
-                         picture)) {
+  if (appendSixelPicture(indices, width, height, partPalette, terminal_.colourRegisters, picture)) {
     out += picture;
   }
 }

@@ -96,8 +96,8 @@ void PtyTerminal::readAndAnswer() {
   if (kind_ == TerminalKind::Sixel) {
     answer("\x1b[?1;1;0S", "\x1b[?1;0;256S");
     answer("\x1b[?2;4;0S", "\x1b[?2;0;1000;1000S");
-    answer("\x1b[16t", "\x1b[6;" + std::to_string(cellHeight) + ";" +
-                           std::to_string(cellWidth) + "t");
+    answer("\x1b[16t",
+           "\x1b[6;" + std::to_string(cellHeight) + ";" + std::to_string(cellWidth) + "t");
     answer("\x1b[c", "\x1b[?62;4;22c");
   } else if (kind_ == TerminalKind::TextOnly) {
     answer("\x1b[c", "\x1b[?62;22c");

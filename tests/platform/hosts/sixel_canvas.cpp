@@ -76,8 +76,8 @@ SixelCanvas canvasAfter(std::string_view output, int columns, int rows, int cell
     } else if (output[at] == '[') {
       ++at;
       std::size_t parameters = at;
-      while (at < output.size() && ((output[at] >= '0' && output[at] <= '9') ||
-                                    output[at] == ';' || output[at] == '?')) {
+      while (at < output.size() &&
+             ((output[at] >= '0' && output[at] <= '9') || output[at] == ';' || output[at] == '?')) {
         ++at;
       }
       if (at >= output.size()) break;

@@ -33,7 +33,9 @@ TEST(TerminalAbilitiesTest, AnswersTellSixelRegistersLargestPictureAndCellSize) 
       {"class 4", "\x1b[?4;1c", true, {}},
       // Failed XTSMGRAPHICS items (status 3) and nonsense sizes are passed over.
       {"failures", "\x1b[?1;3;0S\x1b[?2;3;0;0S\x1b[6;0;0t\x1b[?62;4c", true, {true, 0, 0, 0, 0, 0}},
-      {"overflowing numbers", "\x1b[?1;0;99999999999S\x1b[6;999999;10t\x1b[?62;4c", true,
+      {"overflowing numbers",
+       "\x1b[?1;0;99999999999S\x1b[6;999999;10t\x1b[?62;4c",
+       true,
        {true, 0, 0, 0, 0, 0}},
       // Keys typed meanwhile, and answers cut short.
       {"keys between", "ab\x1b[6;16;8tq\x1b\x1b[?65;4;1c", true, {true, 0, 0, 0, 8, 16}},

@@ -37,7 +37,8 @@ bool waitForNext(pluvaro::Machine& machine) {
 }
 
 // Points, lines, frames and filled boxes all over the screen for about a second of the emulated
-// PC, the host served in between, so that many pictures of the changes are sent; then the screen as it stands is written to `shot`.
+// PC, the host served in between, so that many pictures of the changes are sent; then the screen as
+// it stands is written to `shot`.
 void drawForAWhile(pluvaro::Machine& machine, const std::filesystem::path& shot) {
   pluvaro::Screen& screen = machine.screen;
   const pluvaro::ScreenState& state = screen.state();
@@ -51,14 +52,17 @@ void drawForAWhile(pluvaro::Machine& machine, const std::filesystem::path& shot)
     const std::int16_t x = coordinate(state.pixelWidth), y = coordinate(state.pixelHeight);
     switch (step % 50) {
       case 0:
-        (void)screen.fillBox(x, y, static_cast<std::int16_t>(x + 60), static_cast<std::int16_t>(y + 40), colour);
+        (void)screen.fillBox(x, y, static_cast<std::int16_t>(x + 60),
+                             static_cast<std::int16_t>(y + 40), colour);
         break;
       case 25:
-        (void)screen.drawBox(x, y, coordinate(state.pixelWidth), coordinate(state.pixelHeight), colour);
+        (void)screen.drawBox(x, y, coordinate(state.pixelWidth), coordinate(state.pixelHeight),
+                             colour);
         break;
       case 10:
       case 30:
-        (void)screen.drawLine(x, y, coordinate(state.pixelWidth), coordinate(state.pixelHeight), colour);
+        (void)screen.drawLine(x, y, coordinate(state.pixelWidth), coordinate(state.pixelHeight),
+                              colour);
         break;
       default:
         (void)screen.drawLine(x, y, x, y, colour);

@@ -4,8 +4,9 @@
 // mode alone, as before.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
-#include <cstdlib>
+#include <optional>
 
 #include "platform/png/palette_png.hpp"
 #include "pty_terminal.hpp"
@@ -17,35 +18,6 @@ namespace pluvaro::testing {
 namespace {
 
 constexpr char probeLine[] = "Pluvaro terminal probe\n";
-
-class TerminalSixelTest : public ::testing::Test {
- protected:
-  void start(TerminalKind kind) {
-    terminal_.emplace(kind,
-                      std::vector<std::string>{PLUVARO_TERMINAL_PICTURE_PROBE_PATH,
-                                               (scratch / "log").string(), scratch.path().string()},
-                      scratch / "out", scratch / "err");
-  }
-  PtyTerminal& terminal() { return *terminal_; }
-  std::string log() { return readFileBytes(scratch / "log"); }
-  bool logHas(const std::string& text) {
-    return eventually([&] { return log().find(text) != std::string::npos; });
-  }
-  SixelCanvas canvas() {
-    return canvasAfter(terminal().output(), PtyTerminal::columns, PtyTerminal::rows,
-                       PtyTerminal::cellWidth, PtyTerminal::cellHeight);
-  }
-  // Types n and waits for the next phase's line in the log.
-  void next(const std::string& line) {
-    const std::size_t before = log().size();
-    terminal().type("n");
-    ASSERT_TRUE(eventually([&] { return log().find(line, before) != std::string::npos; }))
-        << log();
-  }
-
-  TempDir scratch;
-  std::optional<PtyTerminal> terminal_;
-};
 
 // Whether the canvas shows `shot` at 640 x 480 at its top left (the mode's 4:3 shape at a
 // whole factor: 640 x 480 at 1, 320 x 200 at 2 with its rows stretched), every pixel the frame's
@@ -59,8 +31,8 @@ class TerminalSixelTest : public ::testing::Test {
     for (int x = 0; x < canvas.width; ++x) {
       Colour wanted;
       if (x < pictureWidth && y < pictureHeight) {
-        const Rgb colour =
-            shot.palette[shot.pixel(x * shot.width / pictureWidth, y * shot.height / pictureHeight)];
+        const Rgb colour = shot.palette[shot.pixel(x * shot.width / pictureWidth,
+                                                   y * shot.height / pictureHeight)];
         wanted = Colour{colour.red, colour.green, colour.blue};
       }
       const Colour shown = canvas.at(x, y);
@@ -83,34 +55,63 @@ bool isBlank(const SixelCanvas& canvas) {
                      [](const Colour& colour) { return colour == Colour{}; });
 }
 
-// The shot's picture comes, however the drawing was cut into pictures on the way.
-void expectShot(TerminalSixelTest& test, const std::filesystem::path& shotFile,
-                const std::function<SixelCanvas()>& canvas) {
-  const PalettePicture shot = loadShot(shotFile);
-  SixelCanvas shown;
-  EXPECT_TRUE(eventually([&] {
-    shown = canvas();
-    return showsShot(shown, shot);
-  }, std::chrono::seconds(10)))
-      << showsShot(shown, shot).message();
-  EXPECT_EQ(shown.undecodable, 0);
-  (void)test;
-}
+class TerminalSixelTest : public ::testing::Test {
+ protected:
+  void start(TerminalKind kind) {
+    terminal_.emplace(kind,
+                      std::vector<std::string>{PLUVARO_TERMINAL_PICTURE_PROBE_PATH,
+                                               (scratch / "log").string(), scratch.path().string()},
+                      scratch / "out", scratch / "err");
+  }
+  PtyTerminal& terminal() { return *terminal_; }
+  std::string log() { return readFileBytes(scratch / "log"); }
+  bool logHas(const std::string& text) {
+    return eventually([&] { return log().find(text) != std::string::npos; });
+  }
+  SixelCanvas canvas() {
+    return canvasAfter(terminal().output(), PtyTerminal::columns, PtyTerminal::rows,
+                       PtyTerminal::cellWidth, PtyTerminal::cellHeight);
+  }
+  // Types n and waits for the next phase's line in the log.
+  void next(const std::string& line) {
+    const std::size_t before = log().size();
+    terminal().type("n");
+    ASSERT_TRUE(eventually([&] { return log().find(line, before) != std::string::npos; })) << log();
+  }
+
+  // The picture of the shot `name` comes, however the drawing was cut into pictures on the way.
+  void expectShown(const std::string& name) {
+    const PalettePicture shot = loadShot(scratch / name);
+    SixelCanvas shown;
+    EXPECT_TRUE(eventually(
+        [&] {
+          shown = canvas();
+          return showsShot(shown, shot);
+        },
+        std::chrono::seconds(10)))
+        << showsShot(shown, shot).message();
+    EXPECT_EQ(shown.undecodable, 0);
+  }
+
+  TempDir scratch;
+  std::optional<PtyTerminal> terminal_;
+};
 
 TEST_F(TerminalSixelTest, GraphicsModesShowTheirPixelsAndSwitchingClearsWhatTheOtherLeft) {
   start(TerminalKind::Sixel);
   ASSERT_TRUE(logHas("text\n")) << log();
   EXPECT_EQ(log(), "graphics\ntext\n");
-  EXPECT_TRUE(eventually([&] { return terminal().output().find("Pluvaro terminal probe") != std::string::npos; }));
+  EXPECT_TRUE(eventually(
+      [&] { return terminal().output().find("Pluvaro terminal probe") != std::string::npos; }));
   EXPECT_TRUE(isBlank(canvas()));
 
   next("shot 12\n");
-  expectShot(*this, scratch / "shot12.png", [&] { return canvas(); });
+  expectShown("shot12.png");
   // Only the changes were sent after the first picture.
   EXPECT_GT(canvas().pictures, 1);
 
   next("shot 13\n");
-  expectShot(*this, scratch / "shot13.png", [&] { return canvas(); });
+  expectShown("shot13.png");
 
   next("text\n");
   EXPECT_TRUE(eventually([&] { return isBlank(canvas()); }));
@@ -128,7 +129,7 @@ TEST_P(TerminalSixelEndTest, EveryWayOutClearsThePictureAndRestoresTheTerminal) 
   start(TerminalKind::Sixel);
   ASSERT_TRUE(logHas("text\n")) << log();
   next("shot 12\n");
-  expectShot(*this, scratch / "shot12.png", [&] { return canvas(); });
+  expectShown("shot12.png");
 
   if (GetParam()) {
     terminal().type("\x1b");
@@ -160,7 +161,8 @@ TEST_P(TerminalWithoutSixelTest, KeepsToTheTextModeAsBefore) {
   start(GetParam());
   ASSERT_TRUE(logHas("text\n")) << log();
   EXPECT_EQ(log(), "text only\ntext\n");
-  EXPECT_TRUE(eventually([&] { return terminal().output().find("Pluvaro terminal probe") != std::string::npos; }));
+  EXPECT_TRUE(eventually(
+      [&] { return terminal().output().find("Pluvaro terminal probe") != std::string::npos; }));
   terminal().type("n");
   terminal().type("\x1b");
   EXPECT_EQ(terminal().waitFor(std::chrono::seconds(20)), 0) << log();

@@ -22,8 +22,9 @@ Screenshot above(const Screenshot& shot, int bottom) {
 }
 
 std::size_t litPixels(const Screenshot& shot) {
-  return static_cast<std::size_t>(std::count_if(
-      shot.pixels.begin(), shot.pixels.end(), [](const Colour& colour) { return colour != Colour{}; }));
+  return static_cast<std::size_t>(
+      std::count_if(shot.pixels.begin(), shot.pixels.end(),
+                    [](const Colour& colour) { return colour != Colour{}; }));
 }
 
 TEST(TerminalXtermTest, ShowsThePictureInAVt340AndEscRestoresTheTerminal) {
@@ -36,10 +37,10 @@ TEST(TerminalXtermTest, ShowsThePictureInAVt340AndEscRestoresTheTerminal) {
   ChildOptions options;
   options.setEnvironment = {display.environment(), withoutLeakCheck()};
   options.unsetEnvironment = {"WAYLAND_DISPLAY", "TMUX", "STY"};
-  ChildProcess xterm({"xterm", "-ti", "vt340", "-T", "pluvaro-xterm", "-bg", "black", "-fg",
-                      "white", "-b", "0", "-bw", "0", "-geometry", "+0+0", "-e", "sh", "-c",
-                      command},
-                     options);
+  ChildProcess xterm(
+      {"xterm", "-ti", "vt340", "-T", "pluvaro-xterm", "-bg", "black", "-fg", "white", "-b", "0",
+       "-bw", "0", "-geometry", "+0+0", "-e", "sh", "-c", command},
+      options);
   const std::optional<std::string> window = display.findWindow("pluvaro-xterm");
   ASSERT_TRUE(window);
   const std::optional<Rectangle> area = display.windowRectangle(*window);
@@ -60,7 +61,8 @@ TEST(TerminalXtermTest, ShowsThePictureInAVt340AndEscRestoresTheTerminal) {
   EXPECT_TRUE(eventually([&] {
     if (!picture()) return false;
     box = nonBlackBox(*shot);
-    return litPixels(*shot) > 1000 && isStandardColour(shot->at((box.left + box.right) / 2, box.top));
+    return litPixels(*shot) > 1000 &&
+           isStandardColour(shot->at((box.left + box.right) / 2, box.top));
   })) << box;
   // At 4:3 within the height above the last row.
   EXPECT_LT(box.right, lastRow * 4 / 3);
