@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
 #include <vector>
 
 #include "sixel_canvas.hpp"
@@ -116,6 +118,27 @@ TEST_F(SixelScreenTest, BlinkingColourAndModeChangesSendTheWholePicture) {
   sixel.forget();
   const std::string again = update();
   EXPECT_TRUE(again.starts_with("\x1b[1;1H"));
+}
+
+TEST(SixelScreenRegistersTest, MoreColoursThanTheTerminalHasRegistersAreBroughtDownToThem) {
+  Screen screen{~0u};
+  ASSERT_EQ(screen.setScreenMode(13), ErrorCode::None);
+  for (int colour = 0; colour < 256; ++colour) {
+    const auto x = static_cast<std::int16_t>(colour);
+    ASSERT_EQ(screen.drawLine(x, 0, x, 199, x), ErrorCode::None);
+  }
+  SixelScreen sixel{SixelTerminal{80, 30, 10, 20, 0, 0, 16}};
+  std::string sent;
+  sixel.update(screen.state(), screen.palette(), sent);
+  const testing::SixelCanvas canvas = testing::canvasAfter(sent, 80, 30, 10, 20);
+  EXPECT_EQ(canvas.pictures, 1);
+  std::set<std::tuple<int, int, int>> colours;
+  for (int x = 0; x < 640; ++x) {
+    const testing::Colour shown = canvas.at(x, 100);
+    colours.insert({shown.red, shown.green, shown.blue});
+  }
+  EXPECT_GT(colours.size(), 1u);
+  EXPECT_LE(colours.size(), 16u);
 }
 
 }  // namespace
