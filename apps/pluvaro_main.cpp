@@ -43,11 +43,11 @@ int main(int argc, char**) {
   }
   std::string noTerminal;
   if (std::unique_ptr<pluvaro::TerminalHost> terminal = pluvaro::TerminalHost::open(noTerminal)) {
+    const bool pictures = terminal->canShowMode(12);
     const int exitStatus = runOn(*terminal);
     // After the terminal is restored, so that the line stays readable below the last screen.
-    std::fprintf(stderr,
-                 "pluvaro: no graphical display (%s), so the terminal shows text mode only\n",
-                 noWindow.c_str());
+    std::fprintf(stderr, "pluvaro: no graphical display (%s), so the terminal shows %s\n",
+                 noWindow.c_str(), pictures ? "the pictures as sixel graphics" : "text mode only");
     return exitStatus;
   }
   std::fprintf(stderr, "pluvaro: cannot open a window (%s) nor use a terminal (%s)\n",

@@ -83,6 +83,9 @@ TEST(TerminalXtermTest, ShowsThePictureInAVt340AndEscRestoresTheTerminal) {
   ASSERT_TRUE(eventually([&] { return !readFileBytes(dir / "status").empty(); }))
       << readFileBytes(dir / "err");
   EXPECT_EQ(readFileBytes(dir / "status"), "0\n");
+  EXPECT_TRUE(readFileBytes(dir / "err")
+                  .ends_with("), so the terminal shows the pictures as sixel graphics\n"))
+      << readFileBytes(dir / "err");
   // Nothing left of the picture: only the cursor, back at the top left.
   EXPECT_TRUE(eventually([&] {
     shot = display.screenshot();
