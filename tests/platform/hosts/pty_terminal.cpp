@@ -39,6 +39,12 @@ std::vector<std::string> childEnvironment() {
 
 }  // namespace
 
+void PrintTo(TerminalKind kind, std::ostream* out) {
+  *out << (kind == TerminalKind::Sixel      ? "sixel"
+           : kind == TerminalKind::TextOnly ? "text only"
+                                            : "silent");
+}
+
 PtyTerminal::PtyTerminal(TerminalKind kind, const std::vector<std::string>& command,
                          const std::filesystem::path& standardOutput,
                          const std::filesystem::path& standardError)

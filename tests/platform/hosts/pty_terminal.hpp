@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -20,6 +21,8 @@ enum class TerminalKind {
   TextOnly,  // device attributes without 4, and no other answer
   Silent,    // answers nothing
 };
+
+void PrintTo(TerminalKind kind, std::ostream* out);
 
 class PtyTerminal {
  public:

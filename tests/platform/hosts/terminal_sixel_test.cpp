@@ -121,9 +121,14 @@ TEST_F(TerminalSixelTest, GraphicsModesShowTheirPixelsAndSwitchingClearsWhatTheO
   EXPECT_EQ(readFileBytes(scratch / "out"), probeLine);
 }
 
-// The ways out of a graphics mode: Esc and a stop signal.
+// The ways out of a graphics mode.
+enum class WayOut { Esc, StopSignal };
+void PrintTo(WayOut way, std::ostream* out) {
+  *out << (way == WayOut::Esc ? "Esc" : "SIGTERM");
+}
+
 class TerminalSixelEndTest : public TerminalSixelTest,
-                             public ::testing::WithParamInterface<bool> {};
+                             public ::testing::WithParamInterface<WayOut> {};
 
 TEST_P(TerminalSixelEndTest, EveryWayOutClearsThePictureAndRestoresTheTerminal) {
   start(TerminalKind::Sixel);
@@ -131,7 +136,7 @@ TEST_P(TerminalSixelEndTest, EveryWayOutClearsThePictureAndRestoresTheTerminal) 
   next("shot 12\n");
   expectShown("shot12.png");
 
-  if (GetParam()) {
+  if (GetParam() == WayOut::Esc) {
     terminal().type("\x1b");
   } else {
     terminal().sendSignal(SIGTERM);
@@ -148,9 +153,10 @@ TEST_P(TerminalSixelEndTest, EveryWayOutClearsThePictureAndRestoresTheTerminal) 
   EXPECT_EQ(readFileBytes(scratch / "out"), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalSixelEndTest, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Esc" : "StopSignal";
+INSTANTIATE_TEST_SUITE_P(WaysOut, TerminalSixelEndTest,
+                         ::testing::Values(WayOut::Esc, WayOut::StopSignal),
+                         [](const ::testing::TestParamInfo<WayOut>& info) {
+                           return info.param == WayOut::Esc ? "Esc" : "StopSignal";
                          });
 
 // Terminals without sixel: one that says so, and one that answers nothing at all.
