@@ -1,0 +1,75 @@
+// Pluvaro as a screen saver of the X desktop (xscreensaver, xsecurelock, MATE): the same program
+// drawn into the window the screen-saver system hands over, with the settings of the desktop
+// entry's home. SIGTERM and SIGINT end it; SIGUSR1 (xsecurelock's request to reset) does not.
+#include <pwd.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "control/program.hpp"
+#include "platform/saver/saver_host.hpp"
+#include "platform/saver/settings_home.hpp"
+
+namespace {
+
+int fail(const std::string& why) {
+  std::fprintf(stderr, "pluvaro-saver: %s\n", why.c_str());
+  return 1;
+}
+
+// HOME, or the home directory of the user's account when HOME is not set.
+const char* homeDirectory() {
+  if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0') return home;
+  const passwd* account = getpwuid(getuid());
+  return account != nullptr ? account->pw_dir : nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Before any thread starts, so that every thread inherits it.
+  signal(SIGUSR1, SIG_IGN);
+
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  std::string why;
+  const std::optional<pluvaro::SaverOptions> options =
+      pluvaro::parseSaverOptions(arguments, std::getenv("XSCREENSAVER_WINDOW"), why);
+  if (!options) {
+    std::fprintf(stderr, "pluvaro-saver: %s\n%s", why.c_str(), pluvaro::saverUsage().data());
+    return 2;
+  }
+  if (options->help) {
+    std::fputs(pluvaro::saverUsage().data(), stdout);
+    return 0;
+  }
+
+  const std::optional<std::filesystem::path> home =
+      pluvaro::settingsHome(std::getenv("XDG_CONFIG_HOME"), homeDirectory());
+  if (!home) return fail("no home directory for the settings (HOME is not set)");
+  if (!pluvaro::enterSettingsHome(*home, why)) return fail(why);
+
+  std::unique_ptr<pluvaro::SaverHost> host = pluvaro::SaverHost::open(*options, why);
+  if (host == nullptr) return fail(why);
+
+  std::string report;
+  int exitStatus = 1;
+  {
+    auto program = std::make_unique<pluvaro::Program>(*host);
+    try {
+      pluvaro::ProgramEnd end = pluvaro::runProgram(*program);
+      exitStatus = end.exitStatus;
+      report = std::move(end.report);
+    } catch (const std::exception& failure) {
+      report = std::string("pluvaro-saver: ") + failure.what();
+    }
+  }
+  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
+  return exitStatus;
+}

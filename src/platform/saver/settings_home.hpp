@@ -1,0 +1,19 @@
+#pragma once
+// Where the screen saver keeps its settings: the program reads and writes pluvaro.cfg in its
+// current directory, and the saver runs it in the same directory as the desktop entry does,
+// ${XDG_CONFIG_HOME:-~/.config}/pluvaro, so that both share one pluvaro.cfg.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace pluvaro {
+
+// The directory from XDG_CONFIG_HOME (when set to an absolute path) or HOME, given as the
+// variables' values (nullptr when unset). Nothing when neither says where it is.
+std::optional<std::filesystem::path> settingsHome(const char* xdgConfigHome, const char* home);
+
+// Makes `directory` (with its parents) and makes it the current directory; false, with the
+// reason in `why`, when that fails.
+bool enterSettingsHome(const std::filesystem::path& directory, std::string& why);
+
+}  // namespace pluvaro
