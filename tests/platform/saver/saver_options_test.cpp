@@ -1,0 +1,93 @@
+// The saver's command line, its window ids and the home of its settings.
+#include <gtest/gtest.h>
+
+#include "platform/saver/saver_options.hpp"
+#include "platform/saver/settings_home.hpp"
+
+namespace pluvaro {
+namespace {
+
+using Target = SaverOptions::Target;
+
+TEST(WindowIdTest, ReadsHexadecimalAndDecimalIdsAndRefusesTheRest) {
+  struct Case {
+    const char* text;
+    std::optional<std::uint32_t> id;
+  };
+  const Case cases[] = {
+      {"0x60000C", 0x60000C}, {"0X1a", 0x1A},  {"6291468", 6291468}, {"0x1FFFFFFF", 0x1FFFFFFF},
+      {"0x20000000", {}},     {"0", {}},       {"0x0", {}},          {"0x", {}},
+      {"", {}},               {"12abc", {}},   {"-5", {}},           {" 12", {}},
+      {"0x12 ", {}},          {"99999999999999999999", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseWindowId(c.text), c.id) << c.text;
+}
+
+TEST(SaverOptionsTest, TheOptionsWindowComesBeforeTheVariablesAndBothBeforeRoot) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    const char* variable;
+    Target target;
+    std::uint32_t id;
+  };
+  const Case cases[] = {
+      {{}, nullptr, Target::OwnWindow, 0},
+      {{}, "", Target::OwnWindow, 0},
+      {{"--root"}, nullptr, Target::Root, 0},
+      {{"-root"}, nullptr, Target::Root, 0},
+      {{"-root"}, "0x400001", Target::GivenWindow, 0x400001},
+      {{}, "4194305", Target::GivenWindow, 4194305},
+      {{"--window-id", "0x500002"}, "0x400001", Target::GivenWindow, 0x500002},
+      {{"-window-id", "77", "-root"}, nullptr, Target::GivenWindow, 77},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    const std::optional<SaverOptions> options = parseSaverOptions(c.arguments, c.variable, why);
+    ASSERT_TRUE(options) << why;
+    EXPECT_EQ(options->target, c.target);
+    EXPECT_EQ(options->windowId, c.id);
+  }
+}
+
+TEST(SaverOptionsTest, RefusesUnknownOptionsMissingValuesAndBadIds) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    const char* variable;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--fullscreen"}, nullptr, "unknown option --fullscreen"},
+      {{"---root"}, nullptr, "unknown option ---root"},
+      {{"root"}, nullptr, "unknown option root"},
+      {{"--window-id"}, nullptr, "--window-id needs a value"},
+      {{"--speed"}, nullptr, "--speed needs a value"},
+      {{"--window-id", "window"}, nullptr, "not a window id: window"},
+      {{"--root"}, "0xZZ", "XSCREENSAVER_WINDOW is not a window id: 0xZZ"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(parseSaverOptions(c.arguments, c.variable, why));
+    EXPECT_EQ(why, c.reason);
+  }
+}
+
+TEST(SaverOptionsTest, KeepsTheSpeedAndTheHelpRequest) {
+  std::string why;
+  const std::optional<SaverOptions> options =
+      parseSaverOptions({"--speed", "4", "--help"}, nullptr, why);
+  ASSERT_TRUE(options) << why;
+  EXPECT_EQ(options->speed, "4");
+  EXPECT_TRUE(options->help);
+}
+
+TEST(SettingsHomeTest, FollowsXdgConfigHomeWhenAbsoluteElseHome) {
+  EXPECT_EQ(settingsHome("/x/cfg", "/home/u"), std::filesystem::path("/x/cfg/pluvaro"));
+  EXPECT_EQ(settingsHome("relative", "/home/u"), std::filesystem::path("/home/u/.config/pluvaro"));
+  EXPECT_EQ(settingsHome("", "/home/u"), std::filesystem::path("/home/u/.config/pluvaro"));
+  EXPECT_EQ(settingsHome(nullptr, "/home/u"), std::filesystem::path("/home/u/.config/pluvaro"));
+  EXPECT_EQ(settingsHome(nullptr, nullptr), std::nullopt);
+  EXPECT_EQ(settingsHome(nullptr, ""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pluvaro
