@@ -15,10 +15,20 @@ TEST(WindowIdTest, ReadsHexadecimalAndDecimalIdsAndRefusesTheRest) {
     std::optional<std::uint32_t> id;
   };
   const Case cases[] = {
-      {"0x60000C", 0x60000C}, {"0X1a", 0x1A},  {"6291468", 6291468}, {"0x1FFFFFFF", 0x1FFFFFFF},
-      {"0x20000000", {}},     {"0", {}},       {"0x0", {}},          {"0x", {}},
-      {"", {}},               {"12abc", {}},   {"-5", {}},           {" 12", {}},
-      {"0x12 ", {}},          {"99999999999999999999", {}},
+      {"0x60000C", 0x60000C},
+      {"0X1a", 0x1A},
+      {"6291468", 6291468},
+      {"0x1FFFFFFF", 0x1FFFFFFF},
+      {"0x20000000", {}},
+      {"0", {}},
+      {"0x0", {}},
+      {"0x", {}},
+      {"", {}},
+      {"12abc", {}},
+      {"-5", {}},
+      {" 12", {}},
+      {"0x12 ", {}},
+      {"99999999999999999999", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(parseWindowId(c.text), c.id) << c.text;
 }

@@ -98,8 +98,8 @@ TEST_F(SaverWindowTest, TwoCopiesDrawIntoTheirWindowsAndOneEndsWhenItsWindowIsDe
   HostWindow left(display.name(), 0, 0, 320, 240);
   HostWindow right(display.name(), 400, 0, 320, 240);
   // The option's window comes before the variable's; the id in decimal.
-  const auto first = startSaver({"--window-id", std::to_string(left.id())}, hex(right.id()),
-                                busyConfig, "first");
+  const auto first =
+      startSaver({"--window-id", std::to_string(left.id())}, hex(right.id()), busyConfig, "first");
   const auto second = startSaver({}, hex(right.id()), "", "second");
   Box seen;
   ASSERT_TRUE(eventually([&] {
@@ -107,7 +107,8 @@ TEST_F(SaverWindowTest, TwoCopiesDrawIntoTheirWindowsAndOneEndsWhenItsWindowIsDe
     if (!shot) return false;
     seen = nonBlackBox(*shot);
     return seen.left < 320 && seen.right >= 400;
-  })) << seen << errors("first") << errors("second");
+  })) << seen
+      << errors("first") << errors("second");
   EXPECT_EQ(seen.top, 0);
   EXPECT_LE(seen.bottom, 239);
   EXPECT_LE(seen.right, 719);
@@ -127,9 +128,8 @@ TEST_F(SaverWindowTest, TwoCopiesDrawIntoTheirWindowsAndOneEndsWhenItsWindowIsDe
 TEST_F(SaverWindowTest, LeavesTheTitleScreenByItselfOnceItsPreviewStandsStill) {
   HostWindow host(display.name(), 0, 0, 640, 480);
   // Mode 13's colours beyond the sixteen of the title screen show that the pictures run.
-  const auto saver =
-      startSaver({"--window-id", hex(host.id())}, "",
-                 configFile(" 13", " 1", " 2", " 0", "N", " 1", "J"), "intro");
+  const auto saver = startSaver({"--window-id", hex(host.id())}, "",
+                                configFile(" 13", " 1", " 2", " 0", "N", " 1", "J"), "intro");
   std::optional<Screenshot> shot;
   ASSERT_TRUE(eventually([&] {
     shot = display.screenshot();
