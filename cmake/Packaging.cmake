@@ -71,6 +71,7 @@ set(CPACK_PACKAGE_DESCRIPTION
     "F1 opens a settings form in Dutch. pluvaro-sim runs the same program on a\n"
     "simulated PC with a virtual clock and writes its screens as PNG files.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
+include(${CMAKE_CURRENT_LIST_DIR}/SaverInstall.cmake)
 set(CPACK_PACKAGE_CONTACT "${PLUVARO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 
 const fs::path entryFile = fs::path(PLUVARO_SOURCE_DIR) / "packaging/pluvaro.desktop";
 
-std::map<std::string, std::string> desktopKeys() {
+std::map<std::string, std::string> desktopKeys(const fs::path& file = entryFile) {
   std::map<std::string, std::string> keys;
-  std::istringstream lines(readFileBytes(entryFile));
+  std::istringstream lines(readFileBytes(file));
   for (std::string line; std::getline(lines, line);) {
     const std::size_t equals = line.find('=');
     if (equals != std::string::npos) keys[line.substr(0, equals)] = line.substr(equals + 1);
@@ -86,6 +86,25 @@ TEST(DesktopEntry, IsAGraphicsApplicationWithTheIcon) {
     GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";
   }
   const RunResult valid = runProcess("/usr/bin/desktop-file-validate", {entryFile.string()});
+  EXPECT_EQ(valid.exitStatus, 0) << valid.out << valid.err;
+}
+
+// mate-screensaver lists the entries of share/applications/screensavers and runs their Exec line
+// with the window in XSCREENSAVER_WINDOW.
+TEST(ScreensaverEntry, RunsTheSaverOnTheRootWindowForMate) {
+  const fs::path file =
+      fs::path(PLUVARO_SOURCE_DIR) / "packaging/saver/pluvaro-screensaver.desktop";
+  auto keys = desktopKeys(file);
+  EXPECT_EQ(keys["Type"], "Application");
+  EXPECT_EQ(keys["Name"], "Pluvaro");
+  EXPECT_EQ(keys["Exec"], "pluvaro-saver --root");
+  EXPECT_EQ(keys["TryExec"], "pluvaro-saver");
+  EXPECT_EQ(keys["Categories"], "Screensaver;");
+  EXPECT_EQ(keys["OnlyShowIn"], "MATE;");
+  if (!fs::exists("/usr/bin/desktop-file-validate")) {
+    GTEST_SKIP() << "desktop-file-validate (desktop-file-utils) is not installed";
+  }
+  const RunResult valid = runProcess("/usr/bin/desktop-file-validate", {file.string()});
   EXPECT_EQ(valid.exitStatus, 0) << valid.out << valid.err;
 }
 

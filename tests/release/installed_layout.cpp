@@ -31,6 +31,25 @@ void expectCompressedCopyOf(const fs::path& file, const fs::path& original) {
   EXPECT_EQ(unpacked.out, readFileBytes(original)) << file << " is not " << original;
 }
 
+// The screen saver and what the screen-saver systems look for.
+void expectSaverLayout(const fs::path& prefix) {
+  const fs::path source = PLUVARO_SOURCE_DIR;
+  expectExecutable(prefix / "bin/pluvaro-saver");
+  const fs::path link = prefix / "libexec/xscreensaver/pluvaro";
+  ASSERT_TRUE(fs::is_symlink(link)) << link << " is not a link";
+  EXPECT_EQ(fs::read_symlink(link), "../../bin/pluvaro-saver");
+  EXPECT_TRUE(fs::equivalent(link, prefix / "bin/pluvaro-saver"));
+  expectCopyOf(prefix / "share/xscreensaver/config/pluvaro.xml",
+               source / "packaging/saver/pluvaro.xml");
+  expectCopyOf(prefix / "share/applications/screensavers/pluvaro.desktop",
+               source / "packaging/saver/pluvaro-screensaver.desktop");
+  expectCompressedCopyOf(prefix / "share/man/man6/pluvaro-saver.6.gz",
+                         source / "man/pluvaro-saver.6");
+  const RunResult help = runProcess(link.string(), {"--help"});
+  EXPECT_EQ(help.exitStatus, 0) << help.err;
+  EXPECT_NE(help.out.find("--window-id"), std::string::npos) << help.out;
+}
+
 }  // namespace
 
 void expectInstalledLayout(const fs::path& prefix) {
@@ -53,6 +72,7 @@ void expectInstalledLayout(const fs::path& prefix) {
     EXPECT_NE(copyright.find(part), std::string::npos) << part;
   }
   expectCopyOf(prefix / "share/applications/pluvaro.desktop", source / "packaging/pluvaro.desktop");
+  expectSaverLayout(prefix);
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string square = std::to_string(size) + "x" + std::to_string(size);
     const PalettePicture icon =

@@ -26,7 +26,8 @@ TEST_P(ManualPage, FormatsWithoutWarnings) {
   EXPECT_EQ(formatted.err, "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, ManualPage, ::testing::Values("pluvaro.6", "pluvaro-sim.1"));
+INSTANTIATE_TEST_SUITE_P(Pages, ManualPage,
+                         ::testing::Values("pluvaro.6", "pluvaro-sim.1", "pluvaro-saver.6"));
 
 TEST(PluvaroSimPage, HasEveryOptionOfItsHelp) {
   const RunResult help = runProcess(PLUVARO_SIM_PATH, {"--help"});

@@ -1,5 +1,6 @@
 #include "platform/saver/saver_options.hpp"
 
+#include <array>
 #include <charconv>
 
 namespace pluvaro {
@@ -14,6 +15,15 @@ bool isOption(std::string_view argument, std::string_view name) {
 }
 
 }  // namespace
+
+std::optional<int> parseSpeedSteps(std::string_view text) {
+  static constexpr std::array<std::string_view, 11> ladder{"1/8", "1/4", "1/2", "1",  "2",      "4",
+                                                           "8",   "16",  "32",  "64", "fastest"};
+  for (std::size_t i = 0; i < ladder.size(); ++i) {
+    if (text == ladder[i]) return static_cast<int>(i) - 3;
+  }
+  return std::nullopt;
+}
 
 std::optional<std::uint32_t> parseWindowId(std::string_view text) {
   int base = 10;
@@ -49,7 +59,13 @@ std::optional<SaverOptions> parseSaverOptions(const std::vector<std::string_view
         return std::nullopt;
       }
     } else if (isOption(argument, "speed")) {
-      options.speed = arguments[++i];
+      const std::optional<int> steps = parseSpeedSteps(arguments[++i]);
+      if (!steps) {
+        why =
+            "not a speed: " + std::string(arguments[i]) + " (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)";
+        return std::nullopt;
+      }
+      options.speedSteps = *steps;
     } else if (isOption(argument, "root")) {
       root = true;
     } else if (isOption(argument, "help") || argument == "-h") {
@@ -77,12 +93,14 @@ std::optional<SaverOptions> parseSaverOptions(const std::vector<std::string_view
 }
 
 std::string_view saverUsage() {
-  return "usage: pluvaro-saver [--window-id ID | --root] [--speed SPEED]\n"
+  return "usage: pluvaro-saver [--window-id ID | --root] [--speed 1/8..64|fastest]\n"
          "Shows Pluvaro as a screen saver in the window ID (hexadecimal 0x... or decimal), else "
          "in\n"
          "the window named by XSCREENSAVER_WINDOW, else on the whole screen (--root), else in a\n"
          "window of its own. The settings are read from\n"
-         "${XDG_CONFIG_HOME:-~/.config}/pluvaro/pluvaro.cfg. SIGTERM or SIGINT ends it.\n";
+         "${XDG_CONFIG_HOME:-~/.config}/pluvaro/pluvaro.cfg. --speed sets the emulated PC's speed "
+         "as a\n"
+         "multiple of the default. SIGTERM or SIGINT ends it.\n";
 }
 
 }  // namespace pluvaro

@@ -1,8 +1,12 @@
 // The saver's command line, its window ids and the home of its settings.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <set>
+
 #include "platform/saver/saver_options.hpp"
 #include "platform/saver/settings_home.hpp"
+#include "support/sim_run.hpp"
 
 namespace pluvaro {
 namespace {
@@ -81,13 +85,34 @@ TEST(SaverOptionsTest, RefusesUnknownOptionsMissingValuesAndBadIds) {
   }
 }
 
-TEST(SaverOptionsTest, KeepsTheSpeedAndTheHelpRequest) {
+TEST(SaverOptionsTest, ReadsTheSpeedAsStepsOfTheLadderAndTheHelpRequest) {
+  const std::pair<const char*, std::optional<int>> speeds[] = {
+      {"1/8", -3}, {"1/2", -1},  {"1", 0},  {"2", 1},  {"64", 6}, {"fastest", 7},
+      {"128", {}}, {"1/16", {}}, {"0", {}}, {"3", {}}, {"", {}},  {"Fastest", {}}};
+  for (const auto& [text, steps] : speeds) EXPECT_EQ(parseSpeedSteps(text), steps) << text;
+
   std::string why;
   const std::optional<SaverOptions> options =
-      parseSaverOptions({"--speed", "4", "--help"}, nullptr, why);
+      parseSaverOptions({"-speed", "4", "--help"}, nullptr, why);
   ASSERT_TRUE(options) << why;
-  EXPECT_EQ(options->speed, "4");
+  EXPECT_EQ(options->speedSteps, 2);
   EXPECT_TRUE(options->help);
+  EXPECT_FALSE(parseSaverOptions({"--speed", "3"}, nullptr, why));
+  EXPECT_EQ(why, "not a speed: 3 (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)");
+}
+
+// xscreensaver's settings offer the speeds of pluvaro.xml: every one of the ladder, each accepted.
+TEST(SaverOptionsTest, TheXscreensaverSettingsOfferEverySpeed) {
+  const std::string xml = testing::readFileBytes(PLUVARO_SOURCE_DIR "/packaging/saver/pluvaro.xml");
+  const std::regex speedOption(R"re(arg-set="--speed ([^"]*)")re");
+  std::set<int> offered{0};  // the option without arg-set is the default
+  for (std::sregex_iterator it(xml.begin(), xml.end(), speedOption), end; it != end; ++it) {
+    const std::optional<int> steps = parseSpeedSteps((*it)[1].str());
+    ASSERT_TRUE(steps) << (*it)[1];
+    offered.insert(*steps);
+  }
+  EXPECT_EQ(offered, (std::set<int>{-3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_NE(xml.find(R"(<command arg="--root"/>)"), std::string::npos);
 }
 
 TEST(SettingsHomeTest, FollowsXdgConfigHomeWhenAbsoluteElseHome) {
