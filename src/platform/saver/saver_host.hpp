@@ -1,9 +1,8 @@
 #pragma once
 // The host as a screen saver: the screen drawn into a window of the screen-saver system (or the
 // root window, or one of its own), no keys from anyone (the system owns keyboard and pointer),
-// at most about 30 frames a second. The only key the program gets is the one StillScreenKey
-// types to leave the title screen.
-#include <chrono>
+// at most 30 frames a second on the emulated PC of the chosen speed. The only key the program
+// gets is the one StillScreenKey types to leave the title screen.
 #include <memory>
 #include <string>
 
@@ -20,20 +19,22 @@ class SaverHost final : public RealTimeHost {
   static std::unique_ptr<SaverHost> open(const SaverOptions& options, std::string& why);
 
   bool canShowMode(int) const override { return true; }
-  // Ends the program (ProgramEnd, status 0) when the window is destroyed or a stop signal came.
-  void service() override;
-  // Stops serving and lets go of the window, as the machine attached to it goes.
-  void detach() override;
+  // Lets go of the window, as the machine attached to it goes.
+  void detach() override { window_.reset(); }
+
+ protected:
+  // Ends the program (ProgramEnd, status 0) when the window is destroyed.
+  void pumpInput() override;
+  bool visible() const override { return window_->shown(); }
+  void presentFrame(const Screen& screen, bool blinkLit) override;
 
  private:
-  SaverHost() = default;
-  void presentWhenDue();
+  SaverHost();
 
   std::unique_ptr<XSaverWindow> window_;
   StillScreenKey stillScreenKey_;
-  std::chrono::steady_clock::time_point lastPresent_{};
-  bool redrawWanted_ = true;
-  bool blinkLitShown_ = true;
+  std::uint64_t seenVersion_ = 0;
+  bool wholeWanted_ = true;  // the next frame draws the whole window
 };
 
 }  // namespace pluvaro
