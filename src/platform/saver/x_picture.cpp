@@ -27,7 +27,11 @@ XPixelValues::XPixelValues(Display* display, const XWindowAttributes& window)
       trueColour_(window.visual->c_class == TrueColor),
       red_(channelOf(window.visual->red_mask)),
       green_(channelOf(window.visual->green_mask)),
-      blue_(channelOf(window.visual->blue_mask)) {}
+      blue_(channelOf(window.visual->blue_mask)),
+      opaque_(window.depth == 32
+                  ? 0xFFFF'FFFFul & ~(window.visual->red_mask | window.visual->green_mask |
+                                      window.visual->blue_mask)
+                  : 0) {}
 
 XPixelValues::Channel XPixelValues::channelOf(unsigned long mask) {
   Channel channel;
@@ -45,7 +49,9 @@ unsigned long XPixelValues::place(std::uint32_t level, Channel channel) {
 
 unsigned long XPixelValues::valueOf(std::uint32_t argb) {
   const std::uint32_t red = (argb >> 16) & 0xFFu, green = (argb >> 8) & 0xFFu, blue = argb & 0xFFu;
-  if (trueColour_) return place(red, red_) | place(green, green_) | place(blue, blue_);
+  if (trueColour_) {
+    return place(red, red_) | place(green, green_) | place(blue, blue_) | opaque_;
+  }
   if (const auto known = allocated_.find(argb); known != allocated_.end()) return known->second;
   XColor colour{};
   colour.red = static_cast<unsigned short>(red * 257);

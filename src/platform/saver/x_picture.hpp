@@ -38,6 +38,7 @@ class XPixelValues {
   Colormap colourMap_;
   bool trueColour_;
   Channel red_, green_, blue_;
+  unsigned long opaque_;  // the bits of a 32-bit visual beyond the colours: its alpha, all set
   std::unordered_map<std::uint32_t, unsigned long> allocated_;
 };
 
