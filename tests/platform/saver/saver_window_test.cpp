@@ -101,17 +101,24 @@ TEST_F(SaverWindowTest, TwoCopiesDrawIntoTheirWindowsAndOneEndsWhenItsWindowIsDe
   const auto first =
       startSaver({"--window-id", std::to_string(left.id())}, hex(right.id()), busyConfig, "first");
   const auto second = startSaver({}, hex(right.id()), "", "second");
+  // Each draws in its own window, and nothing lands between or beside them.
+  const auto litIn = [](const Screenshot& shot, int left, int right, int bottom) {
+    for (int y = 0; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) {
+        if (shot.at(x, y) != Colour{}) return true;
+      }
+    }
+    return false;
+  };
   Box seen;
   ASSERT_TRUE(eventually([&] {
     const std::optional<Screenshot> shot = display.screenshot();
     if (!shot) return false;
     seen = nonBlackBox(*shot);
-    return seen.left < 320 && seen.right >= 400;
+    return litIn(*shot, 0, 319, 239) && litIn(*shot, 400, 719, 239) &&
+           !litIn(*shot, 320, 399, 239) && seen.right <= 719 && seen.bottom <= 239;
   })) << seen
       << errors("first") << errors("second");
-  EXPECT_EQ(seen.top, 0);
-  EXPECT_LE(seen.bottom, 239);
-  EXPECT_LE(seen.right, 719);
   // A missing pluvaro.cfg is made in the settings home with the defaults.
   EXPECT_EQ(readFileBytes(scratch / "second" / "pluvaro" / "pluvaro.cfg"), defaultConfigFile());
 
