@@ -29,6 +29,8 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
       "platform/sdl"}},
     {"platform/terminal",
      {"services", "platform/pacing", "platform/picture", "platform/realtime", "platform/terminal"}},
+    {"platform/saver",
+     {"services", "platform/pacing", "platform/picture", "platform/realtime", "platform/saver"}},
     {"platform/sim",
      {"services", "platform/pacing", "platform/picture", "platform/png", "platform/sim"}},
 };
