@@ -154,36 +154,43 @@ void XPicture::drawBars(Window window, GC gc, int width, int height) {
   fill(l.x + l.width, l.y, width - l.x - l.width, l.height);
 }
 
-void XPicture::convertRow(int sourceRow, int firstTargetRow, int endTargetRow) {
+void XPicture::convertRow(int sourceRow, int firstTargetRow, int endTargetRow, int firstColumn,
+                          int endColumn) {
   const std::uint32_t* source =
       &painted_[static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(sourceWidth_)];
-  for (int x = 0; x < sourceWidth_; ++x) {
+  for (int x = firstColumn; x < endColumn; ++x) {
     rowValues_[static_cast<std::size_t>(x)] = values_.valueOf(source[x]);
   }
   char* first = image_->data + static_cast<std::size_t>(firstTargetRow) * image_->bytes_per_line;
-  const int width = layout_.width;
+  const int firstX = firstTargetColumn_[static_cast<std::size_t>(firstColumn)];
+  const int endX = firstTargetColumn_[static_cast<std::size_t>(endColumn)];
   const bool native = image_->byte_order == nativeByteOrder;
   if (native && image_->bits_per_pixel == 32) {
     auto* target = reinterpret_cast<std::uint32_t*>(first);
-    for (int x = 0; x < width; ++x) {
+    for (int x = firstX; x < endX; ++x) {
       target[x] = static_cast<std::uint32_t>(
           rowValues_[static_cast<std::size_t>(sourceColumn_[static_cast<std::size_t>(x)])]);
     }
   } else if (native && image_->bits_per_pixel == 16) {
     auto* target = reinterpret_cast<std::uint16_t*>(first);
-    for (int x = 0; x < width; ++x) {
+    for (int x = firstX; x < endX; ++x) {
       target[x] = static_cast<std::uint16_t>(
           rowValues_[static_cast<std::size_t>(sourceColumn_[static_cast<std::size_t>(x)])]);
     }
   } else {
-    for (int x = 0; x < width; ++x) {
+    for (int x = firstX; x < endX; ++x) {
       XPutPixel(image_, x, firstTargetRow,
                 rowValues_[static_cast<std::size_t>(sourceColumn_[static_cast<std::size_t>(x)])]);
     }
   }
+  // The span's bytes in the first target row, repeated in the rows below it.
+  const std::size_t spanStart = static_cast<std::size_t>(firstX * image_->bits_per_pixel / 8);
+  const std::size_t spanEnd =
+      std::min(static_cast<std::size_t>((endX * image_->bits_per_pixel + 7) / 8),
+               static_cast<std::size_t>(image_->bytes_per_line));
   for (int y = firstTargetRow + 1; y < endTargetRow; ++y) {
-    std::memcpy(image_->data + static_cast<std::size_t>(y) * image_->bytes_per_line, first,
-                static_cast<std::size_t>(image_->bytes_per_line));
+    std::memcpy(image_->data + static_cast<std::size_t>(y) * image_->bytes_per_line + spanStart,
+                first + spanStart, spanEnd - spanStart);
   }
 }
 
@@ -223,6 +230,11 @@ void XPicture::present(Window window, GC gc, const Screen& screen, bool blinkLit
       sourceColumn_[static_cast<std::size_t>(x)] =
           static_cast<int>(static_cast<long>(x) * size.width / layout.width);
     }
+    firstTargetColumn_.resize(static_cast<std::size_t>(size.width) + 1);
+    for (int x = 0; x <= size.width; ++x) {
+      firstTargetColumn_[static_cast<std::size_t>(x)] =
+          static_cast<int>((static_cast<long>(x) * layout.width + size.width - 1) / size.width);
+    }
     firstTargetRow_.resize(static_cast<std::size_t>(size.height) + 1);
     for (int y = 0; y <= size.height; ++y) {
       firstTargetRow_[static_cast<std::size_t>(y)] =
@@ -235,18 +247,23 @@ void XPicture::present(Window window, GC gc, const Screen& screen, bool blinkLit
   if (whole) drawBars(window, gc, width, height);
 
   paintPicture(screen, blinkLit, painted_, size.width);
-  const auto rowLength = static_cast<std::size_t>(size.width);
   int bandStart = 0, bandEnd = 0;  // target rows converted and not yet sent
   for (int y = 0; y < size.height; ++y) {
-    const std::size_t offset = static_cast<std::size_t>(y) * rowLength;
-    const bool changed = whole || std::memcmp(&painted_[offset], &shown_[offset],
-                                              rowLength * sizeof(std::uint32_t)) != 0;
-    if (!changed) continue;
-    std::memcpy(&shown_[offset], &painted_[offset], rowLength * sizeof(std::uint32_t));
+    // The columns from the first to the last pixel that changed; all of them for a whole frame.
+    const auto painted = painted_.begin() + static_cast<std::ptrdiff_t>(y * size.width);
+    const auto shown = shown_.begin() + static_cast<std::ptrdiff_t>(y * size.width);
+    int firstColumn = 0, endColumn = size.width;
+    if (!whole) {
+      firstColumn =
+          static_cast<int>(std::mismatch(painted, painted + size.width, shown).first - painted);
+      if (firstColumn == size.width) continue;
+      while (painted[endColumn - 1] == shown[endColumn - 1]) --endColumn;
+    }
+    std::copy(painted + firstColumn, painted + endColumn, shown + firstColumn);
     const int first = firstTargetRow_[static_cast<std::size_t>(y)];
     const int end = firstTargetRow_[static_cast<std::size_t>(y) + 1];
     if (end <= first) continue;  // a window smaller than the picture leaves rows out
-    convertRow(y, first, end);
+    convertRow(y, first, end, firstColumn, endColumn);
     if (first != bandEnd) {
       putRows(window, gc, bandStart, bandEnd);
       bandStart = first;

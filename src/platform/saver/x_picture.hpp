@@ -3,7 +3,8 @@
 // pixel values of the window's own visual and depth, enlarged with nearest-neighbour sampling
 // to the window's 4:3 layout and sent as images, through shared memory (MIT-SHM) where the
 // server offers it. Only the bands of rows whose picture changed since the last frame are
-// converted and sent: a running picture changes a few rows per frame.
+// converted, and of each only the span that changed, and sent: a running picture changes a few
+// pixels per frame.
 //
 // Xlib's macros (None, Bool, Status) clash with names of the services: files that include this
 // header include the services' headers before it.
@@ -59,7 +60,9 @@ class XPicture {
   void makeSharedImage(int width, int height);
   void freeImage();
   void drawBars(Window window, GC gc, int width, int height);
-  void convertRow(int sourceRow, int firstTargetRow, int endTargetRow);
+  // Converts the columns [firstColumn, endColumn) of a source row into its target rows.
+  void convertRow(int sourceRow, int firstTargetRow, int endTargetRow, int firstColumn,
+                  int endColumn);
   void putRows(Window window, GC gc, int firstRow, int endRow);
 
   Display* display_;
@@ -78,6 +81,7 @@ class XPicture {
   std::vector<std::uint32_t> painted_, shown_;  // this frame's and the last frame's picture
   std::vector<unsigned long> rowValues_;        // one source row's pixel values
   std::vector<int> sourceColumn_;               // of each target column
+  std::vector<int> firstTargetColumn_;          // of each source column, and the end
   std::vector<int> firstTargetRow_;             // of each source row, and the end
 };
 
