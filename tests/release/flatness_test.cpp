@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/peak_memory.hpp"
 #include "support/config_bytes.hpp"
+#include "support/peak_memory.hpp"
 #include "support/sim_run.hpp"
 
 namespace pluvaro::testing {

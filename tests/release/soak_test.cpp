@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "support/peak_memory.hpp"
 #include "support/config_bytes.hpp"
+#include "support/peak_memory.hpp"
 #include "support/shots.hpp"
 #include "support/sim_run.hpp"
 
