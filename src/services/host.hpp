@@ -1,7 +1,7 @@
 #pragma once
 // What the services need from the machine below them: a display to present to, keys, the time
-// of day and a monotonic clock. Three hosts implement it: the SDL window, the terminal and the
-// simulated PC.
+// of day and a monotonic clock. Four hosts implement it: the SDL window, the terminal, the web
+// page and the simulated PC.
 #include <atomic>
 #include <cstdint>
 

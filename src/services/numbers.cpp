@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 namespace pluvaro {
@@ -154,12 +155,12 @@ struct DecimalDigits {
 
 DecimalDigits sevenDigits(float magnitude) {
   // A single's exact decimal expansion has fewer than 120 significant digits, so this prints it
-  // in full and no rounding happens before ours.
+  // in full and no rounding happens before ours. (printf, not std::to_chars: the C++ library of
+  // the browser build has no floating-point to_chars.)
   char buffer[160];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(magnitude),
-                                    std::chars_format::scientific, 120);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  // text is "d.ddd...e+XX"
+  const int length = std::snprintf(buffer, sizeof buffer, "%.120e", static_cast<double>(magnitude));
+  const std::string_view text(buffer, static_cast<std::size_t>(length));
+  // text is "d.ddd...e+XX"; the locale may make the separator at [1] a comma, which is skipped
   std::int32_t kept = text[0] - '0';
   for (std::size_t i = 2; i < 8; ++i) kept = kept * 10 + (text[i] - '0');
   if (text[8] >= '5') ++kept;

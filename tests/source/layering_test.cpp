@@ -1,6 +1,7 @@
 // The layers of src/: each folder includes only itself and the folders below it. The logic
 // (services up to control) never sees a host; each host sees the services and the platform
-// helpers below it (pacing, picture, png, realtime).
+// helpers below it (keyboard, pacing, picture, png, realtime). The web page's host also sees the
+// configuration file's name, since it keeps that file in the page's storage.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -20,17 +21,21 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
     {"intro", {"services", "config", "generator", "intro"}},
     {"settings_screen", {"services", "config", "generator", "settings_screen"}},
     {"control", {"services", "config", "generator", "intro", "settings_screen", "control"}},
+    {"platform/keyboard", {"services", "platform/keyboard"}},
     {"platform/pacing", {"services", "platform/pacing"}},
     {"platform/picture", {"services", "platform/picture"}},
     {"platform/png", {"services", "platform/picture", "platform/png"}},
     {"platform/realtime", {"services", "platform/pacing", "platform/realtime"}},
     {"platform/sdl",
-     {"services", "platform/pacing", "platform/picture", "platform/png", "platform/realtime",
-      "platform/sdl"}},
+     {"services", "platform/keyboard", "platform/pacing", "platform/picture", "platform/png",
+      "platform/realtime", "platform/sdl"}},
     {"platform/terminal",
      {"services", "platform/pacing", "platform/picture", "platform/realtime", "platform/terminal"}},
     {"platform/saver",
      {"services", "platform/pacing", "platform/picture", "platform/realtime", "platform/saver"}},
+    {"platform/web",
+     {"services", "config", "platform/keyboard", "platform/pacing", "platform/picture",
+      "platform/web"}},
     {"platform/sim",
      {"services", "platform/pacing", "platform/picture", "platform/png", "platform/sim"}},
 };

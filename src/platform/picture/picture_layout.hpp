@@ -1,9 +1,9 @@
 #pragma once
-// Where the screen's picture lands in the window: at the 4:3 aspect of a PC monitor whatever the
-// mode's pixel count (the pixels of 320 x 200, 640 x 200 and 640 x 350 are not square), as large
-// as the window allows, centred between black bars. The picture is first enlarged by whole
-// factors with nearest-neighbour sampling, so that only the last, smaller step to the final size
-// is filtered: pixels stay crisp and evenly sized.
+// Where the screen's picture lands in a window or a page's canvas: at the 4:3 aspect of a PC
+// monitor whatever the mode's pixel count (the pixels of 320 x 200, 640 x 200 and 640 x 350 are
+// not square), as large as the drawable area allows, centred between black bars. The picture is
+// first enlarged by whole factors with nearest-neighbour sampling, so that only the last, smaller
+// step to the final size is filtered: pixels stay crisp and evenly sized.
 namespace pluvaro {
 
 struct PictureLayout {

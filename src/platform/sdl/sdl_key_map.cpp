@@ -4,30 +4,31 @@
 
 #include <array>
 
-#include "platform/sdl/utf8_decoder.hpp"
+#include "platform/keyboard/pc_extended_keys.hpp"
+#include "platform/keyboard/utf8_decoder.hpp"
 #include "services/codepage437.hpp"
 
 namespace pluvaro {
 namespace {
 
-// The PC's extended codes of a key without a character, plain and with Shift, Ctrl or Alt.
-struct ExtendedCodes {
+// The keyboard's keys without a character.
+struct NamedSdlKey {
   SDL_Keycode key;
-  std::uint8_t plain, shift, ctrl, alt;
+  NamedKey name;
 };
 
-constexpr std::array<ExtendedCodes, 22> extendedKeys{{
-    {SDLK_F1, 59, 84, 94, 104},      {SDLK_F2, 60, 85, 95, 105},
-    {SDLK_F3, 61, 86, 96, 106},      {SDLK_F4, 62, 87, 97, 107},
-    {SDLK_F5, 63, 88, 98, 108},      {SDLK_F6, 64, 89, 99, 109},
-    {SDLK_F7, 65, 90, 100, 110},     {SDLK_F8, 66, 91, 101, 111},
-    {SDLK_F9, 67, 92, 102, 112},     {SDLK_F10, 68, 93, 103, 113},
-    {SDLK_F11, 133, 135, 137, 139},  {SDLK_F12, 134, 136, 138, 140},
-    {SDLK_HOME, 71, 71, 119, 151},   {SDLK_UP, 72, 72, 141, 152},
-    {SDLK_PAGEUP, 73, 73, 132, 153}, {SDLK_LEFT, 75, 75, 115, 155},
-    {SDLK_RIGHT, 77, 77, 116, 157},  {SDLK_END, 79, 79, 117, 159},
-    {SDLK_DOWN, 80, 80, 145, 160},   {SDLK_PAGEDOWN, 81, 81, 118, 161},
-    {SDLK_INSERT, 82, 82, 146, 162}, {SDLK_DELETE, 83, 83, 147, 163},
+constexpr std::array<NamedSdlKey, 22> namedKeys{{
+    {SDLK_F1, NamedKey::F1},         {SDLK_F2, NamedKey::F2},
+    {SDLK_F3, NamedKey::F3},         {SDLK_F4, NamedKey::F4},
+    {SDLK_F5, NamedKey::F5},         {SDLK_F6, NamedKey::F6},
+    {SDLK_F7, NamedKey::F7},         {SDLK_F8, NamedKey::F8},
+    {SDLK_F9, NamedKey::F9},         {SDLK_F10, NamedKey::F10},
+    {SDLK_F11, NamedKey::F11},       {SDLK_F12, NamedKey::F12},
+    {SDLK_HOME, NamedKey::Home},     {SDLK_UP, NamedKey::Up},
+    {SDLK_PAGEUP, NamedKey::PageUp}, {SDLK_LEFT, NamedKey::Left},
+    {SDLK_RIGHT, NamedKey::Right},   {SDLK_END, NamedKey::End},
+    {SDLK_DOWN, NamedKey::Down},     {SDLK_PAGEDOWN, NamedKey::PageDown},
+    {SDLK_INSERT, NamedKey::Insert}, {SDLK_DELETE, NamedKey::Delete},
 }};
 
 // With Num Lock off the keypad's digit keys are the cursor block (with it on they type digits,
@@ -60,13 +61,11 @@ SDL_Keycode cursorKeyOfKeypad(SDL_Keycode key) {
 }
 
 std::optional<KeyText> extendedKeyText(SDL_Keycode key, std::uint16_t modifiers) {
-  for (const ExtendedCodes& codes : extendedKeys) {
-    if (codes.key != key) continue;
-    // The PC's keyboard gives Alt precedence over Ctrl, and Ctrl over Shift.
-    if (modifiers & KMOD_ALT) return KeyText::extended(codes.alt);
-    if (modifiers & KMOD_CTRL) return KeyText::extended(codes.ctrl);
-    if (modifiers & KMOD_SHIFT) return KeyText::extended(codes.shift);
-    return KeyText::extended(codes.plain);
+  for (const NamedSdlKey& named : namedKeys) {
+    if (named.key != key) continue;
+    return extendedKeyText(named.name, {.shift = (modifiers & KMOD_SHIFT) != 0,
+                                        .ctrl = (modifiers & KMOD_CTRL) != 0,
+                                        .alt = (modifiers & KMOD_ALT) != 0});
   }
   return std::nullopt;
 }

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/sdl/utf8_decoder.hpp"
+#include "platform/keyboard/utf8_decoder.hpp"
 
 namespace pluvaro {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/sdl/utf8_decoder.hpp"
+#include "platform/keyboard/utf8_decoder.hpp"
 
 namespace pluvaro {
 namespace {

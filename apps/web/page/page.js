@@ -1,0 +1,133 @@
+// The page around the program: it starts pluvaro.js, keeps pluvaro.cfg in the page's storage,
+// offers the file for loading and downloading, and shows the end of a run. window.pluvaroPage
+// tells how far the program is (frames drawn, the time of the first, its end) to whoever watches.
+'use strict';
+(function () {
+  const storageKey = 'pluvaro.cfg';
+  const largestSettingsFile = 64 * 1024;  // the program's file is 27 bytes
+  const messageMillis = 2000;
+  const byId = (id) => document.getElementById(id);
+
+  function download(blob, name) {
+    const link = document.createElement('a');
+    link.href = URL.createObjectURL(blob);
+    link.download = name;
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+  }
+
+  // The stored bytes as a Uint8Array, or null when the storage holds none or cannot be read.
+  function storedSettings() {
+    try {
+      const text = localStorage.getItem(storageKey);
+      if (text === null) return null;
+      return Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+    } catch (failure) {
+      return null;
+    }
+  }
+
+  function storeSettings(bytes) {
+    try {
+      localStorage.setItem(storageKey, btoa(String.fromCharCode(...bytes)));
+      return true;
+    } catch (failure) {
+      tell('could not store pluvaro.cfg: ' + failure.message);
+      return false;
+    }
+  }
+
+  // A message says what a key did for two seconds, in the title and over the canvas (where it
+  // shows in full screen too); the title shows the emulated PC's speed otherwise.
+  let speed = '';
+  let message = '';
+  let messageTimer = null;
+  function showTitle() {
+    document.title = 'Pluvaro \u2014 ' + (message || speed);
+  }
+  function tell(text) {
+    message = text;
+    const note = byId('note');
+    note.textContent = text;
+    note.hidden = false;
+    showTitle();
+    clearTimeout(messageTimer);
+    messageTimer = setTimeout(() => {
+      message = '';
+      note.hidden = true;
+      showTitle();
+    }, messageMillis);
+  }
+
+  const page = {
+    frames: 0,
+    firstFrameMillis: null,  // performance.now() when the first frame was drawn
+    shownAtMillis: 0,        // the emulated PC's time of the frame on show
+    ended: false,
+    exitStatus: null,
+  };
+  window.pluvaroPage = page;
+
+  // What the web host (web_page.js) calls.
+  const hooks = {
+    get frames() { return page.frames; },
+    set frames(count) {
+      if (page.firstFrameMillis === null) page.firstFrameMillis = performance.now();
+      page.frames = count;
+    },
+    set shownAtMillis(millis) { page.shownAtMillis = millis; },
+    download,
+    storedSettings,
+    storeSettings,
+    showSpeed(text, byUser) {
+      speed = text;
+      if (byUser) tell(text); else showTitle();
+    },
+    tell,
+    ended(status, report) {
+      page.ended = true;
+      page.exitStatus = status;
+      byId('report').textContent = report || 'Pluvaro has ended.';
+      byId('report').classList.toggle('failure', report !== '');
+      byId('ended').hidden = false;
+      byId('restart').focus();
+    },
+  };
+
+  window.Module = {
+    pluvaro: hooks,
+    onAbort(what) { hooks.ended(1, 'pluvaro: ' + what); },
+  };
+
+  byId('restart').addEventListener('click', () => location.reload());
+  byId('save-settings').addEventListener('click', (event) => {
+    event.preventDefault();
+    const bytes = storedSettings();
+    if (bytes === null) {
+      tell('no pluvaro.cfg stored yet');
+      return;
+    }
+    download(new Blob([bytes], { type: 'application/octet-stream' }), 'pluvaro.cfg');
+  });
+  byId('load-settings').addEventListener('click', (event) => {
+    event.preventDefault();
+    byId('settings-file').click();
+  });
+  // A loaded file replaces the stored one, and the program starts again to read it.
+  byId('settings-file').addEventListener('change', async (event) => {
+    const file = event.target.files[0];
+    if (!file) return;
+    if (file.size > largestSettingsFile) {
+      tell(file.name + ' is too large for pluvaro.cfg');
+      return;
+    }
+    if (storeSettings(new Uint8Array(await file.arrayBuffer()))) location.reload();
+  });
+
+  byId('screen').focus();
+  const script = document.createElement('script');
+  script.src = 'pluvaro.js';
+  document.body.appendChild(script);
+})();

@@ -1,0 +1,22 @@
+#pragma once
+// pluvaro.cfg kept in the page's storage. The program's file code works on a file of the
+// browser's memory file system, as it would on disk; this copies the stored bytes into that file
+// before the program starts, and the file's bytes back into the storage whenever they changed.
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace pluvaro {
+
+class StoredSettings {
+ public:
+  // Writes the stored bytes, when the storage holds any, as the program's file.
+  StoredSettings();
+  // Stores the file's bytes when they differ from those last stored. Cheap: the file is small.
+  void sync();
+
+ private:
+  std::optional<std::vector<std::uint8_t>> stored_;  // as the storage holds them
+};
+
+}  // namespace pluvaro

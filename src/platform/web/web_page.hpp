@@ -1,0 +1,33 @@
+#pragma once
+// The functions of web_page.js, the browser's side of the web host.
+#include <cstdint>
+
+extern "C" {
+// Suspends the program for `millis` (below 1: only until the browser has handled what is
+// waiting).
+void pluvaro_sleep(double millis);
+// Whether the page can be seen (its tab is not hidden).
+int pluvaro_page_visible();
+// The canvas's size on the display in device pixels.
+void pluvaro_canvas_size(int* width, int* height);
+// Draws `width` x `height` RGBA pixels into the canvas, sized `drawableWidth` x
+// `drawableHeight`: enlarged by whole factors with nearest-neighbour sampling, then filtered to
+// the picture's place and size, between black bars. `emulatedMillis` is the emulated PC's time
+// of the picture, which the page shows to whoever watches it.
+void pluvaro_canvas_present(const std::uint8_t* pixels, int width, int height, int drawableWidth,
+                            int drawableHeight, int prescaleX, int prescaleY, int x, int y,
+                            int pictureWidth, int pictureHeight, double emulatedMillis);
+// Offers RGBA pixels as a PNG download, named after the moment.
+void pluvaro_download_picture(const std::uint8_t* pixels, int width, int height);
+// Asks for full screen, or leaves it. Works only while the page handles a user's event.
+void pluvaro_toggle_fullscreen();
+// Shows the emulated PC's speed in the page's title and, when `byUser` changed it, for a while
+// over the canvas.
+void pluvaro_show_speed(const char* text, int byUser);
+// The settings file's bytes in the page's storage: the count copied (at most `capacity`), or -1
+// when the storage holds none.
+int pluvaro_storage_read(std::uint8_t* buffer, int capacity);
+void pluvaro_storage_write(const std::uint8_t* bytes, int size);
+// The program has ended with `status`; `report` is its error report, or empty.
+void pluvaro_program_ended(int status, const char* report);
+}
