@@ -50,14 +50,21 @@ test('a first visit: title screen, picture, settings form, mode 13 stored and ke
     await page.keyboard.press('Space');
     await b.canvasWhen(page, (shot) => titleTexts.every((text) => cyanOfText(shot, text) === 0),
                        'the title screen gone');
-    const picture = await b.canvasWhen(page, (shot) => shot.atMillis >= 1000 * (keyAt + 8),
-                                       'the picture 8 s after the key', 20000);
-    const simulated = await b.simPicture(page, { keys: [[keyAt, 'Space']], atSeconds: picture.atMillis / 1000 });
-    const lit = b.litPixels(picture).all, simLit = b.litPixels(simulated).all;
-    assert.ok(simLit > 100, `pluvaro-sim's picture has ${simLit} lit pixels`);
-    assert.ok(lit >= simLit / 2 && lit <= simLit * 1.5,
-              `the page's picture has ${lit} lit pixels, pluvaro-sim's ${simLit}`);
-    assert.equal(b.litPixels(picture).beyondSixteen, 0);
+    let litBefore = 0;
+    for (const after of [4, 10]) {
+      const picture = await b.canvasWhen(page, (shot) => shot.atMillis >= 1000 * (keyAt + after),
+                                         `the picture ${after} s after the key`, 20000);
+      const simulated = await b.simPicture(page, { keys: [[keyAt, 'Space']],
+                                                   atSeconds: picture.atMillis / 1000 });
+      const lit = b.litPixels(picture), simLit = b.litPixels(simulated).all;
+      assert.ok(simLit > 100, `pluvaro-sim's picture has ${simLit} lit pixels`);
+      assert.ok(lit.all >= simLit / 2 && lit.all <= simLit * 1.5,
+                `${after} s after the key the page's picture has ${lit.all} lit pixels, ` +
+                `pluvaro-sim's ${simLit}`);
+      assert.equal(lit.beyondSixteen, 0);
+      assert.ok(lit.all > litBefore, 'the picture grows');
+      litBefore = lit.all;
+    }
 
     // F1 shows the form; 1, 3, Enter sets screen mode 13, Esc saves it and restarts the picture.
     await page.keyboard.press('F1');
@@ -92,6 +99,14 @@ test('a first visit: title screen, picture, settings form, mode 13 stored and ke
   } finally {
     await close();
   }
+});
+
+test('the site stays under a megabyte', () => {
+  const fs = require('fs');
+  const path = require('path');
+  const bytes = fs.readdirSync(b.site).reduce(
+      (sum, name) => sum + fs.statSync(path.join(b.site, name)).size, 0);
+  assert.ok(bytes < 1000000, `the site has ${bytes} bytes`);
 });
 
 test('the picture is enlarged by whole factors with crisp pixels, as the window does', async () => {

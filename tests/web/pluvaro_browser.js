@@ -197,6 +197,6 @@ function simPicture(page, { settings, keys = [], atSeconds }) {
 }
 
 module.exports = {
-  lightCyan, launchBrowser, serveSite, openPage, framesPass, canvasPixels, canvasWhen,
+  site, lightCyan, launchBrowser, serveSite, openPage, framesPass, canvasPixels, canvasWhen,
   decodePng, downloaded, keptPicture, storedSettings, countColour, litPixels, simPicture,
 };
