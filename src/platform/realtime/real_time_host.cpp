@@ -1,16 +1,11 @@
 #include "platform/realtime/real_time_host.hpp"
 
 #include <chrono>
-#include <ctime>
 
+#include "platform/pacing/local_time.hpp"
 #include "services/unwind.hpp"
 
 namespace pluvaro {
-namespace {
-
-constexpr std::uint64_t microsPerDay = 86'400'000'000ULL;
-
-}  // namespace
 
 std::uint64_t SystemWallClock::nowNanos() {
   return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -32,16 +27,7 @@ void RealTimeHost::endIfStopRequested() {
 }
 
 std::uint64_t RealTimeHost::wallTimeOfDayMicros() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  // A leap second (tm_sec 60) stays within the day.
-  const auto seconds = static_cast<std::uint64_t>((local.tm_hour * 60 + local.tm_min) * 60) +
-                       static_cast<std::uint64_t>(local.tm_sec);
-  const std::uint64_t micros =
-      seconds * 1'000'000u + static_cast<std::uint64_t>(now.tv_nsec / 1000);
-  return micros < microsPerDay ? micros : microsPerDay - 1;
+  return localTimeOfDayMicros();
 }
 
 }  // namespace pluvaro

@@ -1,12 +1,9 @@
 #include "platform/web/web_host.hpp"
 
 #include <emscripten/emscripten.h>
-#include <sys/time.h>
-
-#include <algorithm>
-#include <ctime>
 
 #include "platform/keyboard/browser_key_map.hpp"
+#include "platform/pacing/local_time.hpp"
 #include "platform/web/web_page.hpp"
 #include "services/screen.hpp"
 
@@ -14,7 +11,6 @@ namespace pluvaro {
 namespace {
 
 constexpr std::uint64_t framePeriodNanos = 16'666'667;
-constexpr std::uint64_t microsPerDay = 86'400'000'000ULL;
 
 }  // namespace
 
@@ -57,13 +53,7 @@ void WebHost::detach() {
 }
 
 std::uint64_t WebHost::wallTimeOfDayMicros() {
-  timeval now{};
-  gettimeofday(&now, nullptr);
-  tm local{};
-  localtime_r(&now.tv_sec, &local);
-  const auto seconds = static_cast<std::uint64_t>((local.tm_hour * 60 + local.tm_min) * 60) +
-                       static_cast<std::uint64_t>(local.tm_sec);
-  return std::min(seconds * 1'000'000u + static_cast<std::uint64_t>(now.tv_usec), microsPerDay - 1);
+  return localTimeOfDayMicros();
 }
 
 EM_BOOL WebHost::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* host) {
