@@ -48,8 +48,9 @@ test('a first visit: title screen, picture, settings form, mode 13 stored and ke
     // at the same moment of a run with the same key at the same time.
     const keyAt = (await page.evaluate(() => window.pluvaroPage.shownAtMillis)) / 1000;
     await page.keyboard.press('Space');
-    await b.canvasWhen(page, (shot) => titleTexts.every((text) => cyanOfText(shot, text) === 0),
-                       'the title screen gone');
+    // (The picture's first dots fall where the middle texts stood, some of them light cyan.)
+    await b.canvasWhen(page, (shot) => titleTexts.every(
+        (text) => cyanOfText(shot, text) < inkOf(text[2]) / 4), 'the title screen gone');
     let litBefore = 0;
     for (const after of [4, 10]) {
       const picture = await b.canvasWhen(page, (shot) => shot.atMillis >= 1000 * (keyAt + after),
