@@ -124,9 +124,10 @@ void runExample(const Example& example) {
   SCOPED_TRACE(example.where);
   TempDir scratch;
   for (const char* dir : {"work", "home", "tmp"}) fs::create_directory(scratch / dir);
+  // The examples' /tmp/ first: the build's own path (and the scratch folder) may lie below /tmp.
   const std::string script = std::regex_replace(
-      std::regex_replace(example.script, std::regex("build/release/apps/"), appsDir.string() + "/"),
-      std::regex("/tmp/"), (scratch / "tmp").string() + "/");
+      std::regex_replace(example.script, std::regex("/tmp/"), (scratch / "tmp").string() + "/"),
+      std::regex("build/release/apps/"), appsDir.string() + "/");
   writeFileBytes(scratch / "example.sh", script);
   // Trying a display would start SDL; there is none here, so nothing is left behind at exit.
   TmuxSession session("cd " + shellQuoted((scratch / "work").string()) +
