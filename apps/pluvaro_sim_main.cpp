@@ -23,11 +23,11 @@ constexpr int shotFailed = 1;
 // since a script that ends early (an Esc that came first, a short --until) is easily mistaken.
 void warnOfShotsNotReached(const pluvaro::SimHost& host, const pluvaro::SimScript& script) {
   const std::string ended =
-      host.nowMicros() >= script.stopMicros ? "at its --until time" : "when the program ended";
+      host.nowNanos() >= script.stopNanos ? "at its --until time" : "when the program ended";
   for (const pluvaro::ScheduledShot& shot : host.shotsNotReached()) {
-    std::cerr << "pluvaro-sim: warning: --shot " << pluvaro::scriptSecondsText(shot.atMicros) << '='
+    std::cerr << "pluvaro-sim: warning: --shot " << pluvaro::scriptSecondsText(shot.atNanos) << '='
               << shot.file.string() << " not written: the run ended at "
-              << pluvaro::scriptSecondsText(host.nowMicros()) << " s, " << ended << '\n';
+              << pluvaro::scriptSecondsText(host.nowNanos()) << " s, " << ended << '\n';
   }
 }
 

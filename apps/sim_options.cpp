@@ -8,19 +8,6 @@
 namespace pluvaro {
 namespace {
 
-constexpr std::uint64_t maxCostMicros = SimScript::microsPerDay;
-
-std::optional<std::uint64_t> parseCost(std::string_view text) {
-  if (text.empty() || text.size() > 12) return std::nullopt;
-  std::uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  }
-  if (value < 1 || value > maxCostMicros) return std::nullopt;
-  return value;
-}
-
 // Splits "T=VALUE" at its first "=".
 bool splitTimed(std::string_view text, std::string_view& time, std::string_view& value) {
   const std::size_t equals = text.find('=');
@@ -53,13 +40,23 @@ class Parser {
   }
 
   std::optional<std::uint64_t> secondsOf(std::string_view option, std::string_view text) {
-    auto micros = parseScriptSeconds(text);
-    if (!micros) {
+    auto nanos = parseScriptSeconds(text);
+    if (!nanos) {
       fail(std::string(option) + ": \"" + std::string(text) +
            "\" is not a time in seconds (a decimal number from 0 to 1000000000 with at most "
-           "six digits after the point)");
+           "nine digits after the point)");
     }
-    return micros;
+    return nanos;
+  }
+
+  std::optional<std::uint64_t> costOf(std::string_view text) {
+    auto nanos = parseScriptCost(text);
+    if (!nanos) {
+      fail("--cost-us: \"" + std::string(text) +
+           "\" is not a number of microseconds from 0.001 to 86400000000 with at most three "
+           "digits after the point");
+    }
+    return nanos;
   }
 
   void option(std::string_view name) {
@@ -83,17 +80,12 @@ class Parser {
         o.script.startOfDayMicros = *micros;
       }
     } else if (name == "--cost-us") {
-      if (auto value = valueOf(name)) {
-        auto cost = parseCost(*value);
-        if (!cost) {
-          return fail("--cost-us: \"" + std::string(*value) +
-                      "\" is not a whole number of microseconds from 1 to 86400000000");
-        }
-        o.script.costMicros = *cost;
-      }
+      if (auto value = valueOf(name)) cost(*value);
+    } else if (name == "--jump") {
+      if (auto value = valueOf(name)) jump(*value);
     } else if (name == "--until") {
       if (auto value = valueOf(name)) {
-        if (auto micros = secondsOf(name, *value)) o.script.stopMicros = *micros;
+        if (auto nanos = secondsOf(name, *value)) o.script.stopNanos = *nanos;
       }
     } else if (name == "--key") {
       if (auto value = valueOf(name)) key(*value);
@@ -106,25 +98,47 @@ class Parser {
     }
   }
 
+  // "N" sets the cost from the start, "T=N" changes it at time T.
+  void cost(std::string_view argument) {
+    std::string_view time, value;
+    if (!splitTimed(argument, time, value)) {
+      if (const auto nanos = costOf(argument)) result_.options.script.costNanos = *nanos;
+      return;
+    }
+    const auto at = secondsOf("--cost-us", time);
+    if (!at) return;
+    if (const auto nanos = costOf(value))
+      result_.options.script.costChanges.push_back({*at, *nanos});
+  }
+
+  void jump(std::string_view argument) {
+    std::string_view time, by;
+    if (!splitTimed(argument, time, by)) return fail("--jump needs T=SECONDS");
+    const auto at = secondsOf("--jump", time);
+    if (!at) return;
+    if (const auto nanos = secondsOf("--jump", by))
+      result_.options.script.jumps.push_back({*at, *nanos});
+  }
+
   void key(std::string_view argument) {
     std::string_view time, name;
     if (!splitTimed(argument, time, name)) return fail("--key needs T=NAME");
-    const auto micros = secondsOf("--key", time);
-    if (!micros) return;
+    const auto nanos = secondsOf("--key", time);
+    if (!nanos) return;
     const auto key = keyNamed(name);
     if (!key) return fail("--key: unknown key name \"" + std::string(name) + "\"");
-    result_.options.script.keys.push_back({*micros, *key});
+    result_.options.script.keys.push_back({*nanos, *key});
   }
 
   void type(std::string_view argument) {
     std::string_view time, text;
     if (!splitTimed(argument, time, text)) return fail("--type needs T=TEXT");
-    const auto micros = secondsOf("--type", time);
-    if (!micros) return;
+    const auto nanos = secondsOf("--type", time);
+    if (!nanos) return;
     for (char c : text) {
       if (c < ' ' || c > '~') return fail("--type: TEXT may hold printable ASCII characters only");
       result_.options.script.keys.push_back(
-          {*micros, KeyText::character(static_cast<std::uint8_t>(c))});
+          {*nanos, KeyText::character(static_cast<std::uint8_t>(c))});
     }
   }
 
@@ -137,8 +151,8 @@ class Parser {
       return fail("--shot: cannot resolve \"" + std::string(file) + "\": " + error.message());
     if (time == "end") {
       result_.options.endShots.push_back(std::move(path));
-    } else if (const auto micros = secondsOf("--shot", time)) {
-      result_.options.script.shots.push_back({*micros, std::move(path)});
+    } else if (const auto nanos = secondsOf("--shot", time)) {
+      result_.options.script.shots.push_back({*nanos, std::move(path)});
     }
   }
 
@@ -165,10 +179,19 @@ Options:
   --start HH:MM:SS[.cc]
                       time of day at which the program starts (default 12:00:00)
   --cost-us N         virtual microseconds that each key poll and each clock reading takes,
-                      1 to 86400000000 (default 1000)
+                      0.001 to 86400000000 with at most three digits after the point
+                      (default 1000)
+  --cost-us T=N       from virtual time T on, each key poll and clock reading takes N
+                      microseconds (repeatable): the first advance made at or after T already
+                      takes N, as after a change of speed in the window
+  --jump T=S          the virtual clock jumps S seconds forward at the step boundary right after
+                      the advance that reaches T, before the timer event is checked there
+                      (repeatable), as the window's clock does when its machine falls behind
   --key T=NAME        key NAME typed at virtual time T (repeatable). NAME is F1 ... F12, Esc,
                       Enter, Backspace, Tab, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins,
-                      Del, Space, or one printable ASCII character standing for itself
+                      Del, Space, one printable ASCII character standing for itself, #N for the
+                      character of code page 437 code N (1 to 255), or #0:N for the key without
+                      a character of scan code N (0 to 255)
   --type T=TEXT       each character of TEXT (printable ASCII) typed, in order, at time T
                       (repeatable)
   --shot T=FILE.png   the screen at time T as a palette PNG (repeatable); T may be "end" for the
@@ -178,12 +201,14 @@ Options:
   --no-graphics       the display refuses every graphics mode
   --help              show this text
 
-T is a decimal number of seconds from the start of the run, with at most six digits after the
-point (whole microseconds). Keys and screenshots with equal times follow the order given.
+T is a decimal number of seconds from the start of the run, with at most nine digits after the
+point (whole nanoseconds; the clocks the program reads show whole microseconds). Keys,
+screenshots, cost changes and jumps with equal times follow the order given.
 Like the PC's keyboard buffer, the key queue holds )" +
          std::to_string(KeyQueue::capacity) + R"( keys; a key typed while it is full is lost.
 
-At each advance of the virtual time, the keys due by then are typed first, then the screenshots
+At each advance of the virtual time, the cost changes due by the time it starts from take effect
+first, then the advance is made, the keys due by the new time are typed, then the screenshots
 due by then are written, then the run stops if the --until time is reached. Screenshots whose
 time is not reached are not written, and a warning on standard error names each.
 

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr std::uint64_t millis = 1000;
+constexpr std::uint64_t millis = 1'000'000;                       // nanoseconds
 constexpr std::size_t recordsEnd = 4 * pluvaro::recordCount - 1;  // 27: the default file's size
 
 // The program reads and writes "pluvaro.cfg" in the current directory, so each run happens in a
@@ -107,11 +107,11 @@ void checkOnlyRecordsChanged(const std::string& before, const std::string& after
 
 pluvaro::SimScript script() {
   pluvaro::SimScript s;
-  s.costMicros = millis;
+  s.costNanos = millis;
   s.keys = {{200 * millis, pluvaro::KeyText::character('x')},  // leaves the intro, if shown
             {1600 * millis, pluvaro::keys::F1},
             {2000 * millis, pluvaro::keys::Esc}};  // saves the settings
-  s.stopMicros = 3500 * millis;
+  s.stopNanos = 3500 * millis;
   return s;
 }
 

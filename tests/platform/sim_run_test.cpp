@@ -39,11 +39,17 @@ TEST(SimRunTest, WrongArgumentsAreRefusedWithExitStatusTwoBeforeAnythingRuns) {
       {{"--until"}, "--until needs a value"},
       {{"--until", "-1"}, "is not a time in seconds"},
       {{"--until", "1e3"}, "is not a time in seconds"},
-      {{"--until", "0.0000001"}, "is not a time in seconds"},
+      {{"--until", "0.0000000001"}, "is not a time in seconds"},
       {{"--start", "24:00:00"}, "is not a time of day"},
       {{"--start", "12:00"}, "is not a time of day"},
       {{"--cost-us", "0"}, "--cost-us"},
-      {{"--cost-us", "1.5"}, "--cost-us"},
+      {{"--cost-us", "1.5555"}, "--cost-us"},
+      {{"--cost-us", "0.0001"}, "--cost-us"},
+      {{"--cost-us", "1=0"}, "--cost-us"},
+      {{"--cost-us", "now=5"}, "is not a time in seconds"},
+      {{"--jump", "1"}, "--jump needs T=SECONDS"},
+      {{"--jump", "1=-2"}, "is not a time in seconds"},
+      {{"--key", "1=#0:300"}, "unknown key name"},
       {{"--cost-us", "86400000001"}, "--cost-us"},
       {{"--key", "F1"}, "--key needs T=NAME"},
       {{"--key", "1=F13"}, "unknown key name \"F13\""},
@@ -70,7 +76,7 @@ TEST(SimRunTest, HelpDescribesEveryOption) {
   TempDir dir;
   const auto run = runSim(dir.path(), {"--help"});
   EXPECT_EQ(run.exitStatus, 0);
-  for (const char* option : {"--dir", "--start", "--cost-us", "--key", "--type", "--shot",
+  for (const char* option : {"--dir", "--start", "--cost-us", "--jump", "--key", "--type", "--shot",
                              "--until", "--no-graphics", "--help"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
@@ -142,6 +148,25 @@ TEST(SimRunTest, RunsWithTheSameOptionsGiveTheSamePictures) {
   const std::string one = readFileBytes(shots / "one.png");
   EXPECT_FALSE(one.empty());
   EXPECT_EQ(one, readFileBytes(shots / "two.png"));
+}
+
+// A cost changed at time 0 is the cost from the start; a change of cost and a jump of the clock
+// change the picture that a moment shows.
+TEST(SimRunTest, CostChangesAndJumpsAtTheirMoments) {
+  TempDir shots;
+  const auto picture = [&](const std::string& name, std::vector<std::string> args) {
+    TempDir runDir;
+    args.insert(args.end(), {"--key", "1=Space", "--shot", "6.000015625=" + (shots / name).string(),
+                             "--until", "6.1"});
+    const auto run = runSim(runDir.path(), args);
+    EXPECT_EQ(run.exitStatus, 0) << name << ": " << run.err;
+    return readFileBytes(shots / name);
+  };
+  const std::string fast = picture("fast.png", {"--cost-us", "62.5"});
+  EXPECT_FALSE(fast.empty());
+  EXPECT_EQ(picture("changed.png", {"--cost-us", "0=62.5"}), fast);
+  EXPECT_NE(picture("later.png", {"--cost-us", "3=62.5"}), fast);
+  EXPECT_NE(picture("jumped.png", {"--cost-us", "62.5", "--jump", "2=0.5"}), fast);
 }
 
 TEST(SimRunTest, ShotFilesAreRelativeToTheStartingDirectoryNotToDir) {

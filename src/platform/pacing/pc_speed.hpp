@@ -42,6 +42,13 @@ class PcSpeed {
   int step_ = defaultStep;
 };
 
+// From emulated time `atNanos` on, each key poll and clock reading costs `costNanos`: a change of
+// speed made at a step boundary, which the first charge after it already pays.
+struct CostChange {
+  std::uint64_t atNanos = 0, costNanos = 0;
+  friend constexpr bool operator==(const CostChange&, const CostChange&) = default;
+};
+
 // A measured speed in passes (key polls or clock readings) per millisecond, e.g. "23.4".
 std::string passesPerMillisecondText(double passesPerMillisecond);
 

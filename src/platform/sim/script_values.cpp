@@ -29,6 +29,20 @@ std::optional<std::uint64_t> fractionValue(std::string_view digits, std::size_t 
   return value;
 }
 
+// `value` / 10^places as a decimal number without trailing zeros in its fraction.
+std::string decimalText(std::uint64_t value, std::size_t places) {
+  std::uint64_t unit = 1;
+  for (std::size_t i = 0; i < places; ++i) unit *= 10;
+  std::string text = std::to_string(value / unit);
+  if (const std::uint64_t fraction = value % unit; fraction != 0) {
+    std::string digits = std::to_string(fraction);
+    digits.insert(0, places - digits.size(), '0');
+    digits.erase(digits.find_last_not_of('0') + 1);
+    text += '.' + digits;
+  }
+  return text;
+}
+
 bool equalIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {
@@ -65,25 +79,37 @@ std::optional<std::uint64_t> parseScriptSeconds(std::string_view text) {
     seconds = seconds * 10 + static_cast<std::uint64_t>(c - '0');
     if (seconds > maxScriptSeconds) return std::nullopt;
   }
-  std::uint64_t micros = 0;
+  std::uint64_t nanos = 0;
   if (!fraction.empty()) {
-    const auto value = fractionValue(fraction, 6);
+    const auto value = fractionValue(fraction, 9);
     if (!value) return std::nullopt;
-    micros = *value;
+    nanos = *value;
   }
-  if (seconds == maxScriptSeconds && micros > 0) return std::nullopt;
-  return seconds * 1'000'000 + micros;
+  if (seconds == maxScriptSeconds && nanos > 0) return std::nullopt;
+  return seconds * 1'000'000'000 + nanos;
 }
 
-std::string scriptSecondsText(std::uint64_t micros) {
-  std::string text = std::to_string(micros / 1'000'000);
-  if (const std::uint64_t fraction = micros % 1'000'000; fraction != 0) {
-    std::string digits = std::to_string(fraction);
-    digits.insert(0, 6 - digits.size(), '0');
-    digits.erase(digits.find_last_not_of('0') + 1);
-    text += '.' + digits;
+std::string scriptSecondsText(std::uint64_t nanos) {
+  return decimalText(nanos, 9);
+}
+
+std::optional<std::uint64_t> parseScriptCost(std::string_view text) {
+  const std::size_t point = text.find('.');
+  const auto whole = digitsValue(text.substr(0, point), 12);
+  if (!whole) return std::nullopt;
+  std::uint64_t thousandths = 0;
+  if (point != std::string_view::npos) {
+    const auto value = fractionValue(text.substr(point + 1), 3);
+    if (!value) return std::nullopt;
+    thousandths = *value;
   }
-  return text;
+  const std::uint64_t nanos = *whole * 1000 + thousandths;
+  if (nanos < 1 || nanos > maxScriptCostNanos) return std::nullopt;
+  return nanos;
+}
+
+std::string scriptCostText(std::uint64_t nanos) {
+  return decimalText(nanos, 3);
 }
 
 std::optional<std::uint64_t> parseTimeOfDay(std::string_view text) {
@@ -112,10 +138,30 @@ std::optional<KeyText> keyNamed(std::string_view name) {
   if (name.size() == 1 && name[0] >= ' ' && name[0] <= '~') {
     return KeyText::character(static_cast<std::uint8_t>(name[0]));
   }
-  for (const auto& [keyName, key] : namedKeys) {
-    if (equalIgnoringCase(name, keyName)) return key;
+  for (const auto& [knownName, key] : namedKeys) {
+    if (equalIgnoringCase(name, knownName)) return key;
+  }
+  if (name.size() > 1 && name[0] == '#') {
+    if (name.substr(0, 3) == "#0:") {
+      const auto scanCode = digitsValue(name.substr(3), 3);
+      if (!scanCode || *scanCode > 255) return std::nullopt;
+      return KeyText::extended(static_cast<std::uint8_t>(*scanCode));
+    }
+    const auto code = digitsValue(name.substr(1), 3);
+    if (!code || *code < 1 || *code > 255) return std::nullopt;
+    return KeyText::character(static_cast<std::uint8_t>(*code));
   }
   return std::nullopt;
+}
+
+std::string keyName(KeyText key) {
+  for (const auto& [knownName, known] : namedKeys) {
+    if (known == key) return std::string(knownName);
+  }
+  if (key.isCharacter() && key[0] > ' ' && key[0] <= '~')
+    return std::string(1, static_cast<char>(key[0]));
+  if (key.isExtended()) return "#0:" + std::to_string(key[1]);
+  return "#" + std::to_string(key.empty() ? 0 : key[0]);
 }
 
 }  // namespace pluvaro

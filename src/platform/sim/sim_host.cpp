@@ -12,37 +12,55 @@ namespace {
 template <class Timed>
 std::vector<Timed> sortedByTime(std::vector<Timed> items) {
   std::stable_sort(items.begin(), items.end(),
-                   [](const Timed& a, const Timed& b) { return a.atMicros < b.atMicros; });
+                   [](const Timed& a, const Timed& b) { return a.atNanos < b.atNanos; });
   return items;
+}
+
+// Saturating, so that a script without a reachable stop time cannot make the clock wrap.
+std::uint64_t later(std::uint64_t now, std::uint64_t by) {
+  return by > std::numeric_limits<std::uint64_t>::max() - now
+             ? std::numeric_limits<std::uint64_t>::max()
+             : now + by;
 }
 
 }  // namespace
 
 SimHost::SimHost(SimScript script)
     : startOfDayMicros_(script.startOfDayMicros),
-      costMicros_(script.costMicros),
-      stopMicros_(script.stopMicros),
+      costNanos_(script.costNanos),
+      stopNanos_(script.stopNanos),
       graphics_(script.graphics),
       keys_(sortedByTime(std::move(script.keys))),
-      shots_(sortedByTime(std::move(script.shots))) {}
+      shots_(sortedByTime(std::move(script.shots))),
+      costChanges_(sortedByTime(std::move(script.costChanges))),
+      jumps_(sortedByTime(std::move(script.jumps))) {}
 
 void SimHost::beforeTimedOperation() {
-  // Saturating, so that a script without a reachable stop time cannot make the clock wrap.
-  nowMicros_ = costMicros_ > std::numeric_limits<std::uint64_t>::max() - nowMicros_
-                   ? std::numeric_limits<std::uint64_t>::max()
-                   : nowMicros_ + costMicros_;
+  while (costChangesMade_ < costChanges_.size() &&
+         costChanges_[costChangesMade_].atNanos <= nowNanos_) {
+    costNanos_ = costChanges_[costChangesMade_].costNanos;
+    ++costChangesMade_;
+  }
+  nowNanos_ = later(nowNanos_, costNanos_);
   link_->attention.store(true, std::memory_order_relaxed);
 
-  while (keysTyped_ < keys_.size() && keys_[keysTyped_].atMicros <= nowMicros_) {
+  while (keysTyped_ < keys_.size() && keys_[keysTyped_].atNanos <= nowNanos_) {
     link_->keys.push(keys_[keysTyped_].key);  // a full queue drops the key, as the PC's does
     ++keysTyped_;
   }
-  while (shotsWritten_ < shots_.size() && shots_[shotsWritten_].atMicros <= nowMicros_) {
+  while (shotsWritten_ < shots_.size() && shots_[shotsWritten_].atNanos <= nowNanos_) {
     const ScheduledShot& shot = shots_[shotsWritten_];
     ++shotsWritten_;
     if (auto failure = writeShot(shot.file)) throw ProgramEnd{1, "pluvaro-sim: " + *failure};
   }
-  if (nowMicros_ >= stopMicros_) throw ProgramEnd{0, {}};
+  if (nowNanos_ >= stopNanos_) throw ProgramEnd{0, {}};
+}
+
+void SimHost::service() {
+  while (jumpsMade_ < jumps_.size() && jumps_[jumpsMade_].atNanos <= nowNanos_) {
+    nowNanos_ = later(nowNanos_, jumps_[jumpsMade_].byNanos);
+    ++jumpsMade_;
+  }
 }
 
 }  // namespace pluvaro

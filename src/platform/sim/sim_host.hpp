@@ -2,11 +2,17 @@
 // The simulated PC: a host whose time is virtual and whose keys and screenshots follow a script,
 // so that a run is the same on every machine and its pictures can be compared to the last pixel.
 //
-// Virtual time counts whole microseconds from the start of the run. It moves only when the logic
-// polls a key or reads the clock: each of those first spends a fixed cost. At every such advance,
-// in this order, the scripted keys that are due enter the key queue, the screenshots that are due
-// are written, and the run stops once the stop time is reached; only then does the poll or
-// reading do its work at the new time.
+// Virtual time counts whole nanoseconds from the start of the run (the costs of the faster
+// emulated PCs are fractions of a microsecond); the clocks the program reads show it in whole
+// microseconds. It moves only when the logic polls a key or reads the clock: each of those first
+// spends the cost in force. At every such advance, in this order, the cost changes that are due
+// take effect (so the advance already costs the new cost), the scripted keys that are due enter
+// the key queue, the screenshots that are due are written, and the run stops once the stop time
+// is reached; only then does the poll or reading do its work at the new time.
+//
+// A clock jump moves the virtual time forward at the step boundary right after the advance that
+// reaches its moment, before the timer event is checked there: as a real host's clock moves when
+// its machine fell too far behind the wall clock.
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -14,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/pacing/emulated_pc.hpp"
 #include "platform/pacing/pc_speed.hpp"
 #include "services/host.hpp"
 #include "services/keys.hpp"
@@ -22,13 +29,13 @@ namespace pluvaro {
 
 // A key typed at a virtual time.
 struct ScriptedKey {
-  std::uint64_t atMicros = 0;
+  std::uint64_t atNanos = 0;
   KeyText key;
 };
 
 // A picture of the screen to be written at a virtual time.
 struct ScheduledShot {
-  std::uint64_t atMicros = 0;
+  std::uint64_t atNanos = 0;
   std::filesystem::path file;
 };
 
@@ -36,15 +43,19 @@ struct ScheduledShot {
 struct SimScript {
   static constexpr std::uint64_t microsPerSecond = 1'000'000;
   static constexpr std::uint64_t microsPerDay = 86'400 * microsPerSecond;
+  static constexpr std::uint64_t nanosPerSecond = 1'000'000'000;
 
   std::uint64_t startOfDayMicros = 12 * 3600 * microsPerSecond;  // 12:00:00
   // Virtual time spent by each key poll and clock reading: the real hosts' default speed.
-  std::uint64_t costMicros = defaultCostNanos / 1000;
-  std::uint64_t stopMicros = 3600 * microsPerSecond;
+  std::uint64_t costNanos = defaultCostNanos;
+  std::uint64_t stopNanos = 3600 * nanosPerSecond;
   bool graphics = true;  // false: the display refuses every graphics mode
-  // Keys with equal times are typed in the order listed; so are screenshots written.
+  // Keys with equal times are typed in the order listed; so are screenshots written, cost
+  // changes made (the last one wins) and clock jumps made.
   std::vector<ScriptedKey> keys;
   std::vector<ScheduledShot> shots;
+  std::vector<CostChange> costChanges;
+  std::vector<ClockJump> jumps;
 };
 
 class SimHost final : public Host {
@@ -54,13 +65,14 @@ class SimHost final : public Host {
   void attach(HostLink link) override { link_.emplace(link); }
   bool canShowMode(int mode) const override { return mode == 0 || graphics_; }
   void beforeTimedOperation() override;
-  void service() override {}
+  // Makes the clock jumps that are due.
+  void service() override;
   std::uint64_t timeOfDayMicros() override { return monotonicMicros() % SimScript::microsPerDay; }
-  std::uint64_t monotonicMicros() override { return startOfDayMicros_ + nowMicros_; }
+  std::uint64_t monotonicMicros() override { return startOfDayMicros_ + nowNanos_ / 1000; }
   void idle() override {}
 
-  // Virtual microseconds since the start of the run.
-  std::uint64_t nowMicros() const { return nowMicros_; }
+  // Virtual nanoseconds since the start of the run.
+  std::uint64_t nowNanos() const { return nowNanos_; }
   // The screenshots whose time the run never reached, in time order.
   std::span<const ScheduledShot> shotsNotReached() const {
     return std::span(shots_).subspan(shotsWritten_);
@@ -70,14 +82,18 @@ class SimHost final : public Host {
 
  private:
   std::uint64_t startOfDayMicros_;
-  std::uint64_t costMicros_;
-  std::uint64_t stopMicros_;
+  std::uint64_t costNanos_;
+  std::uint64_t stopNanos_;
   bool graphics_;
   std::vector<ScriptedKey> keys_;  // sorted by time, stable
   std::vector<ScheduledShot> shots_;
+  std::vector<CostChange> costChanges_;
+  std::vector<ClockJump> jumps_;
   std::size_t keysTyped_ = 0;
   std::size_t shotsWritten_ = 0;
-  std::uint64_t nowMicros_ = 0;
+  std::size_t costChangesMade_ = 0;
+  std::size_t jumpsMade_ = 0;
+  std::uint64_t nowNanos_ = 0;
   std::optional<HostLink> link_;
 };
 
