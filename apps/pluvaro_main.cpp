@@ -5,7 +5,9 @@
 #include <memory>
 #include <string>
 
+#include "config/config_file.hpp"
 #include "control/program.hpp"
+#include "platform/recipe/kept_recipe.hpp"
 #include "platform/sdl/sdl_host.hpp"
 #include "platform/terminal/terminal_host.hpp"
 
@@ -13,9 +15,11 @@ namespace {
 
 // Runs the program on `host`; the host lets go of the machine as the program goes (the terminal
 // is restored and its last screen written out) before the error report goes to standard error.
-int runOn(pluvaro::Host& host) {
+int runOn(pluvaro::PacedHost& host) {
   std::string report;
   int exitStatus = 1;
+  // The settings file as the program is about to read it, for the recipes of its pictures.
+  host.setStartupSettings(pluvaro::captureStartupSettings(pluvaro::configFileName));
   {
     auto program = std::make_unique<pluvaro::Program>(host);
     try {

@@ -47,6 +47,9 @@ class EmulatedPc {
   // The cost of the next key poll or clock reading (0 at the fastest step).
   std::uint64_t costNanos() const { return speed_.costNanos(); }
 
+  // The charges made since the fastest step was entered; 0 at a set speed.
+  std::uint64_t chargesAtFastest() const { return speed_.fastest() ? position_ : 0; }
+
   PcSpeed speed() const { return speed_; }
   void setSpeed(PcSpeed speed);
   void setFramePeriod(std::uint64_t framePeriodNanos) { framePeriod_ = framePeriodNanos; }

@@ -26,6 +26,7 @@ void PacedHost::attach(HostLink link) {
   // Whole hundredths, as the clock shows them and as a --start time can give them.
   startOfDayMicros_ = wallTimeOfDayMicros() / 10'000 * 10'000;
   pc_.start();
+  record_.start(startOfDayMicros_, pc_.costNanos());
   everyChargeAttends_ = !pc_.speed().fastest();
   speedStatusWall_ = wall_.nowNanos();
 }
@@ -47,20 +48,39 @@ void PacedHost::idle() {
 void PacedHost::service() {
   if (!frameDue_) return;
   frameDue_ = false;
-  (void)pc_.pace();
+  servedOperationNanos_ = pc_.nowNanos();
+  if (const std::optional<ClockJump> jump = pc_.pace()) record_.jumped(*jump);
   endIfStopRequested();
   pumpInput();
+  // The keys typed now are received by the next poll, which first pays the cost now in force.
+  record_.stampKeys(pc_.nowNanos() + pc_.costNanos());
   presentWhenDue();
   reportSpeedReached();
 }
 
 void PacedHost::changeSpeed(PcSpeed speed) {
   if (speed == pc_.speed()) return;
+  if (pc_.speed().fastest()) record_.settleFastest(pc_.nowNanos(), pc_.chargesAtFastest());
   pc_.setSpeed(speed);
+  record_.costChanged({pc_.nowNanos(), speed.costNanos()});
   everyChargeAttends_ = !speed.fastest();
   speedStatusShown_ = speedStatus();
   speedStatusWall_ = wall_.nowNanos();
   speedShown(speedStatusShown_, true);
+}
+
+SessionRecipe PacedHost::recipeOfScreen() const {
+  SessionRecipe recipe{record_, servedOperationNanos_, 0, true, false};
+  if (pc_.speed().fastest()) recipe.record.settleFastest(pc_.nowNanos(), pc_.chargesAtFastest());
+  const std::vector<CostChange>& changes = recipe.record.costChanges();
+  const std::uint64_t cost =
+      changes.empty() ? recipe.record.startCostNanos() : changes.back().costNanos;
+  recipe.untilNanos = recipe.shotAtNanos + cost;
+  int shown = 0;
+  for (int mode = 7; mode <= 13; ++mode) shown += canShowMode(mode) ? 1 : 0;
+  recipe.graphics = shown == 7;
+  recipe.someGraphicsOnly = shown > 0 && shown < 7;
+  return recipe;
 }
 
 std::string PacedHost::speedStatus() const {

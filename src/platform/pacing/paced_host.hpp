@@ -14,6 +14,7 @@
 #include <string>
 
 #include "platform/pacing/emulated_pc.hpp"
+#include "platform/pacing/session_record.hpp"
 #include "services/host.hpp"
 #include "services/keys.hpp"
 
@@ -40,6 +41,11 @@ class PacedHost : public Host {
   // behind, "64 pass/ms (reached 23.4)"; "fastest".
   std::string speedStatus() const;
 
+  // The settings file the program finds at the start, for the recipes of the screen.
+  void setStartupSettings(StartupSettings settings) {
+    record_.setStartupSettings(std::move(settings));
+  }
+
  protected:
   // The time of day on the host's own clock, in microseconds since local midnight; read once,
   // at the start, from which the emulated clock goes on.
@@ -59,7 +65,10 @@ class PacedHost : public Host {
     (void)byUser;
   }
 
-  void typeKey(KeyText key) { link_->keys.push(key); }  // a full queue drops the key
+  void typeKey(KeyText key) {  // a full queue drops the key (and the replay's queue the same)
+    record_.keyTyped(key);
+    link_->keys.push(key);
+  }
   void slowerSpeed() { changeSpeed(pc_.speed().slower()); }
   void fasterSpeed() { changeSpeed(pc_.speed().faster()); }
   // The next frame boundary presents the screen even if it did not change.
@@ -68,6 +77,9 @@ class PacedHost : public Host {
   const HostLink& link() const { return *link_; }
   bool attached() const { return link_.has_value(); }
   const EmulatedPc& emulatedPc() const { return pc_; }
+  // The session up to the screen as it stands, from which pluvaro-sim draws that screen again;
+  // called from pumpInput.
+  SessionRecipe recipeOfScreen() const;
 
  private:
   void changeSpeed(PcSpeed speed);
@@ -76,6 +88,9 @@ class PacedHost : public Host {
 
   WallClock& wall_;
   EmulatedPc pc_;
+  SessionRecord record_;
+  // The emulated moment of the key poll or clock reading whose frame boundary is served.
+  std::uint64_t servedOperationNanos_ = 0;
   std::optional<HostLink> link_;
   std::atomic<bool>* attention_ = nullptr;
   bool everyChargeAttends_ = true;

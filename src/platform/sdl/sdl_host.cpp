@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "platform/png/kept_picture.hpp"
+#include "platform/recipe/kept_recipe.hpp"
 #include "platform/sdl/sdl_key_map.hpp"
 #include "services/unwind.hpp"
 
@@ -114,6 +115,9 @@ void SdlHost::handleKeyPress(const SDL_KeyboardEvent& press) {
     case WindowKey::KeepPicture:
       if (press.repeat == 0) keepPicture();
       return;
+    case WindowKey::KeepRecipe:
+      if (press.repeat == 0) keepRecipe();
+      return;
     case WindowKey::None:
       break;
   }
@@ -125,6 +129,12 @@ void SdlHost::keepPicture() {
       pluvaro::keepPicture(link().screen, picturesFolder(), keptPictureStem(std::time(nullptr)));
   tell(kept.file.empty() ? "could not save: " + kept.failure
                          : "saved " + kept.file.filename().string());
+}
+
+void SdlHost::keepRecipe() {
+  const KeptRecipe kept = keepPictureAndRecipe(link().screen, recipeOfScreen(), picturesFolder(),
+                                               keptPictureStem(std::time(nullptr)));
+  tell(keptRecipeMessage(kept));
 }
 
 void SdlHost::speedShown(const std::string& status, bool byUser) {

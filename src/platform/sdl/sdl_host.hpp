@@ -1,8 +1,9 @@
 #pragma once
 // The host on a desktop: the screen shown in a window, keys from the window. The window's own
 // keys (Alt+Enter for full screen, Ctrl+F11 and Ctrl+F12 for the speed, Ctrl+F5 to keep a
-// picture) are handled here and never reach the program. The title shows the speed; in full
-// screen, where there is no title, a short note over the picture says what a key did.
+// picture, Ctrl+F6 to keep it with its recipe) are handled here and never reach the program. The
+// title shows the speed; in full screen, where there is no title, a short note over the picture
+// says what a key did.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -36,6 +37,7 @@ class SdlHost final : public RealTimeHost {
   void handleEvent(const SDL_Event& event);
   void handleKeyPress(const SDL_KeyboardEvent& press);
   void keepPicture();
+  void keepRecipe();
   // Says `message` for two seconds: in the title, and over the picture in full screen.
   void tell(const std::string& message);
   void showTitle();

@@ -86,6 +86,8 @@ WindowKey windowKeyFor(SDL_Keycode key, std::uint16_t modifiers) {
       return WindowKey::Faster;
     case SDLK_F5:
       return WindowKey::KeepPicture;
+    case SDLK_F6:
+      return WindowKey::KeepRecipe;
     default:
       return WindowKey::None;
   }

@@ -24,6 +24,7 @@ enum class WindowKey : std::uint8_t {
   Slower,            // Ctrl+F11: the emulated PC one step slower
   Faster,            // Ctrl+F12: one step faster
   KeepPicture,       // Ctrl+F5: the screen written to the pictures folder
+  KeepRecipe,        // Ctrl+F6: the same, and beside it the recipe that draws it again
 };
 WindowKey windowKeyFor(SDL_Keycode key, std::uint16_t modifiers);
 

@@ -1,6 +1,7 @@
 #include "platform/sim/script_values.hpp"
 
 #include <array>
+#include <cstdio>
 #include <utility>
 
 namespace pluvaro {
@@ -132,6 +133,16 @@ std::optional<std::uint64_t> parseTimeOfDay(std::string_view text) {
   if (!hours || !minutes || !seconds || !hundredths) return std::nullopt;
   if (*hours > 23 || *minutes > 59 || *seconds > 59) return std::nullopt;
   return (((*hours * 60 + *minutes) * 60 + *seconds) * 100 + *hundredths) * 10'000;
+}
+
+std::string timeOfDayText(std::uint64_t micros) {
+  const std::uint64_t hundredths = micros / 10'000;
+  char text[16];
+  std::snprintf(
+      text, sizeof text, "%02u:%02u:%02u.%02u", static_cast<unsigned>(hundredths / 360'000 % 24),
+      static_cast<unsigned>(hundredths / 6'000 % 60), static_cast<unsigned>(hundredths / 100 % 60),
+      static_cast<unsigned>(hundredths % 100));
+  return text;
 }
 
 std::optional<KeyText> keyNamed(std::string_view name) {

@@ -35,6 +35,10 @@ std::string scriptCostText(std::uint64_t nanos);
 // the second): microseconds since midnight; nothing when it is not a time of day.
 std::optional<std::uint64_t> parseTimeOfDay(std::string_view text);
 
+// Microseconds since midnight as parseTimeOfDay reads them, to the hundredth below:
+// "HH:MM:SS.cc".
+std::string timeOfDayText(std::uint64_t micros);
+
 // The key text of a named key: F1 to F12, Esc, Enter, Backspace, Tab, Up, Down, Left, Right,
 // Home, End, PgUp, PgDn, Ins, Del, Space (in any letter case), one printable ASCII character
 // standing for itself, "#N" for the character of code page 437 code N (1 to 255), or "#0:N" for

@@ -71,6 +71,9 @@ CursesTerminal::Input CursesTerminal::readInput() {
         case TerminalKey::Faster:
           ++typed.speedSteps;
           continue;
+        case TerminalKey::KeepRecipe:
+          typed.recipeWanted = true;
+          continue;
         case TerminalKey::None:
           break;
       }

@@ -30,6 +30,7 @@ class CursesTerminal {
   struct Input {
     std::vector<KeyText> keys;  // for the program, in the order typed
     int speedSteps = 0;         // Ctrl+F12 presses less Ctrl+F11 presses
+    bool recipeWanted = false;  // Ctrl+F6 was pressed
     bool resized = false;
   };
   Input readInput();

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ctime>
 
+#include "platform/png/kept_picture.hpp"
+#include "platform/recipe/kept_recipe.hpp"
 #include "platform/terminal/screen_text.hpp"
 #include "platform/terminal/terminal_query.hpp"
 
@@ -42,6 +45,8 @@ std::unique_ptr<SixelScreen> sixelScreen(const CursesTerminal& terminal,
   sixel.colourRegisters = abilities.colourRegisters;
   return std::make_unique<SixelScreen>(sixel);
 }
+// A message of the host's (where Ctrl+F6 saved) shows this long in the status line.
+constexpr std::chrono::seconds messageDuration{2};
 
 }  // namespace
 
@@ -60,6 +65,13 @@ void TerminalHost::pumpInput() {
   for (const KeyText key : input.keys) typeKey(key);
   for (; input.speedSteps > 0; --input.speedSteps) fasterSpeed();
   for (; input.speedSteps < 0; ++input.speedSteps) slowerSpeed();
+  // After the keys typed with it, as their stamps are (the next poll receives them).
+  if (input.recipeWanted) keepRecipe();
+  if (!message_.empty() && std::chrono::steady_clock::now() >= messageEnds_) {
+    message_.clear();
+    if (pictureShown_) terminal_->drawStatusBelowPictures(shownStatus());
+    requestRedraw();
+  }
   const Screen& screen = link().screen;
   if (input.resized && sixel_ != nullptr) {
     sixel_->resize(terminal_->columns(), terminal_->rows());
@@ -72,8 +84,21 @@ void TerminalHost::pumpInput() {
 
 void TerminalHost::speedShown(const std::string& status, bool) {
   status_ = "Pluvaro \xE2\x80\x94 " + status;
-  if (pictureShown_) terminal_->drawStatusBelowPictures(status_);
+  if (pictureShown_) terminal_->drawStatusBelowPictures(shownStatus());
   requestRedraw();
+}
+
+void TerminalHost::keepRecipe() {
+  const KeptRecipe kept = keepPictureAndRecipe(link().screen, recipeOfScreen(), picturesFolder(),
+                                               keptPictureStem(std::time(nullptr)));
+  message_ = keptRecipeMessage(kept);
+  messageEnds_ = std::chrono::steady_clock::now() + messageDuration;
+  if (pictureShown_) terminal_->drawStatusBelowPictures(shownStatus());
+  requestRedraw();
+}
+
+std::string TerminalHost::shownStatus() const {
+  return message_.empty() ? status_ : "Pluvaro \xE2\x80\x94 " + message_;
 }
 
 void TerminalHost::presentFrame(const Screen& screen, bool blinkLit) {
@@ -82,7 +107,7 @@ void TerminalHost::presentFrame(const Screen& screen, bool blinkLit) {
     return;
   }
   // Switching from a picture to the text clears the picture.
-  terminal_->draw(screen.state(), status_, wholeRedrawWanted_ || pictureShown_);
+  terminal_->draw(screen.state(), shownStatus(), wholeRedrawWanted_ || pictureShown_);
   wholeRedrawWanted_ = false;
   pictureShown_ = false;
   drawnColumns_ = screen.state().columns;
@@ -97,7 +122,7 @@ void TerminalHost::presentPicture(const Screen& screen, bool blinkLit) {
   }
   if (wholeRedrawWanted_ || !pictureShown_) {
     // Switching from the text to a picture clears the text.
-    terminal_->clearForPictures(status_);
+    terminal_->clearForPictures(shownStatus());
     sixel_->forget();
   }
   std::string picture;

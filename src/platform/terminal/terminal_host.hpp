@@ -3,7 +3,8 @@
 // terminal that shows sixel graphics the graphics modes are pictures in it; elsewhere every
 // graphics mode is refused, as by a display that cannot show it. Ctrl+F11 and Ctrl+F12 change
 // the emulated PC's speed, which is shown below the 80 x 25 screen when the terminal is taller,
-// and on the terminal's last line below a picture.
+// and on the terminal's last line below a picture. Ctrl+F6 keeps the screen as a picture (the
+// text screen drawn as the window draws it) with its recipe in the pictures folder.
 #include <chrono>
 #include <memory>
 #include <string>
@@ -36,9 +37,16 @@ class TerminalHost final : public RealTimeHost {
   TerminalHost() : RealTimeHost(20'000'000) {}
   void presentPicture(const Screen& screen, bool blinkLit);
 
+  // Ctrl+F6: the screen kept as a picture with its recipe, which the status line tells.
+  void keepRecipe();
+  // The status line: the speed, or a message while one is shown.
+  std::string shownStatus() const;
+
   std::unique_ptr<CursesTerminal> terminal_;
   std::unique_ptr<SixelScreen> sixel_;  // nullptr: the terminal shows no sixel graphics
-  std::string status_;
+  std::string status_;                  // the speed's status line
+  std::string message_;  // shown in the status line instead of the speed until messageEnds_
+  std::chrono::steady_clock::time_point messageEnds_{};
   bool wholeRedrawWanted_ = true;
   int drawnColumns_ = 0;
   bool pictureShown_ = false;  // the last frame presented was a picture

@@ -9,6 +9,7 @@ namespace pluvaro {
 TerminalKey terminalKeyFor(int keyCode) {
   if (keyCode == KEY_F(35)) return TerminalKey::Slower;
   if (keyCode == KEY_F(36)) return TerminalKey::Faster;
+  if (keyCode == KEY_F(30)) return TerminalKey::KeepRecipe;
   return TerminalKey::None;
 }
 
