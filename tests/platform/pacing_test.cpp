@@ -3,12 +3,15 @@
 // paced host's schedule of input and presentation.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/pacing/emulated_pc.hpp"
 #include "platform/pacing/paced_host.hpp"
 #include "services/machine.hpp"
+#include "services/unwind.hpp"
+#include "support/fake_wall_clock.hpp"
 
 namespace pluvaro {
 namespace {
@@ -16,17 +19,7 @@ namespace {
 constexpr std::uint64_t ms = 1'000'000;  // nanoseconds
 constexpr std::uint64_t frame = 16 * ms;
 
-// A wall clock that moves only when told to, or by the sleeps asked of it.
-class FakeWallClock final : public WallClock {
- public:
-  std::uint64_t nowNanos() override { return now; }
-  void sleepForNanos(std::uint64_t nanos) override {
-    sleeps.push_back(nanos);
-    now += nanos;
-  }
-  std::uint64_t now = 5'000 * ms;
-  std::vector<std::uint64_t> sleeps;
-};
+using testing::FakeWallClock;
 
 // Charges until the next frame boundary; returns how many charges that took.
 int chargeToBoundary(EmulatedPc& pc) {
@@ -148,6 +141,9 @@ class RecordingHost final : public PacedHost {
   bool canShowMode(int) const override { return true; }
   void type(KeyText key) { typeKey(key); }
   void faster() { fasterSpeed(); }
+  void slower() { slowerSpeed(); }
+  SessionRecipe recipe() const { return recipeOfScreen(); }
+  std::uint64_t nowNanos() const { return emulatedPc().nowNanos(); }
 
   FakeWallClock wall;
   std::vector<KeyText> toType;
@@ -155,6 +151,8 @@ class RecordingHost final : public PacedHost {
   std::vector<std::uint64_t> presentedAt;
   std::vector<bool> blinkLitAt;
   std::vector<std::string> speedsShown;
+  // Called at every pump after the keys of toType are typed, with the pump's number.
+  std::function<void(RecordingHost&, int)> onPump;
 
  protected:
   std::uint64_t wallTimeOfDayMicros() override { return 12ULL * 3600 * 1'000'000 + 3'456; }
@@ -162,6 +160,7 @@ class RecordingHost final : public PacedHost {
     ++pumps;
     for (const KeyText key : toType) typeKey(key);
     toType.clear();
+    if (onPump) onPump(*this, pumps);
   }
   void presentFrame(const Screen&, bool blinkLit) override {
     presentedAt.push_back(wall.now);
@@ -248,6 +247,118 @@ TEST(PacedHost, ModeTensBlinkingColourTurnsEverySixteenSixtiethsOfASecond) {
   }
   // Between the turns nothing was presented: the picture did not change.
   EXPECT_EQ(host.presentedAt.size(), turns.size() + 1);
+}
+
+}  // namespace
+}  // namespace pluvaro
+
+namespace pluvaro {
+namespace {
+
+// Polls keys (each followed by the step-boundary check, as the logic does) until `pumps` frame
+// boundaries have been served; the keys polled, with the emulated moment of their poll.
+std::vector<RecordedKey> runToPump(RecordingHost& host, Machine& machine, int pumps) {
+  std::vector<RecordedKey> polled;
+  while (host.pumps < pumps) {
+    const KeyText key = machine.pollKey();
+    if (!key.empty()) polled.push_back({host.nowNanos(), key});
+    machine.checkEvents();
+  }
+  return polled;
+}
+
+// A key typed at a frame boundary is stamped with the moment of the poll that receives it: the
+// next one, which first pays the cost in force after the pump, speed keys of the same pump
+// included.
+TEST(SessionRecord, KeysAreStampedWithTheMomentOfThePollThatReceivesThem) {
+  RecordingHost host;
+  Machine machine(host);
+  host.onPump = [](RecordingHost& h, int pump) {
+    if (pump == 3) h.type(keys::F1);
+    if (pump == 5) {
+      h.type(KeyText::character('a'));
+      h.faster();  // 2 pass/ms: the poll that receives 'a' and 'b' costs half a millisecond
+      h.type(KeyText::character('b'));
+    }
+  };
+  const std::vector<RecordedKey> polled = runToPump(host, machine, 7);
+  const SessionRecipe recipe = host.recipe();
+  const SessionRecord& record = recipe.record;
+  ASSERT_EQ(polled.size(), 3u);
+  // F1 arrived alone: it is polled at its stamp. 'a' and 'b' both arrive at the first poll after
+  // their pump, half a millisecond after the boundary; 'b' is taken by the poll after that.
+  const std::uint64_t fifthBoundary = polled[1].atNanos - 500'000;
+  EXPECT_EQ(record.keys(), (std::vector<RecordedKey>{polled[0],
+                                                     {polled[1].atNanos, polled[1].key},
+                                                     {polled[1].atNanos, polled[2].key}}));
+  EXPECT_EQ(polled[2].atNanos, polled[1].atNanos + 500'000);
+  EXPECT_EQ(record.costChanges(), (std::vector<CostChange>{{fifthBoundary, 500'000}}));
+  EXPECT_EQ(record.startCostNanos(), defaultCostNanos);
+  EXPECT_EQ(record.startOfDayMicros(), 12ULL * 3600 * 1'000'000);
+  EXPECT_TRUE(record.jumps().empty());
+  EXPECT_TRUE(record.complete());
+  // The screen of the seventh boundary is that after its poll; the replay stops at the next.
+  EXPECT_EQ(recipe.untilNanos, recipe.shotAtNanos + 500'000);
+  EXPECT_EQ(recipe.shotAtNanos, host.nowNanos());
+  EXPECT_TRUE(recipe.graphics);
+}
+
+// A machine that fell more than 250 ms behind has its clock moved forward at the frame boundary,
+// before the timer check there; the jump is recorded at the moment of the poll before it, and a
+// key typed at that boundary is stamped after the jump.
+TEST(SessionRecord, AJumpIsRecordedAtTheMomentOfThePollBeforeItsBoundary) {
+  RecordingHost host;
+  Machine machine(host);
+  std::uint64_t boundary = 0, afterJump = 0;
+  host.onPump = [&](RecordingHost& h, int pump) {
+    if (pump == 3) h.wall.now += 400 * ms;  // the machine stalls (suspended, say)
+    if (pump == 4) {
+      afterJump = h.nowNanos();
+      h.type(keys::Esc);
+    }
+  };
+  runToPump(host, machine, 3);
+  boundary = host.nowNanos();
+  ASSERT_EQ(machine.armTimerEvent(1, TimerAction::PeriodicRestart), ErrorCode::None);
+  bool delivered = false;
+  try {
+    while (host.pumps < 4) {
+      (void)machine.pollKey();
+      machine.checkEvents();
+    }
+  } catch (const TimerDelivery&) {
+    delivered = true;
+  }
+  EXPECT_FALSE(delivered) << "400 ms is not a second";
+  const SessionRecord& record = host.recipe().record;
+  ASSERT_EQ(record.jumps().size(), 1u);
+  const ClockJump jump = record.jumps()[0];
+  EXPECT_EQ(jump.atNanos, boundary + frame);
+  EXPECT_EQ(jump.atNanos + jump.byNanos, afterJump);
+  EXPECT_GT(jump.byNanos, EmulatedPc::debtCapNanos);
+  EXPECT_LE(jump.byNanos, 400 * ms);
+  ASSERT_EQ(record.keys().size(), 1u);
+  EXPECT_EQ(record.keys()[0].atNanos, afterJump + defaultCostNanos);
+}
+
+TEST(SessionRecord, IsBoundedAndTheFastestStepIsSettledAtItsAverageCost) {
+  SessionRecord record;
+  record.start(0, defaultCostNanos);
+  record.costChanged({1'000, 0});  // the fastest step
+  record.keyTyped(keys::F1);
+  record.stampKeys(2'000);
+  record.settleFastest(1'000 + 3'000'000, 1'000'000);  // a million charges in 3 ms
+  EXPECT_EQ(record.costChanges(), (std::vector<CostChange>{{1'000, 3}}));
+  EXPECT_EQ(record.fastestFromNanos(), 1'000u);
+  // Changes at one moment leave the last.
+  record.costChanged({5'000, 500'000});
+  record.costChanged({5'000, 250'000});
+  EXPECT_EQ(record.costChanges().back(), (CostChange{5'000, 250'000}));
+  EXPECT_EQ(record.costChanges().size(), 2u);
+  while (record.complete()) record.jumped({10'000, 300 * ms});
+  EXPECT_EQ(record.jumps().size() + record.keys().size() + record.costChanges().size(), 0u);
+  record.keyTyped(keys::Esc);
+  EXPECT_TRUE(record.keys().empty());
 }
 
 }  // namespace
