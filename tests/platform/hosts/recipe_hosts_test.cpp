@@ -1,0 +1,160 @@
+// Ctrl+F6 in the real hosts: the window on a virtual X display and the terminal in tmux keep the
+// picture with its recipe, and the recipe, run in an empty directory, makes pluvaro-sim draw the
+// same picture pixel for pixel and leave the same pluvaro.cfg.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "child_process.hpp"
+#include "platform/png/palette_png.hpp"
+#include "support/sim_run.hpp"
+#include "tmux_session.hpp"
+#include "xvfb_display.hpp"
+
+namespace pluvaro::testing {
+namespace {
+
+class RecipeHostsTest : public ::testing::Test {
+ protected:
+  RecipeHostsTest() { std::filesystem::create_directories(pictures()); }
+
+  std::filesystem::path home() const { return scratch / "home"; }
+  std::filesystem::path pictures() const { return home() / "Pictures"; }
+
+  // The picture and the recipe Ctrl+F6 wrote, once both are there.
+  bool findKept(std::filesystem::path& picture, std::filesystem::path& recipe) {
+    return eventually([&] {
+      for (const auto& entry : std::filesystem::directory_iterator(pictures())) {
+        if (entry.path().extension() == ".png") picture = entry.path();
+        if (entry.path().extension() == ".sh") recipe = entry.path();
+      }
+      return !picture.empty() && !recipe.empty();
+    });
+  }
+
+  // Runs `recipe` with sh in the empty directory `replay`, where it writes its picture under the
+  // name of `picture`; checks both pictures hold the same pixels and palette.
+  void expectReplayDrawsTheSame(const std::filesystem::path& picture,
+                                const std::filesystem::path& recipe) {
+    const RunResult run =
+        runProcess("/bin/sh", {"-c", "cd " + shellQuoted(replay.path().string()) + " && sh " +
+                                         shellQuoted(recipe.string())});
+    ASSERT_EQ(run.exitStatus, 0) << run.err << readFileBytes(recipe);
+    const PngReading kept = readPalettePng(picture);
+    const PngReading replayed = readPalettePng(replay / picture.filename().string());
+    ASSERT_TRUE(kept.picture) << kept.message;
+    ASSERT_TRUE(replayed.picture) << replayed.message << readFileBytes(recipe);
+    EXPECT_TRUE(std::any_of(kept.picture->indices.begin(), kept.picture->indices.end(),
+                            [](std::uint8_t index) { return index != 0; }))
+        << "a blank picture proves little";
+    EXPECT_EQ(replayed.picture->width, kept.picture->width);
+    EXPECT_EQ(replayed.picture->height, kept.picture->height);
+    std::size_t differing = 0;
+    const std::size_t count =
+        std::min(kept.picture->indices.size(), replayed.picture->indices.size());
+    for (std::size_t i = 0; i < count; ++i) {
+      const Rgb a = kept.picture->palette[kept.picture->indices[i]];
+      const Rgb b = replayed.picture->palette[replayed.picture->indices[i]];
+      if (a.red != b.red || a.green != b.green || a.blue != b.blue) ++differing;
+    }
+    EXPECT_EQ(differing, 0u) << readFileBytes(recipe);
+  }
+
+  TempDir dir, scratch, replay;
+};
+
+// Mode 12 with a border frame, without the intro; F1, mode 13 and Enter, Esc (saved; the picture
+// restarts in mode 13), the emulated PC twice as fast, a few seconds of picture, Ctrl+F6.
+TEST_F(RecipeHostsTest, TheWindowsRecipeDrawsItsPictureAgain) {
+  XvfbDisplay display;
+  const std::string startFile = std::string(" 12\0 3 \0 2 \0 0 \0J  \0 4 \0N  ", 27);
+  writeFileBytes(dir / "pluvaro.cfg", startFile);
+  ChildOptions options = display.windowChildOptions(scratch / "err");
+  options.setEnvironment.push_back("HOME=" + home().string());
+  options.workingDirectory = dir.path();
+  ChildProcess pluvaro({PLUVARO_PATH}, options);
+  const std::optional<std::string> window = display.findWindow("Pluvaro");
+  ASSERT_TRUE(window) << readFileBytes(scratch / "err");
+  display.run({"xdotool", "windowfocus", "--sync", *window});
+  const auto type = [&](const std::vector<std::string>& keys) {
+    std::vector<std::string> command{"xdotool", "key", "--delay", "150"};
+    command.insert(command.end(), keys.begin(), keys.end());
+    display.run(command);
+  };
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  type({"F1"});
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  type({"1", "3", "Return", "Escape"});
+  ASSERT_TRUE(eventually([&] { return readFileBytes(dir / "pluvaro.cfg") != startFile; }));
+  // The finished picture is held for five seconds and the cleared screen for one; then the
+  // picture in mode 13 grows, at twice the speed for its last seconds.
+  std::this_thread::sleep_for(std::chrono::seconds(7));
+  type({"ctrl+F12"});
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  type({"ctrl+F6"});
+
+  std::filesystem::path picture, recipe;
+  ASSERT_TRUE(findKept(picture, recipe)) << readFileBytes(scratch / "err");
+  EXPECT_EQ(picture.stem(), recipe.stem());
+  EXPECT_TRUE(eventually([&] {
+    return display.windowTitle(*window) ==
+           "Pluvaro — saved " + picture.filename().string() + " and " + recipe.filename().string();
+  })) << display.windowTitle(*window);
+  const std::string windowSettings = readFileBytes(dir / "pluvaro.cfg");
+  type({"Escape"});
+  EXPECT_EQ(pluvaro.waitFor(std::chrono::seconds(20)), 0) << readFileBytes(scratch / "err");
+
+  const std::string script = readFileBytes(recipe);
+  EXPECT_NE(script.find("--key"), std::string::npos) << script;
+  EXPECT_NE(script.find("--cost-us"), std::string::npos) << script;
+  expectReplayDrawsTheSame(picture, recipe);
+  EXPECT_EQ(readFileBytes(replay / "pluvaro.cfg"), windowSettings);
+}
+
+// Text mode from the file (record 1 " 0 "), so the terminal runs the pictures; F1, the number of
+// fields changed to 5 and accepted, a speed key, then Ctrl+F6 over the settings form.
+TEST_F(RecipeHostsTest, TheTerminalsRecipeDrawsItsTextScreenAgain) {
+  const std::string startFile = std::string(" 0 \0 1 \0 2 \0 0 \0N  \0 1 \0N  ", 27);
+  writeFileBytes(dir / "pluvaro.cfg", startFile);
+  TmuxSession session("cd " + shellQuoted(dir.path().string()) +
+                          " && HOME=" + shellQuoted(home().string()) + " " +
+                          shellQuoted(PLUVARO_PATH) + "; echo status $?; exec sleep 600",
+                      26);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  session.sendKeys({"F1"});
+  ASSERT_TRUE(eventually([&] {
+    return session.capture().find("Instellingen") != std::string::npos;
+  })) << session.capture();
+  session.sendKeys({"C-F12"});
+  session.sendKeys({"Down"});
+  session.sendKeys({"5"});
+  session.sendKeys({"Enter"});
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  session.sendKeys({"C-F6"});
+
+  std::filesystem::path picture, recipe;
+  ASSERT_TRUE(findKept(picture, recipe)) << session.capture();
+  EXPECT_TRUE(eventually([&] {
+    return session.capture().find("saved " + picture.filename().string()) != std::string::npos;
+  })) << session.capture();
+  const std::string terminalSettings = readFileBytes(dir / "pluvaro.cfg");
+  // Esc saves the form and returns to the pictures, whose restart discards the keys typed
+  // during its six seconds; an Esc after that leaves.
+  EXPECT_TRUE(eventually([&] {
+    session.sendKeys({"Escape"});
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    return session.capture().find("status 0") != std::string::npos;
+  })) << session.capture();
+
+  const std::string script = readFileBytes(recipe);
+  EXPECT_NE(script.find("--no-graphics"), std::string::npos) << script;
+  EXPECT_NE(script.find("=F1"), std::string::npos) << script;
+  expectReplayDrawsTheSame(picture, recipe);
+  EXPECT_EQ(readFileBytes(replay / "pluvaro.cfg"), terminalSettings);
+}
+
+}  // namespace
+}  // namespace pluvaro::testing
