@@ -82,6 +82,8 @@ TEST(SdlKeyMapTest, TheWindowsOwnKeys) {
       {SDLK_F11, KMOD_LCTRL, WindowKey::Slower},
       {SDLK_F12, KMOD_RCTRL | KMOD_NUM, WindowKey::Faster},
       {SDLK_F5, KMOD_LCTRL, WindowKey::KeepPicture},
+      {SDLK_F6, KMOD_RCTRL, WindowKey::KeepRecipe},
+      {SDLK_F6, KMOD_LCTRL | KMOD_LSHIFT, WindowKey::None},
       // Plain, Shift+Ctrl and Alt+Ctrl function keys are the program's.
       {SDLK_F11, KMOD_NONE, WindowKey::None},
       {SDLK_F12, KMOD_LCTRL | KMOD_LSHIFT, WindowKey::None},
