@@ -1,7 +1,8 @@
 // The layers of src/: each folder includes only itself and the folders below it. The logic
 // (services up to control) never sees a host; each host sees the services and the platform
-// helpers below it (keyboard, pacing, picture, png, realtime). The web page's host also sees the
-// configuration file's name, since it keeps that file in the page's storage.
+// helpers below it (keyboard, pacing, picture, png, realtime, and the recipes of pictures, which
+// are written in the simulated PC's script). The web page's host also sees the configuration
+// file's name, since it keeps that file in the page's storage.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -26,11 +27,15 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
     {"platform/picture", {"services", "platform/picture"}},
     {"platform/png", {"services", "platform/picture", "platform/png"}},
     {"platform/realtime", {"services", "platform/pacing", "platform/realtime"}},
+    {"platform/recipe",
+     {"services", "platform/pacing", "platform/picture", "platform/png", "platform/sim",
+      "platform/recipe"}},
     {"platform/sdl",
      {"services", "platform/keyboard", "platform/pacing", "platform/picture", "platform/png",
-      "platform/realtime", "platform/sdl"}},
+      "platform/realtime", "platform/recipe", "platform/sdl"}},
     {"platform/terminal",
-     {"services", "platform/pacing", "platform/picture", "platform/realtime", "platform/terminal"}},
+     {"services", "platform/pacing", "platform/picture", "platform/png", "platform/realtime",
+      "platform/recipe", "platform/terminal"}},
     {"platform/saver",
      {"services", "platform/pacing", "platform/picture", "platform/realtime", "platform/saver"}},
     {"platform/web",
