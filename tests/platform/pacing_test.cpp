@@ -280,8 +280,15 @@ TEST(SessionRecord, KeysAreStampedWithTheMomentOfThePollThatReceivesThem) {
       h.faster();  // 2 pass/ms: the poll that receives 'a' and 'b' costs half a millisecond
       h.type(KeyText::character('b'));
     }
+    if (pump == 7) {
+      // A key typed before the recipe is taken in the same pump comes after its picture.
+      h.type(KeyText::character('z'));
+      const SessionRecipe recipe = h.recipe();
+      EXPECT_EQ(recipe.record.keys().back(),
+                (RecordedKey{recipe.untilNanos, KeyText::character('z')}));
+    }
   };
-  const std::vector<RecordedKey> polled = runToPump(host, machine, 7);
+  const std::vector<RecordedKey> polled = runToPump(host, machine, 6);
   const SessionRecipe recipe = host.recipe();
   const SessionRecord& record = recipe.record;
   ASSERT_EQ(polled.size(), 3u);
@@ -297,10 +304,11 @@ TEST(SessionRecord, KeysAreStampedWithTheMomentOfThePollThatReceivesThem) {
   EXPECT_EQ(record.startOfDayMicros(), 12ULL * 3600 * 1'000'000);
   EXPECT_TRUE(record.jumps().empty());
   EXPECT_TRUE(record.complete());
-  // The screen of the seventh boundary is that after its poll; the replay stops at the next.
+  // The screen of the sixth boundary is that after its poll; the replay stops at the next.
   EXPECT_EQ(recipe.untilNanos, recipe.shotAtNanos + 500'000);
   EXPECT_EQ(recipe.shotAtNanos, host.nowNanos());
   EXPECT_TRUE(recipe.graphics);
+  runToPump(host, machine, 7);
 }
 
 // A machine that fell more than 250 ms behind has its clock moved forward at the frame boundary,

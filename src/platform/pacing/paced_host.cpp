@@ -76,6 +76,9 @@ SessionRecipe PacedHost::recipeOfScreen() const {
   const std::uint64_t cost =
       changes.empty() ? recipe.record.startCostNanos() : changes.back().costNanos;
   recipe.untilNanos = recipe.shotAtNanos + cost;
+  // Keys typed in this pump before the picture was asked for are received by the next poll,
+  // after the picture, where the replay stops.
+  recipe.record.stampKeys(recipe.untilNanos);
   int shown = 0;
   for (int mode = 7; mode <= 13; ++mode) shown += canShowMode(mode) ? 1 : 0;
   recipe.graphics = shown == 7;

@@ -8,6 +8,10 @@
 // At a set speed every key poll and clock reading raises attention, exactly as on the simulated
 // PC, so that the timer event is delivered at the same step as there; service() returns at once
 // between frame boundaries.
+//
+// The session is recorded as it goes (SessionRecord): the keys typed, each stamped with the
+// emulated moment of the poll that receives it, the changes of speed and the jumps of the clock,
+// so that a host can write the recipe of its screen, which pluvaro-sim draws again exactly.
 #include <atomic>
 #include <cstdint>
 #include <optional>

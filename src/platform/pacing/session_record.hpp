@@ -6,7 +6,8 @@
 //
 // The record is bounded: a session may run for weeks, and its jumps alone (a machine that cannot
 // keep up drops a debt up to four times a second) would grow it without limit. It keeps at most
-// `maxEvents` keys, changes and jumps together (under 400 KiB); a session that outgrows that
+// `maxEvents` keys, changes and jumps together, 16 bytes each (with the vectors' spare room at
+// most 512 KiB); a session that outgrows that
 // stops being recorded and is marked incomplete, since a recipe that left events out would draw
 // another picture. A recipe of that many events would also be a command line near the system's
 // limit on arguments.
