@@ -26,7 +26,7 @@ std::string writeFile(const std::filesystem::path& file, const std::string& text
     const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
-      const std::string failure = file.string() + ": " + std::strerror(errno);
+      std::string failure = file.string() + ": " + std::strerror(errno);
       close(descriptor);
       return failure;
     }

@@ -9,6 +9,8 @@
 namespace pluvaro {
 namespace {
 
+// The settings file that the program reads and writes in its current directory (the program's
+// configFileName; the platform code sees none of the program's own headers).
 constexpr const char* settingsFile = "pluvaro.cfg";
 
 bool plainInShell(char c) {
