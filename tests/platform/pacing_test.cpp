@@ -349,6 +349,38 @@ TEST(SessionRecord, AJumpIsRecordedAtTheMomentOfThePollBeforeItsBoundary) {
   EXPECT_EQ(record.keys()[0].atNanos, afterJump + defaultCostNanos);
 }
 
+// The fastest step has no emulated clock: the record keeps its stretch as one change of cost, the
+// average duration of its charges on the wall clock, and the moment from which it is approximate.
+TEST(SessionRecord, TheFastestStepIsRecordedAtTheAverageCostOfItsCharges) {
+  RecordingHost host;
+  Machine machine(host);
+  std::uint64_t enteredAt = 0, leftAt = 0;
+  int charges = 0;
+  host.onPump = [&](RecordingHost& h, int pump) {
+    if (pump == 3) {
+      for (int i = 0; i < 7; ++i) h.faster();
+      enteredAt = h.nowNanos();
+    }
+    if (pump > 3) h.wall.now += 2 * ms;  // the machine's charges take wall time
+    if (pump == 8) {
+      h.slower();  // 64 pass/ms
+      leftAt = h.nowNanos();
+    }
+  };
+  while (host.pumps < 8) {
+    (void)machine.pollKey();
+    machine.checkEvents();
+    if (host.pumps >= 3 && host.pumps < 8) ++charges;
+  }
+  const SessionRecord& record = host.recipe().record;
+  EXPECT_EQ(record.fastestFromNanos(), enteredAt);
+  ASSERT_EQ(record.costChanges().size(), 2u);
+  const double average = static_cast<double>(leftAt - enteredAt) / charges;
+  EXPECT_EQ(record.costChanges()[0].atNanos, enteredAt);
+  EXPECT_NEAR(static_cast<double>(record.costChanges()[0].costNanos), average, 1.0);
+  EXPECT_EQ(record.costChanges()[1], (CostChange{leftAt, 15'625}));
+}
+
 TEST(SessionRecord, IsBoundedAndTheFastestStepIsSettledAtItsAverageCost) {
   SessionRecord record;
   record.start(0, defaultCostNanos);
