@@ -1,7 +1,6 @@
 // Pluvaro on this computer: in a window on the desktop, or in the terminal when there is no
 // graphical display. The program has no command line and no environment variables of its own.
 #include <cstdio>
-#include <exception>
 #include <memory>
 #include <string>
 
@@ -16,22 +15,11 @@ namespace {
 // Runs the program on `host`; the host lets go of the machine as the program goes (the terminal
 // is restored and its last screen written out) before the error report goes to standard error.
 int runOn(pluvaro::PacedHost& host) {
-  std::string report;
-  int exitStatus = 1;
   // The settings file as the program is about to read it, for the recipes of its pictures.
   host.setStartupSettings(pluvaro::captureStartupSettings(pluvaro::configFileName));
-  {
-    auto program = std::make_unique<pluvaro::Program>(host);
-    try {
-      pluvaro::ProgramEnd end = pluvaro::runProgram(*program);
-      exitStatus = end.exitStatus;
-      report = std::move(end.report);
-    } catch (const std::exception& failure) {
-      report = std::string("pluvaro: ") + failure.what();
-    }
-  }
-  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-  return exitStatus;
+  const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro");
+  if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());
+  return end.exitStatus;
 }
 
 }  // namespace

@@ -7,7 +7,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,18 +57,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<pluvaro::SaverHost> host = pluvaro::SaverHost::open(*options, why);
   if (host == nullptr) return fail(why);
 
-  std::string report;
-  int exitStatus = 1;
-  {
-    auto program = std::make_unique<pluvaro::Program>(*host);
-    try {
-      pluvaro::ProgramEnd end = pluvaro::runProgram(*program);
-      exitStatus = end.exitStatus;
-      report = std::move(end.report);
-    } catch (const std::exception& failure) {
-      report = std::string("pluvaro-saver: ") + failure.what();
-    }
-  }
-  if (!report.empty()) std::fprintf(stderr, "%s\n", report.c_str());
-  return exitStatus;
+  const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(*host, "pluvaro-saver");
+  if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());
+  return end.exitStatus;
 }

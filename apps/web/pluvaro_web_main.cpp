@@ -1,8 +1,5 @@
 // Pluvaro in a web page: the program on the web host. When it ends, the page shows its last
 // screen and offers to start it again.
-#include <exception>
-#include <memory>
-#include <string>
 
 #include "control/program.hpp"
 #include "platform/web/web_host.hpp"
@@ -10,18 +7,7 @@
 
 int main() {
   pluvaro::WebHost host;
-  std::string report;
-  int exitStatus = 1;
-  {
-    auto program = std::make_unique<pluvaro::Program>(host);
-    try {
-      pluvaro::ProgramEnd end = pluvaro::runProgram(*program);
-      exitStatus = end.exitStatus;
-      report = std::move(end.report);
-    } catch (const std::exception& failure) {
-      report = std::string("pluvaro: ") + failure.what();
-    }
-  }
-  pluvaro_program_ended(exitStatus, report.c_str());
-  return exitStatus;
+  const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro");
+  pluvaro_program_ended(end.exitStatus, end.report.c_str());
+  return end.exitStatus;
 }

@@ -1,5 +1,9 @@
 #include "control/program.hpp"
 
+#include <exception>
+#include <memory>
+#include <string>
+
 #include "control/error_traps.hpp"
 #include "control/main_loop.hpp"
 #include "control/picture_restart.hpp"
@@ -32,6 +36,15 @@ ProgramEnd runProgram(Program& program) {
     }
   } catch (ProgramEnd& end) {
     return end;
+  }
+}
+
+ProgramEnd runFreshProgram(Host& host, std::string_view executable) {
+  try {
+    auto program = std::make_unique<Program>(host);
+    return runProgram(*program);
+  } catch (const std::exception& failure) {
+    return ProgramEnd{1, std::string(executable) + ": " + failure.what()};
   }
 }
 
