@@ -143,12 +143,17 @@ TEST_P(TerminalSixelEndTest, EveryWayOutClearsThePictureAndRestoresTheTerminal) 
   }
   EXPECT_EQ(terminal().waitFor(std::chrono::seconds(20)), 0) << log();
   EXPECT_TRUE(eventually([&] { return log().find("end 0\n") != std::string::npos; })) << log();
-  const std::string output = terminal().output();
+  // After the last picture: the normal screen and the cursor are back. The program has ended,
+  // but the terminal may still be taking in the last of what it wrote.
+  std::string afterPictures;
+  EXPECT_TRUE(eventually([&] {
+    const std::string output = terminal().output();
+    const std::size_t lastPicture = output.rfind("\x1b\\");
+    afterPictures = lastPicture == std::string::npos ? output : output.substr(lastPicture);
+    return afterPictures.find("\x1b[?1049l") != std::string::npos &&
+           afterPictures.find("\x1b[?25h") != std::string::npos;
+  })) << afterPictures;
   EXPECT_TRUE(isBlank(canvas()));
-  // After the last picture: the normal screen and the cursor are back.
-  const std::string afterPictures = output.substr(output.rfind("\x1b\\"));
-  EXPECT_NE(afterPictures.find("\x1b[?1049l"), std::string::npos);
-  EXPECT_NE(afterPictures.find("\x1b[?25h"), std::string::npos);
   // A graphics mode leaves no lines behind.
   EXPECT_EQ(readFileBytes(scratch / "out"), "");
 }
