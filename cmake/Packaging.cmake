@@ -35,6 +35,14 @@ add_custom_target(pluvaro_compressed ALL DEPENDS ${pluvaro_compressed_files})
 
 # The copyright file in Debian's machine-readable format: Pluvaro's own licence, and the
 # CC BY-SA 4.0 of the compiled-in glyphs with the licence text that fonts-pc itself ships.
+# Pluvaro's licence text is the one in LICENSE, as the format's continuation lines (blank lines
+# become " .").
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence)
+string(FIND "${licence}" "Permission is hereby granted" permission_start)
+string(SUBSTRING "${licence}" ${permission_start} -1 licence)
+string(STRIP "${licence}" licence)
+string(REPLACE "\n\n" "\n.\n" licence "${licence}")
+string(REPLACE "\n" "\n " PLUVARO_LICENCE_TEXT " ${licence}")
 set(PLUVARO_FONT_COPYRIGHT /usr/share/doc/fonts-pc/copyright
     CACHE FILEPATH "The copyright file of Debian's fonts-pc, whose licence text is passed on")
 if(NOT EXISTS ${PLUVARO_FONT_COPYRIGHT})
