@@ -3,7 +3,7 @@
 #include <benchmark/benchmark.h>
 
 #include "control/main_loop.hpp"
-#include "generator/generator.hpp"
+#include "drawing_program.hpp"
 #include "quiet_host.hpp"
 
 namespace pluvaro {
@@ -14,16 +14,7 @@ void MainLoopPass(benchmark::State& state) {
   constexpr long passesPerRun = 1'000'000;
   QuietHost host;
   Program program(host);
-  Settings& settings = program.config.settings;
-  settings.screenMode = 12;
-  settings.fieldCount = fields;
-  settings.maxGrain = 2;
-  settings.borderFlag = {'N', ' ', ' '};
-  program.machine.trap.inForce = ErrorTrap::IgnoreErrors;
-  (void)program.machine.screen.setScreenMode(12);
-  setupGenerator(program.machine, settings, program.generator);
-  program.generator.currentColour = 1;
-  program.generator.stepCount = 1;
+  prepareDrawing(program, fields);
   for (auto _ : state) {
     host.pollsLeft = passesPerRun + 1;
     try {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "control/main_loop.hpp"
-#include "generator/generator.hpp"
+#include "drawing_program.hpp"
 #include "platform/pacing/paced_host.hpp"
 #include "platform/picture/picture_painter.hpp"
 #include "services/screen.hpp"
@@ -74,15 +74,7 @@ void runFastest(benchmark::State& state, bool paints) {
   const auto fields = static_cast<std::int16_t>(state.range(0));
   FastestHost host(paints);
   Program program(host);
-  Settings& settings = program.config.settings;
-  settings.screenMode = 12;
-  settings.fieldCount = fields;
-  settings.maxGrain = 2;
-  settings.borderFlag = {'N', ' ', ' '};
-  program.machine.trap.inForce = ErrorTrap::IgnoreErrors;
-  (void)program.machine.screen.setScreenMode(12);
-  setupGenerator(program.machine, settings, program.generator);
-  program.generator.currentColour = 1;
+  prepareDrawing(program, fields);
   // The passes are counted by the loop's own step count (exact as a float up to 2^24, far more
   // than a slice holds), so the grains are never re-chosen here.
   program.generator.recolourAfter = 1e30f;
