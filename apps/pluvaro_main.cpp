@@ -6,9 +6,9 @@
 
 #include "config/config_file.hpp"
 #include "control/program.hpp"
-#include "platform/recipe/kept_recipe.hpp"
-#include "platform/sdl/sdl_host.hpp"
-#include "platform/terminal/terminal_host.hpp"
+#include "platform/devices/sdl/sdl_host.hpp"
+#include "platform/devices/terminal/terminal_host.hpp"
+#include "platform/shared/recipe/kept_recipe.hpp"
 
 namespace {
 

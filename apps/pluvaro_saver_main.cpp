@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "control/program.hpp"
-#include "platform/saver/saver_host.hpp"
-#include "platform/saver/settings_home.hpp"
+#include "platform/devices/saver/saver_host.hpp"
+#include "platform/devices/saver/settings_home.hpp"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "control/main_loop.hpp"
 #include "drawing_program.hpp"
-#include "platform/pacing/paced_host.hpp"
-#include "platform/picture/picture_painter.hpp"
+#include "platform/shared/pacing/paced_host.hpp"
+#include "platform/shared/picture/picture_painter.hpp"
 #include "services/screen.hpp"
 
 namespace pluvaro {

@@ -10,8 +10,8 @@
 
 #include "control/main_loop.hpp"
 #include "generator/generator.hpp"
-#include "platform/pacing/pc_speed.hpp"
-#include "platform/terminal/sixel_screen.hpp"
+#include "platform/devices/terminal/sixel_screen.hpp"
+#include "platform/shared/pacing/pc_speed.hpp"
 #include "services/host.hpp"
 #include "services/screen.hpp"
 #include "services/unwind.hpp"

@@ -9,12 +9,14 @@ add_custom_target(gallery
 
 if(TARGET release_tests)
   # The install and package tests work on this build directory with this CMake.
-  target_compile_definitions(release_tests PRIVATE
-    PLUVARO_BUILD_DIR="${PROJECT_BINARY_DIR}" PLUVARO_CMAKE="${CMAKE_COMMAND}"
-    PLUVARO_CPACK="${CMAKE_CPACK_COMMAND}" PLUVARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  add_dependencies(release_tests pluvaro_icon)
+  foreach(tests release_tests release_long_tests)
+    target_compile_definitions(${tests} PRIVATE
+      PLUVARO_BUILD_DIR="${PROJECT_BINARY_DIR}" PLUVARO_CMAKE="${CMAKE_COMMAND}"
+      PLUVARO_CPACK="${CMAKE_CPACK_COMMAND}" PLUVARO_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    add_dependencies(${tests} pluvaro_icon)
+  endforeach()
   add_custom_target(soak
-    COMMAND release_tests --gtest_also_run_disabled_tests --gtest_filter=Soak.DISABLED_*
+    COMMAND release_long_tests --gtest_also_run_disabled_tests --gtest_filter=Soak.DISABLED_*
     USES_TERMINAL
     VERBATIM)
 endif()

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
-#include "platform/png/palette_png.hpp"
+#include "platform/shared/png/palette_png.hpp"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "platform/png/palette_png.hpp"
+#include "platform/shared/png/palette_png.hpp"
 
 namespace {
 

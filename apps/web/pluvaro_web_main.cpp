@@ -2,8 +2,8 @@
 // screen and offers to start it again.
 
 #include "control/program.hpp"
-#include "platform/web/web_host.hpp"
-#include "platform/web/web_page.hpp"
+#include "platform/devices/web/web_host.hpp"
+#include "platform/devices/web/web_page.hpp"
 
 int main() {
   pluvaro::WebHost host;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "intro_texts.hpp"
-#include "platform/png/palette_png.hpp"
+#include "platform/shared/png/palette_png.hpp"
 #include "support/sim_run.hpp"
 #include "support/text_cells.hpp"
 

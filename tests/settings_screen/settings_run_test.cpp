@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/png/palette_png.hpp"
+#include "platform/shared/png/palette_png.hpp"
 #include "support/sim_run.hpp"
 #include "support/text_cells.hpp"
 

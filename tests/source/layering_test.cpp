@@ -1,7 +1,8 @@
 // The layers of src/: each folder includes only itself and the folders below it. The logic
-// (services up to control) never sees a host; each host sees the services and the platform
-// helpers below it (keyboard, pacing, picture, png, realtime, and the recipes of pictures, which
-// are written in the simulated PC's script). The web page's host also sees the configuration
+// (services up to control) never sees a host; each device adapter (platform/devices) sees the
+// services and what the hosts share (platform/shared: keyboard, pacing, picture, png, realtime,
+// and the recipes of pictures, which are written in the simulated PC's script), never another
+// device. The web page's host also sees the configuration
 // file's name, since it keeps that file in the page's storage.
 #include <gtest/gtest.h>
 
@@ -22,39 +23,48 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
     {"intro", {"services", "config", "generator", "intro"}},
     {"settings_screen", {"services", "config", "generator", "settings_screen"}},
     {"control", {"services", "config", "generator", "intro", "settings_screen", "control"}},
-    {"platform/keyboard", {"services", "platform/keyboard"}},
-    {"platform/pacing", {"services", "platform/pacing"}},
-    {"platform/picture", {"services", "platform/picture"}},
-    {"platform/png", {"services", "platform/picture", "platform/png"}},
-    {"platform/realtime", {"services", "platform/pacing", "platform/realtime"}},
-    {"platform/recipe",
-     {"services", "platform/pacing", "platform/picture", "platform/png", "platform/sim",
-      "platform/recipe"}},
-    {"platform/sdl",
-     {"services", "platform/keyboard", "platform/pacing", "platform/picture", "platform/png",
-      "platform/realtime", "platform/recipe", "platform/sdl"}},
-    {"platform/terminal",
-     {"services", "platform/pacing", "platform/picture", "platform/png", "platform/realtime",
-      "platform/recipe", "platform/terminal"}},
-    {"platform/saver",
-     {"services", "platform/pacing", "platform/picture", "platform/realtime", "platform/saver"}},
-    {"platform/web",
-     {"services", "config", "platform/keyboard", "platform/pacing", "platform/picture",
-      "platform/web"}},
+    {"platform/shared/keyboard", {"services", "platform/shared/keyboard"}},
+    {"platform/shared/pacing", {"services", "platform/shared/pacing"}},
+    {"platform/shared/picture", {"services", "platform/shared/picture"}},
+    {"platform/shared/png", {"services", "platform/shared/picture", "platform/shared/png"}},
+    {"platform/shared/realtime",
+     {"services", "platform/shared/pacing", "platform/shared/realtime"}},
+    {"platform/shared/recipe",
+     {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/png",
+      "platform/sim", "platform/shared/recipe"}},
+    {"platform/devices/sdl",
+     {"services", "platform/shared/keyboard", "platform/shared/pacing", "platform/shared/picture",
+      "platform/shared/png", "platform/shared/realtime", "platform/shared/recipe",
+      "platform/devices/sdl"}},
+    {"platform/devices/terminal",
+     {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/png",
+      "platform/shared/realtime", "platform/shared/recipe", "platform/devices/terminal"}},
+    {"platform/devices/saver",
+     {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/realtime",
+      "platform/devices/saver"}},
+    {"platform/devices/web",
+     {"services", "config", "platform/shared/keyboard", "platform/shared/pacing",
+      "platform/shared/picture", "platform/devices/web"}},
     {"platform/sim",
-     {"services", "platform/pacing", "platform/picture", "platform/png", "platform/sim"}},
+     {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/png",
+      "platform/sim"}},
 };
 
 // The name of a file generated into the build tree at build time, which has no folder of src/.
 constexpr const char* generatedFile = "(generated)";
 
-// "platform/sdl/sdl_host.hpp" is in platform/sdl, "services/machine.hpp" in services.
+// "services/machine.hpp" is in services, "platform/sim/sim_host.hpp" in platform/sim and
+// "platform/devices/sdl/sdl_host.hpp" in platform/devices/sdl: below platform/, the folders of
+// shared/ and devices/ are the layers.
 std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.find('/');
-  if (slash == std::string::npos) return generatedFile;
-  if (path.compare(0, slash, "platform") != 0) return path.substr(0, slash);
-  const std::size_t second = path.find('/', slash + 1);
-  return second == std::string::npos ? path.substr(0, slash) : path.substr(0, second);
+  std::size_t end = path.find('/');
+  if (end == std::string::npos) return generatedFile;
+  const std::string top = path.substr(0, end);
+  int deeper = top != "platform"                                                               ? 0
+               : path.starts_with("platform/shared/") || path.starts_with("platform/devices/") ? 2
+                                                                                               : 1;
+  for (; deeper > 0 && end != std::string::npos; --deeper) end = path.find('/', end + 1);
+  return end == std::string::npos ? generatedFile : path.substr(0, end);
 }
 
 TEST(Layering, EveryFolderIncludesOnlyItselfAndTheFoldersBelowIt) {
@@ -80,9 +90,12 @@ TEST(Layering, EveryFolderIncludesOnlyItselfAndTheFoldersBelowIt) {
 TEST(Layering, TheCheckSeesAFolderAboveAndAHost) {
   const auto& services = allowedIncludes.at("services");
   EXPECT_EQ(services.count(folderOf("config/settings.hpp")), 0u);
-  EXPECT_EQ(allowedIncludes.at("control").count(folderOf("platform/sdl/sdl_host.hpp")), 0u);
-  EXPECT_EQ(allowedIncludes.at("platform/sim").count(folderOf("platform/sdl/sdl_host.hpp")), 0u);
-  EXPECT_EQ(folderOf("platform/sdl/sdl_host.hpp"), "platform/sdl");
+  EXPECT_EQ(allowedIncludes.at("control").count(folderOf("platform/devices/sdl/sdl_host.hpp")), 0u);
+  EXPECT_EQ(allowedIncludes.at("platform/sim").count(folderOf("platform/devices/sdl/sdl_host.hpp")),
+            0u);
+  EXPECT_EQ(folderOf("platform/devices/sdl/sdl_host.hpp"), "platform/devices/sdl");
+  EXPECT_EQ(folderOf("platform/shared/pacing/paced_host.hpp"), "platform/shared/pacing");
+  EXPECT_EQ(folderOf("platform/sim/sim_host.hpp"), "platform/sim");
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/pacing/wall_clock.hpp"
+#include "platform/shared/pacing/wall_clock.hpp"
 
 namespace pluvaro::testing {
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <filesystem>
 
-#include "platform/png/palette_png.hpp"
+#include "platform/shared/png/palette_png.hpp"
 
 namespace pluvaro::testing {
 

@@ -1,9 +1,5 @@
 #include "support/sim_run.hpp"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,7 +7,7 @@
 #include <iterator>
 #include <stdexcept>
 
-extern char** environ;
+#include "support/child_process.hpp"
 
 namespace pluvaro::testing {
 
@@ -32,36 +28,18 @@ TempDir::~TempDir() {
 RunResult runProcess(const std::string& program, const std::vector<std::string>& args) {
   // Output goes to files rather than pipes, so that a chatty child never blocks on a full pipe.
   TempDir scratch;
-  const std::string outPath = (scratch / "out").string();
-  const std::string errPath = (scratch / "err").string();
-
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-
-  std::vector<std::string> argv0{program};
-  argv0.insert(argv0.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (auto& a : argv0) argv.push_back(a.data());
-  argv.push_back(nullptr);
-
-  pid_t pid = 0;
-  const int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) throw std::runtime_error("cannot start " + program);
-
-  int status = 0;
-  rusage usage{};
-  wait4(pid, &status, 0, &usage);
+  ChildOptions options;
+  options.standardOutput = scratch / "out";
+  options.standardError = scratch / "err";
+  std::vector<std::string> command{program};
+  command.insert(command.end(), args.begin(), args.end());
+  ChildProcess child(command, options);
+  const ChildProcess::End end = child.waitToEnd();
   RunResult result;
-  result.peakMemoryKiB = usage.ru_maxrss;
-  result.exitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  result.out = readFileBytes(outPath);
-  result.err = readFileBytes(errPath);
+  result.exitStatus = end.exitStatus;
+  result.peakMemoryKiB = end.peakMemoryKiB;
+  result.out = readFileBytes(options.standardOutput);
+  result.err = readFileBytes(options.standardError);
   return result;
 }
 

@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/pacing/emulated_pc.hpp"
-#include "platform/pacing/pc_speed.hpp"
+#include "platform/shared/pacing/emulated_pc.hpp"
+#include "platform/shared/pacing/pc_speed.hpp"
 #include "services/host.hpp"
 #include "services/keys.hpp"
 

@@ -1,4 +1,4 @@
-#include "platform/png/screen_picture.hpp"
+#include "platform/shared/png/screen_picture.hpp"
 #include "platform/sim/sim_host.hpp"
 
 namespace pluvaro {

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
+#include "support/child_process.hpp"
 #include "support/sim_run.hpp"
-#include "tmux_session.hpp"
+#include "support/tmux_session.hpp"
 
 namespace pluvaro::testing {
 namespace {

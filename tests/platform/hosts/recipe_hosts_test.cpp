@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <thread>
 
-#include "child_process.hpp"
-#include "platform/png/palette_png.hpp"
+#include "platform/shared/png/palette_png.hpp"
+#include "support/child_process.hpp"
 #include "support/sim_run.hpp"
-#include "tmux_session.hpp"
-#include "xvfb_display.hpp"
+#include "support/tmux_session.hpp"
+#include "support/xvfb_display.hpp"
 
 namespace pluvaro::testing {
 namespace {

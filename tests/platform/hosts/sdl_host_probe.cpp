@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/sdl/sdl_host.hpp"
+#include "platform/devices/sdl/sdl_host.hpp"
 #include "services/machine.hpp"
 #include "services/unwind.hpp"
 

@@ -5,10 +5,10 @@
 
 #include <string_view>
 
-#include "child_process.hpp"
 #include "services/font.hpp"
+#include "support/child_process.hpp"
 #include "support/sim_run.hpp"
-#include "xvfb_display.hpp"
+#include "support/xvfb_display.hpp"
 
 namespace pluvaro::testing {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
-#include "platform/png/palette_png.hpp"
+#include "platform/shared/png/palette_png.hpp"
+#include "support/child_process.hpp"
 #include "support/sim_run.hpp"
-#include "xvfb_display.hpp"
+#include "support/xvfb_display.hpp"
 
 namespace pluvaro::testing {
 namespace {

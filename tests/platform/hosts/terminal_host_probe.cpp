@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/terminal/terminal_host.hpp"
+#include "platform/devices/terminal/terminal_host.hpp"
 #include "services/machine.hpp"
 #include "services/unwind.hpp"
 

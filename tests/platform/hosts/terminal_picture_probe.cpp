@@ -11,8 +11,8 @@
 #include <random>
 #include <string>
 
-#include "platform/png/screen_picture.hpp"
-#include "platform/terminal/terminal_host.hpp"
+#include "platform/devices/terminal/terminal_host.hpp"
+#include "platform/shared/png/screen_picture.hpp"
 #include "services/machine.hpp"
 #include "services/unwind.hpp"
 

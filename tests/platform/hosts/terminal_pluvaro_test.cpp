@@ -4,9 +4,9 @@
 #include <ostream>
 #include <string>
 
-#include "child_process.hpp"
+#include "support/child_process.hpp"
 #include "support/sim_run.hpp"
-#include "tmux_session.hpp"
+#include "support/tmux_session.hpp"
 
 namespace pluvaro::testing {
 namespace {

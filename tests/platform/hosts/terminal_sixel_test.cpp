@@ -8,11 +8,11 @@
 #include <csignal>
 #include <optional>
 
-#include "platform/png/palette_png.hpp"
-#include "pty_terminal.hpp"
-#include "sixel_canvas.hpp"
+#include "platform/shared/png/palette_png.hpp"
+#include "support/pty_terminal.hpp"
 #include "support/shots.hpp"
 #include "support/sim_run.hpp"
+#include "support/sixel_canvas.hpp"
 
 namespace pluvaro::testing {
 namespace {

@@ -3,9 +3,9 @@
 // the run has ended.
 #include <gtest/gtest.h>
 
-#include "child_process.hpp"
+#include "support/child_process.hpp"
 #include "support/sim_run.hpp"
-#include "tmux_session.hpp"
+#include "support/tmux_session.hpp"
 
 namespace pluvaro::testing {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <algorithm>
 
-#include "child_process.hpp"
+#include "support/child_process.hpp"
 #include "support/sim_run.hpp"
-#include "tmux_session.hpp"  // shellQuoted
-#include "xvfb_display.hpp"
+#include "support/tmux_session.hpp"  // shellQuoted
+#include "support/xvfb_display.hpp"
 
 namespace pluvaro::testing {
 namespace {

@@ -1,0 +1,135 @@
+#include "platform/devices/saver/x_saver_window.hpp"
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <cstdio>
+
+#include "platform/devices/saver/x_errors.hpp"
+#include "platform/devices/saver/x_picture.hpp"
+
+namespace pluvaro {
+namespace {
+
+constexpr long selectedEvents = StructureNotifyMask | ExposureMask;
+constexpr int ownWidth = 640, ownHeight = 480;
+
+std::string hexId(unsigned long id) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%lx", id);
+  return text;
+}
+
+}  // namespace
+
+std::unique_ptr<XSaverWindow> XSaverWindow::open(const SaverOptions& options, std::string& why) {
+  recordXErrors();
+  std::unique_ptr<XSaverWindow> window(new XSaverWindow);
+  window->display_ = XOpenDisplay(nullptr);
+  if (window->display_ == nullptr) {
+    why = "cannot open the X display (is DISPLAY set?)";
+    return nullptr;
+  }
+  if (!window->takeWindow(options, why)) return nullptr;
+  return window;
+}
+
+bool XSaverWindow::takeWindow(const SaverOptions& options, std::string& why) {
+  const int screen = DefaultScreen(display_);
+  switch (options.target) {
+    case SaverOptions::Target::GivenWindow:
+      window_ = options.windowId;
+      break;
+    case SaverOptions::Target::Root:
+      window_ = RootWindow(display_, screen);
+      break;
+    case SaverOptions::Target::OwnWindow: {
+      window_ =
+          XCreateSimpleWindow(display_, RootWindow(display_, screen), 0, 0, ownWidth, ownHeight, 0,
+                              BlackPixel(display_, screen), BlackPixel(display_, screen));
+      ownWindow_ = true;
+      XStoreName(display_, window_, "Pluvaro");
+      XClassHint hint{const_cast<char*>("pluvaro-saver"), const_cast<char*>("Pluvaro")};
+      XSetClassHint(display_, window_, &hint);
+      deleteWindow_ = XInternAtom(display_, "WM_DELETE_WINDOW", False);
+      XSetWMProtocols(display_, window_, &deleteWindow_, 1);
+      XMapWindow(display_, window_);
+      break;
+    }
+  }
+  takeXError();
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display_, window_, &attributes) == 0) {
+    why = "there is no window " + hexId(window_);
+    window_ = 0;
+    return false;
+  }
+  XSelectInput(display_, window_, selectedEvents);
+  gc_ = XCreateGC(display_, window_, 0, nullptr);
+  XSync(display_, False);
+  if (isGoneWindowError(takeXError())) {
+    why = "the window " + hexId(window_) + " went away";
+    return false;
+  }
+  width_ = attributes.width;
+  height_ = attributes.height;
+  mapped_ = attributes.map_state == IsViewable || ownWindow_;
+  picture_ = std::make_unique<XPicture>(display_, attributes);
+  return true;
+}
+
+XSaverWindow::~XSaverWindow() {
+  if (display_ == nullptr) return;
+  picture_.reset();
+  if (gc_ != nullptr) XFreeGC(display_, gc_);
+  if (ownWindow_) XDestroyWindow(display_, window_);
+  XCloseDisplay(display_);
+}
+
+XSaverWindow::Happenings XSaverWindow::pumpEvents() {
+  Happenings happenings;
+  while (XPending(display_) > 0) {
+    XEvent event;
+    XNextEvent(display_, &event);
+    switch (event.type) {
+      case ConfigureNotify:
+        if (event.xconfigure.window != window_) break;
+        if (event.xconfigure.width != width_ || event.xconfigure.height != height_) {
+          width_ = event.xconfigure.width;
+          height_ = event.xconfigure.height;
+          happenings.redrawWanted = true;
+        }
+        break;
+      case Expose:
+        if (event.xexpose.count == 0) happenings.redrawWanted = true;
+        break;
+      case MapNotify:
+        mapped_ = true;
+        happenings.redrawWanted = true;
+        break;
+      case UnmapNotify:
+        mapped_ = false;
+        break;
+      case DestroyNotify:
+        if (event.xdestroywindow.window == window_) happenings.gone = true;
+        break;
+      case ClientMessage:
+        if (ownWindow_ && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) {
+          happenings.gone = true;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+  if (isGoneWindowError(takeXError())) errorSeen_ = true;
+  happenings.gone = happenings.gone || errorSeen_;
+  return happenings;
+}
+
+void XSaverWindow::present(const Screen& screen, bool blinkLit, bool whole) {
+  picture_->present(window_, gc_, screen, blinkLit, width_, height_, whole);
+  if (isGoneWindowError(takeXError())) errorSeen_ = true;
+}
+
+}  // namespace pluvaro

@@ -1,0 +1,56 @@
+#pragma once
+// The X window the screen saver draws into: one handed over by the screen-saver system, the
+// screen's root window, or a window of its own to try the saver by hand. Only the window's
+// structure (size, mapping, destruction) and exposures are selected: the keyboard and the
+// pointer belong to the screen-saver system, and no input mask is ever selected or grabbed.
+//
+// Xlib's own header stays out of this one: its macros clash with names of the services.
+#include <memory>
+#include <string>
+
+#include "platform/devices/saver/saver_options.hpp"
+#include "services/screen.hpp"
+
+struct _XDisplay;  // Xlib's Display
+struct _XGC;       // Xlib's GC
+
+namespace pluvaro {
+
+class XPicture;
+
+class XSaverWindow {
+ public:
+  // Connects to the display of DISPLAY and takes the window; nullptr, with the reason in `why`,
+  // when there is no display or no such window.
+  static std::unique_ptr<XSaverWindow> open(const SaverOptions& options, std::string& why);
+  ~XSaverWindow();
+  XSaverWindow(const XSaverWindow&) = delete;
+  XSaverWindow& operator=(const XSaverWindow&) = delete;
+
+  struct Happenings {
+    bool gone = false;          // the window was destroyed (or closed, when it is the saver's own)
+    bool redrawWanted = false;  // exposed, resized or mapped: the whole window is drawn anew
+  };
+  // Reads the events that are waiting and the errors they brought.
+  Happenings pumpEvents();
+  // Whether the window is mapped: an unmapped one is not drawn into.
+  bool shown() const { return mapped_; }
+  // Draws the picture (see XPicture::present); afterwards pumpEvents tells if the window went.
+  void present(const Screen& screen, bool blinkLit, bool whole);
+
+ private:
+  XSaverWindow() = default;
+  bool takeWindow(const SaverOptions& options, std::string& why);
+
+  _XDisplay* display_ = nullptr;
+  unsigned long window_ = 0;  // Xlib's Window
+  bool ownWindow_ = false;
+  unsigned long deleteWindow_ = 0;  // the Atom of WM_DELETE_WINDOW
+  _XGC* gc_ = nullptr;
+  std::unique_ptr<XPicture> picture_;
+  int width_ = 0, height_ = 0;
+  bool mapped_ = false;
+  bool errorSeen_ = false;  // a gone-window error came while drawing
+};
+
+}  // namespace pluvaro

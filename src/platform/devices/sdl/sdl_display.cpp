@@ -1,0 +1,244 @@
+#include "platform/devices/sdl/sdl_display.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "platform/devices/sdl/direct_rendering.hpp"
+#include "platform/devices/sdl/window_icon.hpp"
+#include "platform/shared/picture/picture_layout.hpp"
+#include "platform/shared/realtime/utf8_locale.hpp"
+#include "services/font.hpp"
+
+namespace pluvaro {
+namespace {
+
+// The window opens at the 4:3 size of 640 x 480 enlarged by the largest whole factor that keeps
+// it within nine tenths of the desktop's usable area.
+constexpr int baseWidth = 640, baseHeight = 480;
+
+int windowScale() {
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return 1;
+  return std::max(1, std::min(usable.w * 9 / 10 / baseWidth, usable.h * 9 / 10 / baseHeight));
+}
+
+void destroyTexture(SDL_Texture*& texture) {
+  if (texture != nullptr) SDL_DestroyTexture(texture);
+  texture = nullptr;
+}
+
+// Whether the renderer draws through OpenGL that is only a software rasteriser (Mesa's
+// llvmpipe, softpipe or swrast, as on a virtual display or a machine without a GPU driver).
+bool isSoftwareOpenGl(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || std::strncmp(info.name, "opengl", 6) != 0) {
+    return false;
+  }
+  constexpr unsigned glRenderer = 0x1F01;
+  using GetString = const unsigned char* (*)(unsigned);
+  const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  if (getString == nullptr || SDL_GL_GetCurrentContext() == nullptr) return false;
+  const auto* name = reinterpret_cast<const char*>(getString(glRenderer));
+  if (name == nullptr) return false;
+  for (const char* software : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"}) {
+    if (std::strstr(name, software) != nullptr) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& videoDrivers, std::string& why) {
+  // The stop signals are the host's business; SDL is not to turn them into quit events.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Only the desktop's display servers: when they cannot be reached the terminal is the host,
+  // and SDL is not to take over a console's screen instead. (SDL_VIDEODRIVER still overrides.)
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDrivers.c_str());
+  // The title is UTF-8, which the window system takes only in a UTF-8 character type.
+  useUtf8Characters();
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    why = SDL_GetError();
+    SDL_Quit();
+    return nullptr;
+  }
+  std::unique_ptr<SdlDisplay> display(new SdlDisplay);
+  const int scale = windowScale();
+  display->window_ =
+      SDL_CreateWindow("Pluvaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, baseWidth * scale,
+                       baseHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (display->window_ == nullptr || !display->makeRenderer()) {
+    why = SDL_GetError();
+    return nullptr;
+  }
+  setWindowIcon(display->window_);
+  SDL_ShowCursor(SDL_DISABLE);
+  SDL_StartTextInput();
+  return display;
+}
+
+bool SdlDisplay::makeRenderer() {
+  // No SDL_RENDERER_PRESENTVSYNC: presenting must never hold up the logic; the host paces the
+  // frames itself.
+  // A rasteriser in software behind OpenGL costs many times what drawing straight into the
+  // window's framebuffer does (and its threads and memory stay once it is loaded), so it is not
+  // even tried where the display has no direct rendering. A renderer the user names in SDL's
+  // own SDL_RENDER_DRIVER is used as it is.
+  const char* named = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  const bool chosen = named != nullptr && *named != '\0';
+  if (chosen || mayRenderOnGpu(window_)) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (renderer_ != nullptr && !chosen && isSoftwareOpenGl(renderer_)) {
+    SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
+  }
+  if (renderer_ == nullptr) {
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  renderTargets_ = renderer_ != nullptr;
+  if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  return renderer_ != nullptr;
+}
+
+SdlDisplay::~SdlDisplay() {
+  destroyTexture(note_);
+  destroyTexture(scaled_);
+  destroyTexture(source_);
+  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+  if (window_ != nullptr) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+std::string SdlDisplay::rendererName() const {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) return {};
+  return info.name;
+}
+
+void SdlDisplay::forgetTextures() {
+  destroyTexture(note_);
+  noteText_.clear();
+  destroyTexture(scaled_);
+  destroyTexture(source_);
+}
+
+bool SdlDisplay::makeSourceTexture(PictureSize size) {
+  if (source_ != nullptr && sourceSize_ == size) return true;
+  destroyTexture(source_);
+  source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                              size.width, size.height);
+  if (source_ == nullptr) return false;
+  SDL_SetTextureScaleMode(source_, SDL_ScaleModeNearest);
+  sourceSize_ = size;
+  return true;
+}
+
+// The picture enlarged by whole factors (nearest neighbour) in a render target, from which the
+// final, filtered step to the window's size is taken; nullptr when there is nothing to enlarge
+// or the renderer cannot.
+SDL_Texture* SdlDisplay::scaledPicture(PictureSize size, int prescaleX, int prescaleY) {
+  if (!renderTargets_ || (prescaleX == 1 && prescaleY == 1)) return nullptr;
+  const PictureSize scaledSize{size.width * prescaleX, size.height * prescaleY};
+  if (scaled_ == nullptr || scaledSize_ != scaledSize) {
+    destroyTexture(scaled_);
+    scaled_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                scaledSize.width, scaledSize.height);
+    if (scaled_ == nullptr) return nullptr;
+    SDL_SetTextureScaleMode(scaled_, SDL_ScaleModeLinear);
+    scaledSize_ = scaledSize;
+  }
+  if (SDL_SetRenderTarget(renderer_, scaled_) != 0) return nullptr;
+  SDL_RenderCopy(renderer_, source_, nullptr, nullptr);
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return scaled_;
+}
+
+PictureSize SdlDisplay::present(const Screen& screen, bool blinkLit, const std::string& note) {
+  const PictureSize size = pictureSize(screen.state());
+  if (size.width <= 0 || size.height <= 0 || !makeSourceTexture(size)) return {};
+  void* pixels = nullptr;
+  int pitchBytes = 0;
+  if (SDL_LockTexture(source_, nullptr, &pixels, &pitchBytes) != 0) return {};
+  const int pitch = pitchBytes / static_cast<int>(sizeof(std::uint32_t));
+  paintPicture(screen, blinkLit,
+               std::span(static_cast<std::uint32_t*>(pixels),
+                         static_cast<std::size_t>(pitch) * static_cast<std::size_t>(size.height)),
+               pitch);
+  SDL_UnlockTexture(source_);
+
+  int drawableWidth = 0, drawableHeight = 0;
+  SDL_GetRendererOutputSize(renderer_, &drawableWidth, &drawableHeight);
+  const PictureLayout layout =
+      layoutPicture(size.width, size.height, drawableWidth, drawableHeight);
+  SDL_Texture* scaled = scaledPicture(size, layout.prescaleX, layout.prescaleY);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  const SDL_Rect target{layout.x, layout.y, layout.width, layout.height};
+  SDL_RenderCopy(renderer_, scaled != nullptr ? scaled : source_, nullptr, &target);
+  if (!note.empty()) drawNote(note, drawableWidth, drawableHeight);
+  SDL_RenderPresent(renderer_);
+  return {drawableWidth, drawableHeight};
+}
+
+// The note in the PC's 8 x 16 font, light grey on black, enlarged by a whole factor that suits
+// the drawable's height, at the lower left corner.
+void SdlDisplay::drawNote(const std::string& note, int drawableWidth, int drawableHeight) {
+  constexpr int cellWidth = 8, cellHeight = 16, margin = 4;
+  const int width = static_cast<int>(note.size()) * cellWidth + 2 * margin;
+  const int height = cellHeight + 2 * margin;
+  if (note_ == nullptr || noteText_ != note) {
+    destroyTexture(note_);
+    note_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width,
+                              height);
+    if (note_ == nullptr) return;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * height, 0xFF000000u);
+    for (std::size_t i = 0; i < note.size(); ++i) {
+      const auto rows = glyphRows(cellHeight, static_cast<std::uint8_t>(note[i]));
+      for (int line = 0; line < cellHeight; ++line) {
+        for (int bit = 0; bit < cellWidth; ++bit) {
+          if ((rows[static_cast<std::size_t>(line)] & (0x80u >> bit)) == 0) continue;
+          const int x = margin + static_cast<int>(i) * cellWidth + bit, y = margin + line;
+          pixels[static_cast<std::size_t>(y * width + x)] = 0xFFAAAAAAu;
+        }
+      }
+    }
+    SDL_UpdateTexture(note_, nullptr, pixels.data(), width * 4);
+    SDL_SetTextureScaleMode(note_, SDL_ScaleModeNearest);
+    noteText_ = note;
+  }
+  const int scale = std::max(1, std::min(drawableHeight / 480, drawableWidth / std::max(width, 1)));
+  const SDL_Rect target{margin * scale, drawableHeight - (height + margin) * scale, width * scale,
+                        height * scale};
+  SDL_RenderCopy(renderer_, note_, nullptr, &target);
+}
+
+void SdlDisplay::toggleFullscreen() {
+  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+bool SdlDisplay::fullscreen() const {
+  return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+bool SdlDisplay::visible() const {
+  return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+void SdlDisplay::setTitle(const std::string& title) {
+  SDL_SetWindowTitle(window_, title.c_str());
+}
+
+int SdlDisplay::refreshRate() const {
+  SDL_DisplayMode mode{};
+  const int index = SDL_GetWindowDisplayIndex(window_);
+  if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0 || mode.refresh_rate <= 0) {
+    return 60;
+  }
+  return mode.refresh_rate;
+}
+
+}  // namespace pluvaro

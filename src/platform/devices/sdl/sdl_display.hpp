@@ -1,0 +1,61 @@
+#pragma once
+// The window on the desktop and what draws into it: SDL's video, one resizable window titled
+// "Pluvaro", a renderer that never waits for the display's vertical blank, and the textures the
+// screen's picture passes through on its way to the window. Where the graphics are only a
+// software rasteriser, the window's plain framebuffer is drawn into instead, which costs a
+// fraction of the processor time and memory.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "platform/shared/picture/picture_painter.hpp"
+#include "services/screen.hpp"
+
+namespace pluvaro {
+
+class SdlDisplay {
+ public:
+  // Starts SDL's video with one of `videoDrivers` (SDL's names, separated by commas) and opens
+  // the window; nullptr, with SDL's reason in `why`, when there is no display to open it on.
+  static std::unique_ptr<SdlDisplay> open(const std::string& videoDrivers, std::string& why);
+  ~SdlDisplay();
+  SdlDisplay(const SdlDisplay&) = delete;
+  SdlDisplay& operator=(const SdlDisplay&) = delete;
+
+  // Draws the screen's picture into the window, with `note` (when not empty) in a box at its
+  // lower left, and shows it. Returns the drawable size it was laid out for (0 x 0 when
+  // nothing could be drawn).
+  PictureSize present(const Screen& screen, bool blinkLit, const std::string& note);
+  // Between the window and the desktop's whole screen.
+  void toggleFullscreen();
+  bool fullscreen() const;
+  // Whether a frame drawn now could be seen (the window is neither hidden nor minimised).
+  bool visible() const;
+  void setTitle(const std::string& title);
+  // The display's refresh rate in frames per second (60 when the display does not say).
+  int refreshRate() const;
+  // The renderer lost its textures (a device reset): they are made anew at the next present.
+  void forgetTextures();
+  // The renderer SDL drew with ("software", "opengl", ...).
+  std::string rendererName() const;
+
+ private:
+  SdlDisplay() = default;
+  bool makeRenderer();
+  bool makeSourceTexture(PictureSize size);
+  SDL_Texture* scaledPicture(PictureSize size, int prescaleX, int prescaleY);
+  void drawNote(const std::string& note, int drawableWidth, int drawableHeight);
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  bool renderTargets_ = false;
+  SDL_Texture* source_ = nullptr;
+  PictureSize sourceSize_;
+  SDL_Texture* scaled_ = nullptr;
+  PictureSize scaledSize_;
+  SDL_Texture* note_ = nullptr;
+  std::string noteText_;
+};
+
+}  // namespace pluvaro

@@ -1,0 +1,145 @@
+#include "platform/devices/terminal/curses_terminal.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <optional>
+
+#include "platform/devices/terminal/terminal_key_map.hpp"
+#include "platform/shared/realtime/utf8_locale.hpp"
+#include "services/codepage437.hpp"
+
+namespace pluvaro {
+namespace {
+
+// How long a lone Esc waits for the rest of an escape sequence, in milliseconds.
+constexpr int escapeDelay = 25;
+
+}  // namespace
+
+std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& why) {
+  useUtf8Characters();
+  std::unique_ptr<CursesTerminal> terminal(new CursesTerminal);
+  terminal->input_ = std::fopen("/dev/tty", "r");
+  terminal->output_ = std::fopen("/dev/tty", "w");
+  if (terminal->input_ == nullptr || terminal->output_ == nullptr) {
+    why = std::string("/dev/tty: ") + std::strerror(errno);
+    return nullptr;
+  }
+  terminal->screen_ = newterm(nullptr, terminal->output_, terminal->input_);
+  if (terminal->screen_ == nullptr) {
+    why = "TERM is not set or names an unknown terminal type";
+    return nullptr;
+  }
+  set_term(terminal->screen_);
+  cbreak();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  scrollok(stdscr, FALSE);
+  leaveok(stdscr, TRUE);
+  set_escdelay(escapeDelay);
+  curs_set(0);
+  terminal->colours_.start();
+  return terminal;
+}
+
+CursesTerminal::~CursesTerminal() {
+  if (screen_ != nullptr) {
+    endwin();
+    delscreen(screen_);
+  }
+  if (output_ != nullptr) std::fclose(output_);
+  if (input_ != nullptr) std::fclose(input_);
+}
+
+CursesTerminal::Input CursesTerminal::readInput() {
+  Input typed;
+  for (;;) {
+    wint_t input = 0;
+    const int status = wget_wch(stdscr, &input);
+    if (status == ERR) break;
+    std::optional<KeyText> key;
+    if (status == KEY_CODE_YES) {
+      const int code = static_cast<int>(input);
+      if (code == KEY_RESIZE) typed.resized = true;
+      switch (terminalKeyFor(code)) {
+        case TerminalKey::Slower:
+          --typed.speedSteps;
+          continue;
+        case TerminalKey::Faster:
+          ++typed.speedSteps;
+          continue;
+        case TerminalKey::KeepRecipe:
+          typed.recipeWanted = true;
+          continue;
+        case TerminalKey::None:
+          break;
+      }
+      key = keyTextForCursesKey(code);
+    } else {
+      key = keyTextForTypedCharacter(static_cast<char32_t>(input));
+    }
+    if (key) typed.keys.push_back(*key);
+  }
+  return typed;
+}
+
+void CursesTerminal::draw(const ScreenState& state, const std::string& status, bool whole) {
+  // wclear, unlike erase, makes curses clear the terminal itself, which also takes away a picture
+  // that curses knows nothing of.
+  if (whole) wclear(stdscr);
+  if (LINES > state.rows) {
+    // The line below the screen, which the program never writes to.
+    move(state.rows, 0);
+    clrtoeol();
+    mvaddnstr(state.rows, 0, status.c_str(), COLS);
+  }
+  if (state.mode == 0) {
+    for (int row = 1; row <= state.rows; ++row) {
+      for (int column = 1; column <= state.columns; ++column) {
+        const TextCell& cell = state.cell(row, column);
+        const CursesLook look = colours_.look(cell.foreground % 16, cell.background);
+        const wchar_t shown[2] = {
+            cell.character == 0 ? L' ' : static_cast<wchar_t>(cp437ToUnicode[cell.character]),
+            L'\0'};
+        cchar_t glyph{};
+        setcchar(&glyph, shown, look.attributes, look.pair, nullptr);
+        // Cells beyond a smaller terminal are not drawn.
+        mvwadd_wch(stdscr, row - 1, column - 1, &glyph);
+      }
+    }
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+int CursesTerminal::columns() const {
+  return getmaxx(stdscr);
+}
+
+int CursesTerminal::rows() const {
+  return getmaxy(stdscr);
+}
+
+void CursesTerminal::clearForPictures(const std::string& status) {
+  wclear(stdscr);
+  drawStatusBelowPictures(status);
+}
+
+void CursesTerminal::drawStatusBelowPictures(const std::string& status) {
+  move(LINES - 1, 0);
+  clrtoeol();
+  mvaddnstr(LINES - 1, 0, status.c_str(), COLS);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::write(std::string_view bytes) {
+  std::fflush(output_);
+  std::fwrite(bytes.data(), 1, bytes.size(), output_);
+  std::fflush(output_);
+}
+
+}  // namespace pluvaro

@@ -1,0 +1,60 @@
+#pragma once
+// The terminal under curses: opened on the process's controlling terminal (so that standard
+// output stays free for the last screen's lines), in its alternate screen, with the cursor
+// hidden, keys read without waiting and Esc told apart from escape sequences within a few
+// milliseconds.
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <curses.h>
+
+#include "platform/devices/terminal/curses_colours.hpp"
+#include "services/keys.hpp"
+#include "services/screen.hpp"
+
+namespace pluvaro {
+
+class CursesTerminal {
+ public:
+  // Starts curses on /dev/tty; nullptr, with the reason in `why`, when there is no terminal.
+  static std::unique_ptr<CursesTerminal> open(std::string& why);
+  // Restores the terminal as it was.
+  ~CursesTerminal();
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  // What was typed since the last call.
+  struct Input {
+    std::vector<KeyText> keys;  // for the program, in the order typed
+    int speedSteps = 0;         // Ctrl+F12 presses less Ctrl+F11 presses
+    bool recipeWanted = false;  // Ctrl+F6 was pressed
+    bool resized = false;
+  };
+  Input readInput();
+  // Shows the text screen, and `status` on the line below it when the terminal has one; `whole`
+  // first clears the terminal (after a resize or a change of the column count, or after a
+  // picture).
+  void draw(const ScreenState& state, const std::string& status, bool whole);
+  // The terminal's size in character cells.
+  int columns() const;
+  int rows() const;
+  // Clears the terminal, pictures too, and shows `status` on its last line.
+  void clearForPictures(const std::string& status);
+  // Shows `status` on the terminal's last line, which pictures leave free.
+  void drawStatusBelowPictures(const std::string& status);
+  // Sends `bytes` (a picture) to the terminal after everything curses has sent.
+  void write(std::string_view bytes);
+
+ private:
+  CursesTerminal() = default;
+
+  std::FILE* input_ = nullptr;
+  std::FILE* output_ = nullptr;
+  SCREEN* screen_ = nullptr;
+  CursesColours colours_;
+};
+
+}  // namespace pluvaro

@@ -1,0 +1,15 @@
+#pragma once
+// Asking the terminal what it can do, before curses takes it over.
+#include <chrono>
+
+#include "platform/devices/terminal/terminal_abilities.hpp"
+
+namespace pluvaro {
+
+// Sends the questions to the terminal on `tty` (open for reading and writing) and reads its
+// answers for up to `timeout`, with echo and line editing off meanwhile; the terminal's settings
+// are restored afterwards. A cell size the terminal did not tell is taken from the window size
+// the kernel knows, when that has pixels.
+TerminalAbilities askTerminal(int tty, std::chrono::milliseconds timeout);
+
+}  // namespace pluvaro

@@ -1,0 +1,91 @@
+#include "platform/shared/pacing/emulated_pc.hpp"
+
+#include <algorithm>
+
+namespace pluvaro {
+namespace {
+
+constexpr std::uint64_t nanosPerSecond = 1'000'000'000;
+// The fastest step looks in at the host about this often.
+constexpr std::uint64_t fastestBoundaryNanos = 1'000'000;
+constexpr std::uint64_t maxChargesPerBoundary = std::uint64_t{1} << 24;
+
+}  // namespace
+
+EmulatedPc::EmulatedPc(WallClock& wall, std::uint64_t framePeriodNanos)
+    : wall_(wall), framePeriod_(framePeriodNanos) {}
+
+void EmulatedPc::start() {
+  wallOrigin_ = wall_.nowNanos();
+  lastBoundaryWall_ = secondStartWall_ = wallOrigin_;
+  position_ = positionAtLastBoundary_ = 0;
+  chargesThisSecond_ = 0;
+  reached_ = 0;
+  setSpeed(speed_);
+}
+
+std::uint64_t EmulatedPc::nowNanos() const {
+  if (!speed_.fastest()) return position_;
+  return wall_.nowNanos() - wallOrigin_;
+}
+
+void EmulatedPc::setSpeed(PcSpeed speed) {
+  const std::uint64_t now = nowNanos();
+  const std::uint64_t wallNow = wall_.nowNanos();
+  // The speed reached is measured afresh at the new speed.
+  chargesThisSecond_ = 0;
+  secondStartWall_ = wallNow;
+  reached_ = 0;
+  speed_ = speed;
+  // The emulated clock goes on from where it stood: a paced clock that was ahead of the wall
+  // clock stays ahead, so that it never goes back.
+  wallOrigin_ = wallNow - std::min(now, wallNow);
+  position_ = speed_.fastest() ? 0 : now;
+  cost_ = speed_.fastest() ? 1 : speed_.costNanos();
+  positionAtLastBoundary_ = position_;
+  setNextBoundary();
+}
+
+void EmulatedPc::setNextBoundary() {
+  nextBoundary_ = position_ + (speed_.fastest() ? chargesPerBoundary_ : framePeriod_);
+}
+
+void EmulatedPc::countCharges(std::uint64_t wallNow) {
+  chargesThisSecond_ += (position_ - positionAtLastBoundary_) / cost_;
+  positionAtLastBoundary_ = position_;
+  const std::uint64_t elapsed = wallNow - secondStartWall_;
+  if (elapsed >= nanosPerSecond) {
+    reached_ = static_cast<double>(chargesThisSecond_) * 1e6 / static_cast<double>(elapsed);
+    chargesThisSecond_ = 0;
+    secondStartWall_ = wallNow;
+  }
+}
+
+std::optional<ClockJump> EmulatedPc::pace() {
+  const std::uint64_t wallNow = wall_.nowNanos();
+  countCharges(wallNow);
+  std::optional<ClockJump> jump;
+  if (speed_.fastest()) {
+    // Keep the boundaries about a millisecond of wall time apart.
+    const std::uint64_t interval = wallNow - lastBoundaryWall_;
+    if (interval < fastestBoundaryNanos / 2 && chargesPerBoundary_ < maxChargesPerBoundary) {
+      chargesPerBoundary_ *= 2;
+    } else if (interval > fastestBoundaryNanos * 2 && chargesPerBoundary_ > 1) {
+      chargesPerBoundary_ /= 2;
+    }
+  } else {
+    const std::uint64_t wallElapsed = wallNow - wallOrigin_;
+    if (position_ > wallElapsed) {
+      wall_.sleepForNanos(position_ - wallElapsed);
+    } else if (wallElapsed - position_ > debtCapNanos) {
+      jump = ClockJump{position_, wallElapsed - position_};
+      position_ = wallElapsed;
+      positionAtLastBoundary_ = position_;
+    }
+  }
+  lastBoundaryWall_ = wallNow;
+  setNextBoundary();
+  return jump;
+}
+
+}  // namespace pluvaro

@@ -1,0 +1,95 @@
+#pragma once
+// What a paced host's session did to the emulated PC, written down so that the simulated PC can
+// run it again: the time of day at the start, the cost at the start, every key typed (with the
+// emulated moment of the key poll that receives it), every change of speed and every jump of the
+// clock, and the settings file the program found at the start.
+//
+// The record is bounded: a session may run for weeks, and its jumps alone (a machine that cannot
+// keep up drops a debt up to four times a second) would grow it without limit. It keeps at most
+// `maxEvents` keys, changes and jumps together, 16 bytes each (with the vectors' spare room at
+// most 512 KiB); a session that outgrows that
+// stops being recorded and is marked incomplete, since a recipe that left events out would draw
+// another picture. A recipe of that many events would also be a command line near the system's
+// limit on arguments.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/shared/pacing/emulated_pc.hpp"
+#include "platform/shared/pacing/pc_speed.hpp"
+#include "services/keys.hpp"
+
+namespace pluvaro {
+
+// A key typed for the program, with the emulated moment of the poll that receives it.
+struct RecordedKey {
+  std::uint64_t atNanos = 0;
+  KeyText key;
+  friend constexpr bool operator==(const RecordedKey&, const RecordedKey&) = default;
+};
+
+// The settings file as the program found it at the start.
+struct StartupSettings {
+  std::optional<std::string> bytes;  // nothing: there was no such file
+  bool readOnly = false;             // it could be read but not written
+  std::string unreadable;            // why it exists but could not be read; empty when it could
+};
+
+class SessionRecord {
+ public:
+  static constexpr std::size_t maxEvents = 16'384;
+
+  void start(std::uint64_t startOfDayMicros, std::uint64_t costNanos);
+  void setStartupSettings(StartupSettings settings) { settings_ = std::move(settings); }
+
+  // A key typed for the program; its moment is given by the next stampKeys.
+  void keyTyped(KeyText key);
+  // The keys typed since the last stamp are received by the poll at `atNanos`.
+  void stampKeys(std::uint64_t atNanos);
+  // The speed changed: from `change.atNanos` on each charge costs `change.costNanos`; 0 for the
+  // fastest step, whose cost is settled when it ends (settleFastest). Changes at one moment
+  // leave the last.
+  void costChanged(CostChange change);
+  // The fastest step, entered at the last change, has run `charges` charges up to `nowNanos`:
+  // its cost becomes their average duration, with which the simulated PC comes near it.
+  void settleFastest(std::uint64_t nowNanos, std::uint64_t charges);
+  void jumped(ClockJump jump);
+
+  std::uint64_t startOfDayMicros() const { return startOfDayMicros_; }
+  std::uint64_t startCostNanos() const { return startCostNanos_; }
+  const StartupSettings& startupSettings() const { return settings_; }
+  const std::vector<RecordedKey>& keys() const { return keys_; }
+  const std::vector<CostChange>& costChanges() const { return costChanges_; }
+  const std::vector<ClockJump>& jumps() const { return jumps_; }
+  // The moment the session first went to the fastest step, from which it is approximate.
+  std::optional<std::uint64_t> fastestFromNanos() const { return fastestFrom_; }
+  // False once the session outgrew the record.
+  bool complete() const { return complete_; }
+
+ private:
+  bool roomForOneMore();
+
+  std::uint64_t startOfDayMicros_ = 0;
+  std::uint64_t startCostNanos_ = defaultCostNanos;
+  StartupSettings settings_;
+  std::vector<RecordedKey> keys_;
+  std::size_t unstampedKeys_ = 0;  // the last ones of keys_
+  std::vector<CostChange> costChanges_;
+  std::vector<ClockJump> jumps_;
+  std::optional<std::uint64_t> fastestFrom_;
+  bool complete_ = true;
+};
+
+// The recipe of the screen at a moment: the session up to then, and where the simulated PC is to
+// take its picture and stop.
+struct SessionRecipe {
+  SessionRecord record;
+  std::uint64_t shotAtNanos = 0;  // the moment of the last key poll or clock reading
+  std::uint64_t untilNanos = 0;   // the next one: just after the shot
+  bool graphics = true;           // the display showed every graphics mode (else none)
+  bool someGraphicsOnly = false;  // it showed some but not all, which the replay cannot
+};
+
+}  // namespace pluvaro

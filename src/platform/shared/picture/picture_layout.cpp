@@ -1,0 +1,26 @@
+#include "platform/shared/picture/picture_layout.hpp"
+
+#include <algorithm>
+
+namespace pluvaro {
+
+PictureLayout layoutPicture(int sourceWidth, int sourceHeight, int drawableWidth,
+                            int drawableHeight) {
+  PictureLayout layout;
+  drawableWidth = std::max(drawableWidth, 1);
+  drawableHeight = std::max(drawableHeight, 1);
+  if (static_cast<long>(drawableWidth) * 3 <= static_cast<long>(drawableHeight) * 4) {
+    layout.width = drawableWidth;
+    layout.height = std::max(drawableWidth * 3 / 4, 1);
+  } else {
+    layout.height = drawableHeight;
+    layout.width = std::max(drawableHeight * 4 / 3, 1);
+  }
+  layout.x = (drawableWidth - layout.width) / 2;
+  layout.y = (drawableHeight - layout.height) / 2;
+  layout.prescaleX = std::max(layout.width / std::max(sourceWidth, 1), 1);
+  layout.prescaleY = std::max(layout.height / std::max(sourceHeight, 1), 1);
+  return layout;
+}
+
+}  // namespace pluvaro

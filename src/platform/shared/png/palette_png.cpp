@@ -1,0 +1,176 @@
+// libpng reports errors by longjmp from its error callback. Each step that can raise one runs in
+// a function that owns no C++ object (so the jump skips no destructor) and sets its own jump
+// point; the callers own the file, the buffers and the libpng structures.
+#include "platform/shared/png/palette_png.hpp"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace pluvaro {
+namespace {
+
+constexpr png_uint_32 maxSide = 4096;
+
+struct ErrorSink {
+  char message[200] = "";
+};
+
+void onPngError(png_structp png, png_const_charp text) {
+  auto* sink = static_cast<ErrorSink*>(png_get_error_ptr(png));
+  std::snprintf(sink->message, sizeof sink->message, "%s", text);
+  png_longjmp(png, 1);
+}
+
+void onPngWarning(png_structp, png_const_charp) {}
+
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using File = std::unique_ptr<std::FILE, FileCloser>;
+
+bool writeSteps(png_structp png, png_infop info, std::FILE* file, png_uint_32 width,
+                png_uint_32 height, const png_color* colours, int colourCount, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours, colourCount);
+  png_write_info(png, info);
+  png_write_image(png, rows);
+  png_write_end(png, nullptr);
+  return true;
+}
+
+struct Header {
+  png_uint_32 width = 0, height = 0;
+  int colourType = 0;
+  png_color colours[256] = {};
+  int colourCount = 0;
+};
+
+bool readHeaderSteps(png_structp png, png_infop info, std::FILE* file, Header* header) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_set_user_limits(png, maxSide, maxSide);
+  png_read_info(png, info);
+  int bitDepth = 0;
+  png_get_IHDR(png, info, &header->width, &header->height, &bitDepth, &header->colourType, nullptr,
+               nullptr, nullptr);
+  if (header->colourType != PNG_COLOR_TYPE_PALETTE) return true;
+  png_colorp colours = nullptr;
+  if (png_get_PLTE(png, info, &colours, &header->colourCount) != 0) {
+    for (int i = 0; i < header->colourCount && i < 256; ++i) header->colours[i] = colours[i];
+  }
+  if (bitDepth < 8) png_set_packing(png);
+  png_read_update_info(png, info);
+  return true;
+}
+
+bool readImageSteps(png_structp png, png_infop info, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  png_read_end(png, info);
+  return true;
+}
+
+std::vector<png_bytep> rowPointers(std::uint8_t* pixels, int width, int height) {
+  std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = pixels + y * width;
+  return rows;
+}
+
+std::string pathText(const std::filesystem::path& path) {
+  return path.string();
+}
+
+}  // namespace
+
+PngStatus writePalettePng(const std::filesystem::path& path, int width, int height,
+                          std::span<const std::uint8_t> indices, std::span<const Rgb> palette) {
+  const std::string name = pathText(path);
+  if (width <= 0 || height <= 0 || width > static_cast<int>(maxSide) ||
+      height > static_cast<int>(maxSide)) {
+    return {false, name + ": picture size out of range"};
+  }
+  if (indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
+    return {false, name + ": pixel count does not match the picture size"};
+  }
+  if (palette.empty() || palette.size() > 256) return {false, name + ": palette of 1 to 256"};
+  for (const std::uint8_t index : indices) {
+    if (index >= palette.size()) return {false, name + ": colour number beyond the palette"};
+  }
+
+  std::vector<png_color> colours;
+  for (const Rgb& rgb : palette) colours.push_back(png_color{rgb.red, rgb.green, rgb.blue});
+  // libpng takes the rows as non-const pointers but only reads them when writing.
+  std::vector<png_bytep> rows =
+      rowPointers(const_cast<std::uint8_t*>(indices.data()), width, height);
+
+  File file(std::fopen(name.c_str(), "wb"));
+  if (!file) return {false, name + ": cannot create the file: " + std::strerror(errno)};
+  ErrorSink sink;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  bool written =
+      info != nullptr && writeSteps(png, info, file.get(), static_cast<png_uint_32>(width),
+                                    static_cast<png_uint_32>(height), colours.data(),
+                                    static_cast<int>(colours.size()), rows.data());
+  png_destroy_write_struct(&png, &info);
+  written = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0 && written;
+  written = std::fclose(file.release()) == 0 && written;
+  if (!written) {
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    return {false, name + ": " + (sink.message[0] != '\0' ? sink.message : "cannot write")};
+  }
+  return {};
+}
+
+PngStatus writePalettePng(const std::filesystem::path& path, const PalettePicture& picture) {
+  const auto count = static_cast<std::size_t>(std::clamp(picture.paletteSize, 0, 256));
+  return writePalettePng(path, picture.width, picture.height, picture.indices,
+                         std::span<const Rgb>(picture.palette.data(), count));
+}
+
+PngReading readPalettePng(const std::filesystem::path& path) {
+  const std::string name = pathText(path);
+  File file(std::fopen(name.c_str(), "rb"));
+  if (!file) return {std::nullopt, name + ": cannot open the file"};
+  ErrorSink sink;
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  auto header = std::make_unique<Header>();
+  PngReading reading;
+  if (info == nullptr || !readHeaderSteps(png, info, file.get(), header.get())) {
+    reading.message = name + ": " + (sink.message[0] != '\0' ? sink.message : "not a PNG");
+  } else if (header->colourType != PNG_COLOR_TYPE_PALETTE) {
+    reading.message = name + ": not a palette picture";
+  } else {
+    PalettePicture picture;
+    picture.width = static_cast<int>(header->width);
+    picture.height = static_cast<int>(header->height);
+    picture.indices.resize(static_cast<std::size_t>(picture.width) * picture.height);
+    std::vector<png_bytep> rows =
+        rowPointers(picture.indices.data(), picture.width, picture.height);
+    picture.paletteSize = header->colourCount;
+    for (int i = 0; i < header->colourCount; ++i) {
+      const png_color& colour = header->colours[i];
+      picture.palette[static_cast<std::size_t>(i)] = Rgb{colour.red, colour.green, colour.blue};
+    }
+    if (readImageSteps(png, info, rows.data())) {
+      reading.picture = std::move(picture);
+    } else {
+      reading.message = name + ": " + sink.message;
+    }
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return reading;
+}
+
+}  // namespace pluvaro

@@ -1,0 +1,109 @@
+#include "platform/shared/recipe/kept_recipe.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include "platform/shared/png/kept_picture.hpp"
+#include "platform/shared/recipe/recipe_script.hpp"
+
+namespace pluvaro {
+namespace {
+
+// A settings file beyond this size is not copied into a recipe; the program reads its first 28
+// bytes only.
+constexpr std::size_t maxSettingsBytes = 65'536;
+
+// Writes `text` to `file` with the mode `mode` (less the umask); the reason when it cannot.
+std::string writeFile(const std::filesystem::path& file, const std::string& text, mode_t mode) {
+  const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (descriptor < 0) return file.string() + ": " + std::strerror(errno);
+  std::size_t written = 0;
+  while (written < text.size()) {
+    const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count <= 0) {
+      std::string failure = file.string() + ": " + std::strerror(errno);
+      close(descriptor);
+      return failure;
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  if (close(descriptor) != 0) return file.string() + ": " + std::strerror(errno);
+  return {};
+}
+
+}  // namespace
+
+StartupSettings captureStartupSettings(const std::filesystem::path& file) {
+  StartupSettings settings;
+  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) {
+    if (errno != ENOENT) settings.unreadable = std::strerror(errno);
+    return settings;
+  }
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t count = read(descriptor, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      settings.unreadable = std::strerror(errno);
+      break;
+    }
+    if (count == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+    if (bytes.size() > maxSettingsBytes) {
+      settings.unreadable = "larger than " + std::to_string(maxSettingsBytes) + " bytes";
+      break;
+    }
+  }
+  close(descriptor);
+  if (settings.unreadable.empty()) {
+    settings.bytes = std::move(bytes);
+    settings.readOnly = access(file.c_str(), W_OK) != 0;
+  }
+  return settings;
+}
+
+std::optional<std::string> simulatorBesideThisProgram() {
+  std::error_code error;
+  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) return std::nullopt;
+  const std::filesystem::path simulator = self.parent_path() / "pluvaro-sim";
+  if (access(simulator.c_str(), X_OK) != 0) return std::nullopt;
+  return simulator.string();
+}
+
+KeptRecipe keepPictureAndRecipe(const Screen& screen, const SessionRecipe& recipe,
+                                const std::filesystem::path& folder, const std::string& stem) {
+  const KeptPicture picture = keepPicture(screen, folder, stem);
+  if (picture.file.empty()) return KeptRecipe{{}, {}, picture.failure};
+  if (!recipe.record.complete()) {
+    return KeptRecipe{picture.file,
+                      {},
+                      "no recipe: the session has more than " +
+                          std::to_string(SessionRecord::maxEvents) +
+                          " keys, changes of speed and clock jumps"};
+  }
+  const std::filesystem::path script = folder / (stem + ".sh");
+  const std::string text =
+      recipeScript(recipe, picture.file.filename().string(), simulatorBesideThisProgram());
+  if (std::string failure = writeFile(script, text, 0755); !failure.empty()) {
+    return KeptRecipe{picture.file, {}, "could not save the recipe: " + failure};
+  }
+  return KeptRecipe{picture.file, script, {}};
+}
+
+std::string keptRecipeMessage(const KeptRecipe& kept) {
+  if (kept.picture.empty()) return "could not save: " + kept.failure;
+  if (kept.script.empty()) {
+    return "saved " + kept.picture.filename().string() + ", " + kept.failure;
+  }
+  return "saved " + kept.picture.filename().string() + " and " + kept.script.filename().string();
+}
+
+}  // namespace pluvaro

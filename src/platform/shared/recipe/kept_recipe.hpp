@@ -1,0 +1,33 @@
+#pragma once
+// Ctrl+F6: the picture kept as Ctrl+F5 keeps it, and beside it its recipe,
+// `pluvaro-YYYYMMDD-HHMMSS.sh`, which draws the same screen again in pluvaro-sim. Also where the
+// recipe's ingredients come from: the settings file as the program found it at the start, and the
+// pluvaro-sim installed beside this program.
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/shared/pacing/session_record.hpp"
+#include "services/screen.hpp"
+
+namespace pluvaro {
+
+// Reads `file` as the program is about to find it.
+StartupSettings captureStartupSettings(const std::filesystem::path& file);
+
+// pluvaro-sim in the directory of the running executable, when it is there and executable.
+std::optional<std::string> simulatorBesideThisProgram();
+
+struct KeptRecipe {
+  std::filesystem::path picture, script;  // where they were written; empty when they were not
+  std::string failure;                    // why one of them was not
+};
+
+// Writes the screen to `folder`/`stem`.png and the recipe to `folder`/`stem`.sh (executable).
+KeptRecipe keepPictureAndRecipe(const Screen& screen, const SessionRecipe& recipe,
+                                const std::filesystem::path& folder, const std::string& stem);
+
+// What the host tells the user: "saved pluvaro-....png and pluvaro-....sh", or why not.
+std::string keptRecipeMessage(const KeptRecipe& kept);
+
+}  // namespace pluvaro

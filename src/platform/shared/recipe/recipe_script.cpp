@@ -1,0 +1,167 @@
+#include "platform/shared/recipe/recipe_script.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "platform/sim/script_values.hpp"
+
+namespace pluvaro {
+namespace {
+
+// The settings file that the program reads and writes in its current directory (the program's
+// configFileName; the platform code sees none of the program's own headers).
+constexpr const char* settingsFile = "pluvaro.cfg";
+
+bool plainInShell(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("_./:=@%+,-").find(c) != std::string_view::npos;
+}
+
+bool printableAscii(std::uint8_t code) {
+  return code >= ' ' && code <= '~';
+}
+
+// One option of the command line with the moment it concerns, to list them in time order.
+struct TimedOption {
+  std::uint64_t atNanos;
+  std::string text;
+};
+
+// The keys as --key options, runs of printable characters typed at one moment as --type.
+void addKeys(const std::vector<RecordedKey>& keys, std::vector<TimedOption>& options) {
+  for (std::size_t i = 0; i < keys.size();) {
+    const std::uint64_t at = keys[i].atNanos;
+    const std::string time = scriptSecondsText(at);
+    std::string typed;
+    std::size_t next = i;
+    while (next < keys.size() && keys[next].atNanos == at && keys[next].key.isCharacter() &&
+           printableAscii(keys[next].key[0])) {
+      typed += static_cast<char>(keys[next].key[0]);
+      ++next;
+    }
+    if (typed.size() > 1) {
+      options.push_back({at, "--type " + shellWord(time + "=" + typed)});
+      i = next;
+    } else {
+      options.push_back({at, "--key " + shellWord(time + "=" + keyName(keys[i].key))});
+      ++i;
+    }
+  }
+}
+
+std::string settingsLines(const StartupSettings& settings, bool& approximate) {
+  std::string lines;
+  if (!settings.unreadable.empty()) {
+    approximate = true;
+    return "# Pluvaro could not read its pluvaro.cfg at the start (" + settings.unreadable +
+           "),\n# so this recipe cannot recreate it: pluvaro-sim creates it with the defaults.\n";
+  }
+  if (!settings.bytes) {
+    return "# There was no pluvaro.cfg at the start: pluvaro-sim creates it with the defaults,\n"
+           "# as Pluvaro did.\n";
+  }
+  lines = "# pluvaro.cfg as Pluvaro found it at the start (" +
+          std::to_string(settings.bytes->size()) + " bytes).\nprintf " +
+          printfFormatOf(*settings.bytes) + " >" + settingsFile + "\n";
+  if (settings.readOnly) {
+    lines += "# It could not be written to.\nchmod a-w " + std::string(settingsFile) + "\n";
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string printfFormatOf(const std::string& bytes) {
+  static constexpr char digits[] = "01234567";
+  std::string format = "'";
+  for (const char c : bytes) {
+    const auto code = static_cast<std::uint8_t>(c);
+    if (printableAscii(code) && c != '\\' && c != '\'' && c != '%') {
+      format += c;
+    } else {
+      format += '\\';
+      format += digits[code >> 6];
+      format += digits[(code >> 3) & 7];
+      format += digits[code & 7];
+    }
+  }
+  return format + "'";
+}
+
+std::string shellWord(const std::string& word) {
+  if (!word.empty() && std::all_of(word.begin(), word.end(), plainInShell)) return word;
+  std::string quoted = "'";
+  for (const char c : word) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+std::string recipeScript(const SessionRecipe& recipe, const std::string& pictureName,
+                         const std::optional<std::string>& simulator) {
+  const SessionRecord& record = recipe.record;
+  bool approximate = false;
+  std::string script =
+      "#!/bin/sh\n"
+      "# The recipe of " +
+      pictureName +
+      ": pluvaro-sim draws that screen again, as Pluvaro\n"
+      "# showed it when Ctrl+F6 was pressed. Run it in an empty directory: it writes pluvaro.cfg\n"
+      "# there as Pluvaro found it at the start, then the picture; the settings saved during the\n"
+      "# session are saved again by the same keys.\n"
+      "set -e\n"
+      "if [ -e " +
+      std::string(settingsFile) + " ] || [ -L " + settingsFile +
+      " ]; then\n"
+      "  echo \"$0: there is a " +
+      settingsFile +
+      " here already; run this recipe in an empty "
+      "directory\" >&2\n"
+      "  exit 1\n"
+      "fi\n";
+  script += settingsLines(record.startupSettings(), approximate);
+
+  if (const std::optional<std::uint64_t> from = record.fastestFromNanos()) {
+    approximate = true;
+    script += "# From " + scriptSecondsText(*from) +
+              " s on the session ran at the fastest step, on the wall clock: from there\n"
+              "# on this recipe is approximate (that step is replayed at its average speed).\n";
+  }
+  if (recipe.someGraphicsOnly) {
+    approximate = true;
+    script += "# The display showed some of the graphics modes only; the replay's shows none.\n";
+  }
+  if (approximate) script += "# The picture may differ from " + pictureName + ".\n";
+
+  std::vector<TimedOption> options;
+  addKeys(record.keys(), options);
+  for (const CostChange& change : record.costChanges()) {
+    options.push_back({change.atNanos, "--cost-us " + scriptSecondsText(change.atNanos) + "=" +
+                                           scriptCostText(change.costNanos)});
+  }
+  for (const ClockJump& jump : record.jumps()) {
+    options.push_back({jump.atNanos, "--jump " + scriptSecondsText(jump.atNanos) + "=" +
+                                         scriptSecondsText(jump.byNanos)});
+  }
+  std::stable_sort(options.begin(), options.end(), [](const TimedOption& a, const TimedOption& b) {
+    return a.atNanos < b.atNanos;
+  });
+
+  script += "sim=" + shellWord(simulator.value_or("pluvaro-sim")) + "\n";
+  if (simulator) script += "[ -x \"$sim\" ] || sim=pluvaro-sim\n";
+  script += "exec \"$sim\" --start " + timeOfDayText(record.startOfDayMicros()) + " --cost-us " +
+            scriptCostText(record.startCostNanos());
+  if (!recipe.graphics) script += " --no-graphics";
+  script += " \\\n";
+  for (const TimedOption& option : options) script += "  " + option.text + " \\\n";
+  script += "  --shot " + shellWord(scriptSecondsText(recipe.shotAtNanos) + "=" + pictureName) +
+            " --until " + scriptSecondsText(recipe.untilNanos) + "\n";
+  return script;
+}
+
+}  // namespace pluvaro

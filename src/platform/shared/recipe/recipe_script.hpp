@@ -1,0 +1,24 @@
+#pragma once
+// The recipe of a picture: a short POSIX shell script that recreates the settings file the
+// program found at the start and runs pluvaro-sim so that it draws the same screen.
+#include <optional>
+#include <string>
+
+#include "platform/shared/pacing/session_record.hpp"
+
+namespace pluvaro {
+
+// The script for `recipe`, whose picture is written as `pictureName` in the directory the
+// script runs in. pluvaro-sim is `simulator` when that is executable, else the one on PATH.
+std::string recipeScript(const SessionRecipe& recipe, const std::string& pictureName,
+                         const std::optional<std::string>& simulator);
+
+// `bytes` as the format of printf(1) in single quotes: printable ASCII as itself, every other
+// byte (and \, ', %) as a three-digit octal escape.
+std::string printfFormatOf(const std::string& bytes);
+
+// `word` as one word for the shell: as it is when it holds no character the shell treats
+// specially, else in single quotes.
+std::string shellWord(const std::string& word);
+
+}  // namespace pluvaro

@@ -1,0 +1,128 @@
+// The saver's command line, its window ids and the home of its settings.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+
+#include "platform/devices/saver/saver_options.hpp"
+#include "platform/devices/saver/settings_home.hpp"
+#include "support/sim_run.hpp"
+
+namespace pluvaro {
+namespace {
+
+using Target = SaverOptions::Target;
+
+TEST(WindowIdTest, ReadsHexadecimalAndDecimalIdsAndRefusesTheRest) {
+  struct Case {
+    const char* text;
+    std::optional<std::uint32_t> id;
+  };
+  const Case cases[] = {
+      {"0x60000C", 0x60000C},
+      {"0X1a", 0x1A},
+      {"6291468", 6291468},
+      {"0x1FFFFFFF", 0x1FFFFFFF},
+      {"0x20000000", {}},
+      {"0", {}},
+      {"0x0", {}},
+      {"0x", {}},
+      {"", {}},
+      {"12abc", {}},
+      {"-5", {}},
+      {" 12", {}},
+      {"0x12 ", {}},
+      {"99999999999999999999", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(parseWindowId(c.text), c.id) << c.text;
+}
+
+TEST(SaverOptionsTest, TheOptionsWindowComesBeforeTheVariablesAndBothBeforeRoot) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    const char* variable;
+    Target target;
+    std::uint32_t id;
+  };
+  const Case cases[] = {
+      {{}, nullptr, Target::OwnWindow, 0},
+      {{}, "", Target::OwnWindow, 0},
+      {{"--root"}, nullptr, Target::Root, 0},
+      {{"-root"}, nullptr, Target::Root, 0},
+      {{"-root"}, "0x400001", Target::GivenWindow, 0x400001},
+      {{}, "4194305", Target::GivenWindow, 4194305},
+      {{"--window-id", "0x500002"}, "0x400001", Target::GivenWindow, 0x500002},
+      {{"-window-id", "77", "-root"}, nullptr, Target::GivenWindow, 77},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    const std::optional<SaverOptions> options = parseSaverOptions(c.arguments, c.variable, why);
+    ASSERT_TRUE(options) << why;
+    EXPECT_EQ(options->target, c.target);
+    EXPECT_EQ(options->windowId, c.id);
+  }
+}
+
+TEST(SaverOptionsTest, RefusesUnknownOptionsMissingValuesAndBadIds) {
+  struct Case {
+    std::vector<std::string_view> arguments;
+    const char* variable;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {{"--fullscreen"}, nullptr, "unknown option --fullscreen"},
+      {{"---root"}, nullptr, "unknown option ---root"},
+      {{"root"}, nullptr, "unknown option root"},
+      {{"--window-id"}, nullptr, "--window-id needs a value"},
+      {{"--speed"}, nullptr, "--speed needs a value"},
+      {{"--window-id", "window"}, nullptr, "not a window id: window"},
+      {{"--root"}, "0xZZ", "XSCREENSAVER_WINDOW is not a window id: 0xZZ"},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    EXPECT_FALSE(parseSaverOptions(c.arguments, c.variable, why));
+    EXPECT_EQ(why, c.reason);
+  }
+}
+
+TEST(SaverOptionsTest, ReadsTheSpeedAsStepsOfTheLadderAndTheHelpRequest) {
+  const std::pair<const char*, std::optional<int>> speeds[] = {
+      {"1/8", -3}, {"1/2", -1},  {"1", 0},  {"2", 1},  {"64", 6}, {"fastest", 7},
+      {"128", {}}, {"1/16", {}}, {"0", {}}, {"3", {}}, {"", {}},  {"Fastest", {}}};
+  for (const auto& [text, steps] : speeds) EXPECT_EQ(parseSpeedSteps(text), steps) << text;
+
+  std::string why;
+  const std::optional<SaverOptions> options =
+      parseSaverOptions({"-speed", "4", "--help"}, nullptr, why);
+  ASSERT_TRUE(options) << why;
+  EXPECT_EQ(options->speedSteps, 2);
+  EXPECT_TRUE(options->help);
+  EXPECT_FALSE(parseSaverOptions({"--speed", "3"}, nullptr, why));
+  EXPECT_EQ(why, "not a speed: 3 (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)");
+}
+
+// xscreensaver's settings offer the speeds of pluvaro.xml: every one of the ladder, each accepted.
+TEST(SaverOptionsTest, TheXscreensaverSettingsOfferEverySpeed) {
+  const std::string xml = testing::readFileBytes(PLUVARO_SOURCE_DIR "/packaging/saver/pluvaro.xml");
+  const std::regex speedOption(R"re(arg-set="--speed ([^"]*)")re");
+  std::set<int> offered{0};  // the option without arg-set is the default
+  for (std::sregex_iterator it(xml.begin(), xml.end(), speedOption), end; it != end; ++it) {
+    const std::optional<int> steps = parseSpeedSteps((*it)[1].str());
+    ASSERT_TRUE(steps) << (*it)[1];
+    offered.insert(*steps);
+  }
+  EXPECT_EQ(offered, (std::set<int>{-3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7}));
+  EXPECT_NE(xml.find(R"(<command arg="--root"/>)"), std::string::npos);
+}
+
+TEST(SettingsHomeTest, FollowsXdgConfigHomeWhenAbsoluteElseHome) {
+  EXPECT_EQ(settingsHome("/x/cfg", "/home/u"), std::filesystem::path("/x/cfg/pluvaro"));
+  EXPECT_EQ(settingsHome("relative", "/home/u"), std::filesystem::path("/home/u/.config/pluvaro"));
+  EXPECT_EQ(settingsHome("", "/home/u"), std::filesystem::path("/home/u/.config/pluvaro"));
+  EXPECT_EQ(settingsHome(nullptr, "/home/u"), std::filesystem::path("/home/u/.config/pluvaro"));
+  EXPECT_EQ(settingsHome(nullptr, nullptr), std::nullopt);
+  EXPECT_EQ(settingsHome(nullptr, ""), std::nullopt);
+}
+
+}  // namespace
+}  // namespace pluvaro

@@ -1,0 +1,33 @@
+// The one key the saver types: after the first three seconds of an unchanged screen, once.
+#include <gtest/gtest.h>
+
+#include "platform/devices/saver/still_screen_key.hpp"
+
+namespace pluvaro {
+namespace {
+
+constexpr std::uint64_t second = 1'000'000'000;
+
+TEST(StillScreenKeyTest, TypesASpaceOnceAfterThreeStillSeconds) {
+  StillScreenKey key;
+  EXPECT_FALSE(key.update(true, 0));
+  // Changes keep putting it off.
+  EXPECT_FALSE(key.update(false, 2 * second));
+  EXPECT_FALSE(key.update(true, 2 * second + 1));
+  EXPECT_FALSE(key.update(false, 5 * second));
+  EXPECT_EQ(key.update(false, 5 * second + 1), KeyText::character(' '));
+  // Never again, however long the screen stands still after that.
+  EXPECT_FALSE(key.update(false, 9 * second));
+  EXPECT_FALSE(key.update(true, 10 * second));
+  EXPECT_FALSE(key.update(false, 100 * second));
+}
+
+TEST(StillScreenKeyTest, CountsTheStillnessFromTheFirstLook) {
+  StillScreenKey key;
+  EXPECT_FALSE(key.update(false, 50 * second));
+  EXPECT_FALSE(key.update(false, 53 * second - 1));
+  EXPECT_EQ(key.update(false, 53 * second), KeyText::character(' '));
+}
+
+}  // namespace
+}  // namespace pluvaro

@@ -1,0 +1,155 @@
+// pluvaro-saver in windows that the test makes on a virtual X display, handed over as the
+// screen-saver systems do: through XSCREENSAVER_WINDOW and through --window-id.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "support/child_process.hpp"
+#include "support/config_bytes.hpp"
+#include "support/host_window.hpp"
+#include "support/sim_run.hpp"
+#include "support/xvfb_display.hpp"
+
+namespace pluvaro::testing {
+namespace {
+
+// Mode 7 with twenty fields of grain up to 10: the picture covers its area within seconds.
+const std::string busyConfig = quietConfigFile(" 7", " 20", " 10");
+
+class SaverWindowTest : public ::testing::Test {
+ protected:
+  // Starts pluvaro-saver with `arguments`, XSCREENSAVER_WINDOW set to `variable` (unless empty)
+  // and its settings home in a directory of its own holding `config` (unless empty).
+  std::unique_ptr<ChildProcess> startSaver(const std::vector<std::string>& arguments,
+                                           const std::string& variable, const std::string& config,
+                                           const std::string& name) {
+    std::filesystem::create_directories(scratch / name / "pluvaro");
+    if (!config.empty()) writeFileBytes(scratch / name / "pluvaro" / "pluvaro.cfg", config);
+    ChildOptions options;
+    options.setEnvironment = {display.environment(), withoutLeakCheck(),
+                              "XDG_CONFIG_HOME=" + (scratch / name).string()};
+    if (variable.empty()) {
+      options.unsetEnvironment = {"XSCREENSAVER_WINDOW"};
+    } else {
+      options.setEnvironment.push_back("XSCREENSAVER_WINDOW=" + variable);
+    }
+    options.standardError = scratch / (name + ".err");
+    std::vector<std::string> command{PLUVARO_SAVER_PATH};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return std::make_unique<ChildProcess>(command, options);
+  }
+
+  std::string errors(const std::string& name) { return readFileBytes(scratch / (name + ".err")); }
+
+  // Waits for a picture that lies within `area` and spans at least nine tenths of it both ways.
+  bool pictureFills(const Box& area, Box& seen) {
+    return eventually([&] {
+      const std::optional<Screenshot> shot = display.screenshot();
+      if (!shot) return false;
+      seen = Box{shot->width, shot->height, -1, -1};
+      for (int y = area.top; y <= area.bottom; ++y) {
+        for (int x = area.left; x <= area.right; ++x) {
+          if (shot->at(x, y) == Colour{}) continue;
+          seen.left = std::min(seen.left, x), seen.right = std::max(seen.right, x);
+          seen.top = std::min(seen.top, y), seen.bottom = std::max(seen.bottom, y);
+        }
+      }
+      // Nothing lit outside the area, so the picture is not still at an old place.
+      if (nonBlackBox(*shot) != seen) return false;
+      return seen.right >= seen.left && seen.width() * 10 >= area.width() * 9 &&
+             seen.height() * 10 >= area.height() * 9;
+    });
+  }
+
+  XvfbDisplay display;
+  TempDir scratch;
+};
+
+std::string hex(unsigned long id) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%lX", id);
+  return text;
+}
+
+TEST_F(SaverWindowTest, DrawsIntoTheVariablesWindowFollowsItsSizeAndEndsOnSigterm) {
+  HostWindow host(display.name(), 100, 100, 400, 300);
+  const auto saver = startSaver({"-root"}, hex(host.id()), busyConfig, "a");
+  Box seen;
+  ASSERT_TRUE(pictureFills(Box{100, 100, 499, 399}, seen)) << seen << errors("a");
+  EXPECT_EQ(host.allEventMasks() & HostWindow::inputMasks(), 0);
+
+  // Wider: the picture keeps 4:3 at the full height, centred between black bars.
+  host.resize(600, 300);
+  ASSERT_TRUE(pictureFills(Box{200, 100, 599, 399}, seen)) << seen << errors("a");
+  EXPECT_EQ(host.allEventMasks() & HostWindow::inputMasks(), 0);
+
+  // xsecurelock's request to reset does not end it.
+  saver->sendSignal(SIGUSR1);
+  EXPECT_FALSE(saver->waitFor(std::chrono::milliseconds(500)));
+  saver->sendSignal(SIGTERM);
+  EXPECT_EQ(saver->waitFor(std::chrono::seconds(20)), 0);
+  EXPECT_EQ(errors("a"), "");
+}
+
+TEST_F(SaverWindowTest, TwoCopiesDrawIntoTheirWindowsAndOneEndsWhenItsWindowIsDestroyed) {
+  HostWindow left(display.name(), 0, 0, 320, 240);
+  HostWindow right(display.name(), 400, 0, 320, 240);
+  // The option's window comes before the variable's; the id in decimal.
+  const auto first =
+      startSaver({"--window-id", std::to_string(left.id())}, hex(right.id()), busyConfig, "first");
+  const auto second = startSaver({}, hex(right.id()), "", "second");
+  // Each draws in its own window, and nothing lands between or beside them.
+  const auto litIn = [](const Screenshot& shot, int left, int right, int bottom) {
+    for (int y = 0; y <= bottom; ++y) {
+      for (int x = left; x <= right; ++x) {
+        if (shot.at(x, y) != Colour{}) return true;
+      }
+    }
+    return false;
+  };
+  Box seen;
+  ASSERT_TRUE(eventually([&] {
+    const std::optional<Screenshot> shot = display.screenshot();
+    if (!shot) return false;
+    seen = nonBlackBox(*shot);
+    return litIn(*shot, 0, 319, 239) && litIn(*shot, 400, 719, 239) &&
+           !litIn(*shot, 320, 399, 239) && seen.right <= 719 && seen.bottom <= 239;
+  })) << seen
+      << errors("first") << errors("second");
+  // A missing pluvaro.cfg is made in the settings home with the defaults.
+  EXPECT_EQ(readFileBytes(scratch / "second" / "pluvaro" / "pluvaro.cfg"), defaultConfigFile());
+
+  left.destroy();
+  EXPECT_EQ(first->waitFor(std::chrono::seconds(20)), 0);
+  const std::string firstErrors = errors("first");
+  EXPECT_LE(std::count(firstErrors.begin(), firstErrors.end(), '\n'), 1) << firstErrors;
+  EXPECT_TRUE(second->running());
+  second->sendSignal(SIGINT);
+  EXPECT_EQ(second->waitFor(std::chrono::seconds(20)), 0);
+  EXPECT_EQ(errors("second"), "");
+}
+
+TEST_F(SaverWindowTest, LeavesTheTitleScreenByItselfOnceItsPreviewStandsStill) {
+  HostWindow host(display.name(), 0, 0, 640, 480);
+  // Mode 13's colours beyond the sixteen of the title screen show that the pictures run.
+  const auto saver = startSaver({"--window-id", hex(host.id())}, "",
+                                configFile(" 13", " 1", " 2", " 0", "N", " 1", "J"), "intro");
+  std::optional<Screenshot> shot;
+  ASSERT_TRUE(eventually([&] {
+    shot = display.screenshot();
+    return shot && nonBlackBox(*shot).right >= 0;
+  })) << errors("intro");
+  EXPECT_TRUE(std::all_of(shot->pixels.begin(), shot->pixels.end(), isStandardColour));
+  EXPECT_TRUE(eventually([&] {
+    shot = display.screenshot();
+    return shot && !std::all_of(shot->pixels.begin(), shot->pixels.end(), isStandardColour);
+  })) << errors("intro");
+  saver->sendSignal(SIGTERM);
+  EXPECT_EQ(saver->waitFor(std::chrono::seconds(20)), 0);
+}
+
+}  // namespace
+}  // namespace pluvaro::testing

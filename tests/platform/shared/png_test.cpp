@@ -1,0 +1,146 @@
+// Palette PNG files and the screen as a picture.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/shared/png/palette_png.hpp"
+#include "platform/shared/png/screen_picture.hpp"
+#include "services/font.hpp"
+#include "support/sim_run.hpp"
+
+namespace pluvaro {
+namespace {
+
+using testing::TempDir;
+
+PalettePicture readBack(const std::filesystem::path& file) {
+  PngReading reading = readPalettePng(file);
+  EXPECT_TRUE(reading.picture.has_value()) << reading.message;
+  return reading.picture.value_or(PalettePicture{});
+}
+
+TEST(PalettePng, WritesAnEightBitPalettePictureThatReadsBackUnchanged) {
+  TempDir dir;
+  const std::vector<std::uint8_t> indices = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1};
+  const std::vector<Rgb> palette = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {10, 20, 30}};
+  const PngStatus status = writePalettePng(dir / "small.png", 4, 3, indices, palette);
+  ASSERT_TRUE(status.ok) << status.message;
+
+  // IHDR: bit depth 8 and colour type 3 (palette) right after the width and height.
+  const std::string bytes = testing::readFileBytes(dir / "small.png");
+  ASSERT_GT(bytes.size(), 26u);
+  EXPECT_EQ(bytes.substr(1, 3), "PNG");
+  EXPECT_EQ(bytes[24], 8);
+  EXPECT_EQ(bytes[25], 3);
+
+  const PalettePicture picture = readBack(dir / "small.png");
+  EXPECT_EQ(picture.width, 4);
+  EXPECT_EQ(picture.height, 3);
+  EXPECT_EQ(picture.indices, indices);
+  EXPECT_EQ(picture.paletteSize, 4);
+  EXPECT_EQ(picture.palette[3], (Rgb{10, 20, 30}));
+  EXPECT_EQ(picture.pixel(2, 1), 1);
+}
+
+TEST(PalettePng, RefusesBadPicturesAndReportsFileErrors) {
+  TempDir dir;
+  const std::vector<Rgb> two = {{0, 0, 0}, {255, 255, 255}};
+  const std::vector<std::uint8_t> pixels = {0, 1, 2, 0};
+  EXPECT_FALSE(writePalettePng(dir / "a.png", 2, 2, pixels, two).ok);  // index 2 beyond
+  EXPECT_FALSE(writePalettePng(dir / "b.png", 3, 2, pixels, defaultPalette(12)).ok);
+  EXPECT_FALSE(writePalettePng(dir / "c.png", 0, 0, {}, two).ok);
+  EXPECT_FALSE(writePalettePng(dir / "d.png", 2, 2, pixels, {}).ok);
+  const PngStatus missingDir =
+      writePalettePng(dir / "no" / "such.png", 2, 2, pixels, defaultPalette(12));
+  EXPECT_FALSE(missingDir.ok);
+  EXPECT_NE(missingDir.message.find("such.png"), std::string::npos);
+  EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
+
+  EXPECT_FALSE(readPalettePng(dir / "missing.png").picture.has_value());
+  testing::writeFileBytes(dir / "text.png", "not a picture at all");
+  const PngReading notPng = readPalettePng(dir / "text.png");
+  EXPECT_FALSE(notPng.picture.has_value());
+  EXPECT_FALSE(notPng.message.empty());
+
+  // A real PNG cut short: libpng's error is reported, nothing is returned.
+  const std::vector<std::uint8_t> checks = {0, 1, 1, 0};
+  ASSERT_TRUE(writePalettePng(dir / "whole.png", 2, 2, checks, two).ok);
+  const std::string whole = testing::readFileBytes(dir / "whole.png");
+  testing::writeFileBytes(dir / "cut.png", whole.substr(0, whole.size() - 20));
+  const PngReading cut = readPalettePng(dir / "cut.png");
+  EXPECT_FALSE(cut.picture.has_value());
+  EXPECT_FALSE(cut.message.empty());
+}
+
+TEST(ScreenPicture, GraphicsTextRoundTripsWithTheFontsPixels) {
+  Screen screen(0xFFFFFFFFu);
+  ASSERT_EQ(screen.setScreenMode(12), ErrorCode::None);
+  ASSERT_EQ(screen.fillBox(0, 0, 639, 479, 2), ErrorCode::None);
+  ASSERT_EQ(screen.setColour(11), ErrorCode::None);
+  ASSERT_EQ(screen.locate(4, 4), ErrorCode::None);
+  const std::string text = "Instellingen:";
+  ASSERT_EQ(screen.printText(text, false), ErrorCode::None);
+
+  TempDir dir;
+  const PngStatus status = writePalettePng(dir / "mode12.png", pictureOf(screen));
+  ASSERT_TRUE(status.ok) << status.message;
+  const PalettePicture picture = readBack(dir / "mode12.png");
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 480);
+  EXPECT_EQ(picture.paletteSize, 16);
+  EXPECT_EQ(picture.palette[11], (Rgb{85, 255, 255}));
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const int column = x / 8 + 1, row = y / 16 + 1;
+      int expected = 2;
+      if (row == 4 && column >= 4 && column < 4 + static_cast<int>(text.size())) {
+        const auto glyph =
+            glyphRows(16, static_cast<std::uint8_t>(text[static_cast<std::size_t>(column - 4)]));
+        expected = (glyph[static_cast<std::size_t>(y % 16)] & (0x80u >> (x % 8))) != 0 ? 11 : 0;
+      }
+      ASSERT_EQ(picture.pixel(x, y), expected) << x << "," << y;
+    }
+  }
+}
+
+TEST(ScreenPicture, ModeThirteenKeepsItsColourNumbersAndPalette) {
+  Screen screen(0xFFFFFFFFu);
+  ASSERT_EQ(screen.setScreenMode(13), ErrorCode::None);
+  ASSERT_EQ(screen.drawLine(319, 199, 319, 199, 200), ErrorCode::None);
+  TempDir dir;
+  ASSERT_TRUE(writePalettePng(dir / "mode13.png", pictureOf(screen)).ok);
+  const PalettePicture picture = readBack(dir / "mode13.png");
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 200);
+  EXPECT_EQ(picture.paletteSize, 256);
+  EXPECT_EQ(picture.pixel(319, 199), 200);
+  EXPECT_EQ(picture.palette, screen.palette());
+}
+
+TEST(ScreenPicture, TextModeDrawsTheGridWithTheSixteenPixelFont) {
+  Screen screen(0xFFFFFFFFu);
+  ASSERT_EQ(screen.setColour(20, 1), ErrorCode::None);  // blinking red, shown steady
+  ASSERT_EQ(screen.locate(25, 80), ErrorCode::None);
+  ASSERT_EQ(screen.printText("A", false), ErrorCode::None);
+  PalettePicture picture = pictureOf(screen);
+  ASSERT_EQ(picture.width, 640);
+  ASSERT_EQ(picture.height, 400);
+  EXPECT_EQ(picture.paletteSize, 16);
+  const auto glyph = glyphRows(16, 'A');
+  for (int y = 0; y < 16; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      const bool lit = (glyph[static_cast<std::size_t>(y)] & (0x80u >> x)) != 0;
+      EXPECT_EQ(picture.pixel(632 + x, 384 + y), lit ? 4 : 1);
+    }
+  }
+  EXPECT_EQ(picture.pixel(0, 0), 0);
+
+  ASSERT_EQ(screen.setScreenMode(7), ErrorCode::None);
+  ASSERT_EQ(screen.setScreenMode(0), ErrorCode::None);
+  picture = pictureOf(screen);
+  EXPECT_EQ(picture.width, 320);
+  EXPECT_EQ(picture.height, 400);
+}
+
+}  // namespace
+}  // namespace pluvaro

@@ -1,0 +1,192 @@
+// The recipe of a picture: its shell script, and a whole session on a paced host (an injected
+// wall clock; keys, speed changes, a clock jump and a crossing of midnight) whose recipe makes
+// pluvaro-sim draw the same screen and leave the same pluvaro.cfg.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "control/program.hpp"
+#include "platform/shared/pacing/paced_host.hpp"
+#include "platform/shared/recipe/kept_recipe.hpp"
+#include "platform/shared/recipe/recipe_script.hpp"
+#include "services/unwind.hpp"
+#include "support/fake_wall_clock.hpp"
+#include "support/sim_run.hpp"
+
+namespace pluvaro {
+namespace {
+
+using testing::readFileBytes;
+using testing::TempDir;
+using testing::writeFileBytes;
+
+constexpr std::uint64_t ms = 1'000'000;  // nanoseconds
+
+TEST(RecipeScript, SettingsBytesAreWrittenByPrintfExactly) {
+  EXPECT_EQ(printfFormatOf(std::string(" 12\0 1 ", 7)), "' 12\\000 1 '");
+  EXPECT_EQ(printfFormatOf("%'\\\xff\n"), "'\\045\\047\\134\\377\\012'");
+  EXPECT_EQ(printfFormatOf(""), "''");
+  EXPECT_EQ(shellWord("3.001=F1"), "3.001=F1");
+  EXPECT_EQ(shellWord("3=#130"), "'3=#130'");
+  EXPECT_EQ(shellWord("1=it's"), "'1=it'\\''s'");
+  EXPECT_EQ(shellWord("/a b/pluvaro-sim"), "'/a b/pluvaro-sim'");
+  EXPECT_EQ(shellWord(""), "''");
+}
+
+SessionRecipe sampleRecipe() {
+  SessionRecipe recipe;
+  recipe.record.start(23 * 3600 * 1'000'000ULL + 5 * 60 * 1'000'000ULL + 120'000, 1'000'000);
+  recipe.record.setStartupSettings({std::string(" 7 \0", 4), false, {}});
+  for (const KeyText key : {keys::F1, KeyText::character('1'), KeyText::character('3')}) {
+    recipe.record.keyTyped(key);
+    recipe.record.stampKeys(key == keys::F1 ? 2 * ms : 3 * ms);
+  }
+  recipe.record.keyTyped(KeyText::character(' '));
+  recipe.record.keyTyped(KeyText::character('\''));
+  recipe.record.keyTyped(KeyText::character(130));
+  recipe.record.stampKeys(4 * ms);
+  recipe.record.costChanged({5 * ms, 62'500});
+  recipe.record.jumped({6 * ms, 300 * ms});
+  recipe.shotAtNanos = 400 * ms + 15'625;
+  recipe.untilNanos = recipe.shotAtNanos + 62'500;
+  return recipe;
+}
+
+TEST(RecipeScript, RunsPluvaroSimWithTheSessionInTimeOrder) {
+  const std::string script = recipeScript(sampleRecipe(), "pluvaro-x.png", "/opt/p q/pluvaro-sim");
+  EXPECT_EQ(script.rfind("#!/bin/sh\n", 0), 0u);
+  const auto has = [&](const std::string& part) {
+    EXPECT_NE(script.find(part), std::string::npos) << part << " in\n" << script;
+  };
+  has("if [ -e pluvaro.cfg ]");
+  has("printf ' 7 \\000' >pluvaro.cfg\n");
+  has("sim='/opt/p q/pluvaro-sim'\n[ -x \"$sim\" ] || sim=pluvaro-sim\n");
+  has("exec \"$sim\" --start 23:05:00.12 --cost-us 1000 \\\n"
+      "  --key 0.002=F1 \\\n"
+      "  --type 0.003=13 \\\n"
+      "  --type '0.004= '\\''' \\\n"
+      "  --key '0.004=#130' \\\n"
+      "  --cost-us 0.005=62.5 \\\n"
+      "  --jump 0.006=0.3 \\\n"
+      "  --shot 0.400015625=pluvaro-x.png --until 0.400078125\n");
+  EXPECT_EQ(script.find("approximate"), std::string::npos);
+  EXPECT_EQ(script.find("--no-graphics"), std::string::npos);
+}
+
+TEST(RecipeScript, SaysWhatItCannotReproduce) {
+  SessionRecipe recipe = sampleRecipe();
+  recipe.record.setStartupSettings({});
+  recipe.record.costChanged({7 * ms, 0});
+  recipe.graphics = false;
+  const std::string script = recipeScript(recipe, "pluvaro-x.png", std::nullopt);
+  EXPECT_NE(script.find("There was no pluvaro.cfg at the start"), std::string::npos) << script;
+  EXPECT_EQ(script.find("printf"), std::string::npos);
+  EXPECT_NE(script.find("From 0.007 s on the session ran at the fastest step"), std::string::npos);
+  EXPECT_NE(script.find("--no-graphics"), std::string::npos);
+  EXPECT_NE(script.find("sim=pluvaro-sim\nexec"), std::string::npos) << script;
+}
+
+// A paced host over a fake wall clock whose pumps follow a script of the test.
+class ScriptedHost final : public PacedHost {
+ public:
+  ScriptedHost() : PacedHost(wall, 16 * ms) {}
+  bool canShowMode(int) const override { return graphics; }
+  void type(KeyText key) { typeKey(key); }
+  void faster() { fasterSpeed(); }
+  void slower() { slowerSpeed(); }
+  SessionRecipe recipe() const { return recipeOfScreen(); }
+  const Screen& screen() const { return link().screen; }
+
+  testing::FakeWallClock wall;
+  bool graphics = true;
+  std::uint64_t startOfDayMicros = 0;
+  std::function<void(ScriptedHost&, int)> onPump;
+
+ protected:
+  std::uint64_t wallTimeOfDayMicros() override { return startOfDayMicros; }
+  void pumpInput() override {
+    ++pumps_;
+    onPump(*this, pumps_);
+  }
+  void presentFrame(const Screen&, bool) override {}
+
+ private:
+  int pumps_ = 0;
+};
+
+class RecipeSessionTest : public ::testing::Test {
+ protected:
+  // Runs the program on `host` in `session` until a pump keeps the picture with its recipe in
+  // `kept` (keepAndEnd); then runs the recipe in the empty directory `replay`.
+  void runSession(ScriptedHost& host) {
+    const std::filesystem::path startedIn = std::filesystem::current_path();
+    std::filesystem::current_path(session.path());
+    host.setStartupSettings(captureStartupSettings("pluvaro.cfg"));
+    {
+      auto program = std::make_unique<Program>(host);
+      const ProgramEnd end = runProgram(*program);
+      EXPECT_EQ(end.exitStatus, 0) << end.report;
+    }
+    std::filesystem::current_path(startedIn);
+    ASSERT_TRUE(std::filesystem::exists(kept / "kept.sh"));
+    const std::filesystem::path simDir = std::filesystem::path(PLUVARO_SIM_PATH).parent_path();
+    const testing::RunResult run = testing::runProcess(
+        "/bin/sh", {"-c", "cd '" + replay.path().string() + "' && PATH='" + simDir.string() +
+                              "':\"$PATH\" sh '" + (kept / "kept.sh").string() + "'"});
+    ASSERT_EQ(run.exitStatus, 0) << run.err << readFileBytes(kept / "kept.sh");
+    EXPECT_EQ(run.err, "");
+  }
+
+  // Keeps the picture with its recipe and ends the program, as after Ctrl+F6 and a stop.
+  void keepAndEnd(ScriptedHost& host) {
+    const KeptRecipe result =
+        keepPictureAndRecipe(host.screen(), host.recipe(), kept.path(), "kept");
+    EXPECT_EQ(result.failure, "");
+    keptSettings = readFileBytes(session / "pluvaro.cfg");
+    throw ProgramEnd{0, ""};
+  }
+
+  TempDir session, kept, replay;
+  std::string keptSettings;
+};
+
+// A window session: the intro dismissed, F1, mode 13 typed and saved with Esc, F1 again, Esc
+// typed in the same pump as two speed keys (the restart of the picture it makes happens at the
+// new speed's first poll), a stall of the machine (a clock jump), 64 pass/ms
+// and one step back; then, after midnight, the picture with its recipe. The start-up file has
+// bytes that printf must escape in its gaps and a byte beyond the records.
+TEST_F(RecipeSessionTest, TheReplayDrawsTheSameScreenAndLeavesTheSamePluvaroCfg) {
+  const std::string startFile = std::string(" 12%\\1 '\n 2 \0 0 \0N  \0 4 \0J  \xff", 28);
+  writeFileBytes(session / "pluvaro.cfg", startFile);
+  ScriptedHost host;
+  host.startOfDayMicros = 86'397'123'456;  // 23:59:57.12, and 3456 us the start leaves out
+  host.onPump = [&](ScriptedHost& h, int pump) {
+    if (pump == 100) h.type(KeyText::character(' '));
+    if (pump == 200) h.type(keys::F1);
+    if (pump == 260) h.type(KeyText::character('1')), h.type(KeyText::character('3'));
+    if (pump == 261) h.type(keys::Enter);
+    if (pump == 300) h.type(keys::Esc);
+    if (pump == 400) h.type(keys::F1);
+    if (pump == 500) h.type(keys::Esc), h.faster(), h.faster();
+    if (pump == 530) h.wall.now += 700 * ms;
+    if (pump == 560) h.faster(), h.faster(), h.faster(), h.faster();
+    if (pump == 600) h.slower();
+    if (pump == 700) keepAndEnd(h);
+  };
+  runSession(host);
+  const SessionRecipe recipe = host.recipe();
+  EXPECT_EQ(recipe.record.jumps().size(), 1u);
+  EXPECT_EQ(recipe.record.keys().size(), 8u);
+  EXPECT_GT(recipe.shotAtNanos, 3'000 * ms) << "past midnight";
+  const std::string picture = readFileBytes(kept / "kept.png");
+  ASSERT_FALSE(picture.empty());
+  EXPECT_EQ(readFileBytes(replay / "kept.png"), picture) << readFileBytes(kept / "kept.sh");
+  EXPECT_NE(keptSettings, startFile) << "mode 13 was saved";
+  EXPECT_EQ(readFileBytes(replay / "pluvaro.cfg"), keptSettings);
+}
+
+}  // namespace
+}  // namespace pluvaro

@@ -1,0 +1,192 @@
+// pluvaro-sim as a command: its arguments, and short runs of the program on the simulated PC.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/shared/png/palette_png.hpp"
+#include "support/sim_run.hpp"
+
+namespace pluvaro {
+namespace {
+
+using testing::readFileBytes;
+using testing::runSim;
+using testing::TempDir;
+
+PalettePicture pictureIn(const std::filesystem::path& file) {
+  PngReading reading = readPalettePng(file);
+  if (!reading.picture) ADD_FAILURE() << reading.message;
+  return reading.picture.value_or(PalettePicture{});
+}
+
+bool allZero(const PalettePicture& picture) {
+  for (std::uint8_t index : picture.indices) {
+    if (index != 0) return false;
+  }
+  return !picture.indices.empty();
+}
+
+TEST(SimRunTest, WrongArgumentsAreRefusedWithExitStatusTwoBeforeAnythingRuns) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string says;
+  };
+  const std::vector<Case> cases = {
+      {{"--bogus"}, "unknown argument \"--bogus\""},
+      {{"extra"}, "unknown argument \"extra\""},
+      {{"--until"}, "--until needs a value"},
+      {{"--until", "-1"}, "is not a time in seconds"},
+      {{"--until", "1e3"}, "is not a time in seconds"},
+      {{"--until", "0.0000000001"}, "is not a time in seconds"},
+      {{"--start", "24:00:00"}, "is not a time of day"},
+      {{"--start", "12:00"}, "is not a time of day"},
+      {{"--cost-us", "0"}, "--cost-us"},
+      {{"--cost-us", "1.5555"}, "--cost-us"},
+      {{"--cost-us", "0.0001"}, "--cost-us"},
+      {{"--cost-us", "1=0"}, "--cost-us"},
+      {{"--cost-us", "now=5"}, "is not a time in seconds"},
+      {{"--jump", "1"}, "--jump needs T=SECONDS"},
+      {{"--jump", "1=-2"}, "is not a time in seconds"},
+      {{"--key", "1=#0:300"}, "unknown key name"},
+      {{"--cost-us", "86400000001"}, "--cost-us"},
+      {{"--key", "F1"}, "--key needs T=NAME"},
+      {{"--key", "1=F13"}, "unknown key name \"F13\""},
+      {{"--key", "soon=Esc"}, "is not a time in seconds"},
+      {{"--type", "1=caf\xc3\xa9"}, "printable ASCII"},
+      {{"--shot", "1="}, "--shot needs T=FILE.png"},
+      {{"--shot", "later=x.png"}, "is not a time in seconds"},
+      {{"--dir", "/nonexistent/pluvaro"}, "cannot enter --dir"},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    const auto run = runSim(dir.path(), c.args);
+    EXPECT_EQ(run.exitStatus, 2) << c.args[0];
+    EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args[0] << ": " << run.err;
+    if (c.args[0] != "--dir") {  // a directory that cannot be entered is no matter for --help
+      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args[0] << ": one line: " << run.err;
+      EXPECT_NE(run.err.find("; try 'pluvaro-sim --help'\n"), std::string::npos) << run.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.args[0] << ": something ran";
+  }
+}
+
+TEST(SimRunTest, HelpDescribesEveryOption) {
+  TempDir dir;
+  const auto run = runSim(dir.path(), {"--help"});
+  EXPECT_EQ(run.exitStatus, 0);
+  for (const char* option : {"--dir", "--start", "--cost-us", "--jump", "--key", "--type", "--shot",
+                             "--until", "--no-graphics", "--help"}) {
+    EXPECT_NE(run.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
+TEST(SimRunTest, AFirstRunShowsTheIntroAndIsStoppedByUntil) {
+  TempDir dir, shots;
+  const auto run =
+      runSim(dir.path(), {"--until", "4", "--shot", "0.5=" + (shots / "intro.png").string(),
+                          "--key", "1=Space", "--shot", "end=" + (shots / "end.png").string(),
+                          "--shot", "4.001=" + (shots / "late.png").string()});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(run.err, "pluvaro-sim: warning: --shot 4.001=" + (shots / "late.png").string() +
+                         " not written: the run ended at 4 s, at its --until time\n");
+  EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg").size(), 27u);
+
+  const PalettePicture intro = pictureIn(shots / "intro.png");
+  ASSERT_EQ(intro.width, 640);
+  ASSERT_EQ(intro.height, 480);
+  EXPECT_EQ(intro.pixel(49, 49), 1);  // the preview's frame in the default border colour
+  EXPECT_EQ(intro.pixel(50, 50), 0);
+
+  const PalettePicture end = pictureIn(shots / "end.png");
+  EXPECT_EQ(end.width, 640);
+  EXPECT_EQ(end.height, 480);
+  EXPECT_EQ(end.pixel(49, 49), 0) << "the intro is gone";
+  EXPECT_FALSE(std::filesystem::exists(shots / "late.png"));
+}
+
+TEST(SimRunTest, EscEndsTheProgramOnAClearedTextScreen) {
+  TempDir dir, shots;
+  const auto run = runSim(dir.path(), {"--key", "1=Space", "--key", "3=Esc", "--shot",
+                                       "end=" + (shots / "end.png").string(), "--shot",
+                                       "10=" + (shots / "never.png").string()});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const PalettePicture end = pictureIn(shots / "end.png");
+  EXPECT_EQ(end.width, 640);
+  EXPECT_EQ(end.height, 400);
+  EXPECT_TRUE(allZero(end));
+  EXPECT_FALSE(std::filesystem::exists(shots / "never.png"));
+  EXPECT_EQ(run.err, "pluvaro-sim: warning: --shot 10=" + (shots / "never.png").string() +
+                         " not written: the run ended at 3 s, when the program ended\n");
+}
+
+TEST(SimRunTest, WithoutGraphicsTheVideoMessageEndsTheRun) {
+  TempDir dir, shots;
+  const auto run =
+      runSim(dir.path(), {"--no-graphics", "--shot", "end=" + (shots / "end.png").string()});
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  const PalettePicture end = pictureIn(shots / "end.png");
+  EXPECT_EQ(end.width, 640);
+  EXPECT_EQ(end.height, 400);
+  EXPECT_FALSE(allZero(end)) << "the message is on the text screen";
+}
+
+TEST(SimRunTest, RunsWithTheSameOptionsGiveTheSamePictures) {
+  TempDir dir1, dir2, shots;
+  const std::vector<std::string> script = {
+      "--start", "23:59:58.50", "--cost-us", "250",     "--type",
+      "0.2=ab",  "--key",       "0.3=Enter", "--until", "6"};
+  auto withShot = [&](const std::string& name) {
+    std::vector<std::string> args = script;
+    args.insert(args.end(), {"--shot", "end=" + (shots / name).string()});
+    return args;
+  };
+  EXPECT_EQ(runSim(dir1.path(), withShot("one.png")).exitStatus, 0);
+  EXPECT_EQ(runSim(dir2.path(), withShot("two.png")).exitStatus, 0);
+  const std::string one = readFileBytes(shots / "one.png");
+  EXPECT_FALSE(one.empty());
+  EXPECT_EQ(one, readFileBytes(shots / "two.png"));
+}
+
+// A cost changed at time 0 is the cost from the start; a change of cost and a jump of the clock
+// change the picture that a moment shows.
+TEST(SimRunTest, CostChangesAndJumpsAtTheirMoments) {
+  TempDir shots;
+  const auto picture = [&](const std::string& name, std::vector<std::string> args) {
+    TempDir runDir;
+    args.insert(args.end(), {"--key", "1=Space", "--shot", "6.000015625=" + (shots / name).string(),
+                             "--until", "6.1"});
+    const auto run = runSim(runDir.path(), args);
+    EXPECT_EQ(run.exitStatus, 0) << name << ": " << run.err;
+    return readFileBytes(shots / name);
+  };
+  const std::string fast = picture("fast.png", {"--cost-us", "62.5"});
+  EXPECT_FALSE(fast.empty());
+  EXPECT_EQ(picture("changed.png", {"--cost-us", "0=62.5"}), fast);
+  EXPECT_NE(picture("later.png", {"--cost-us", "3=62.5"}), fast);
+  EXPECT_NE(picture("jumped.png", {"--cost-us", "62.5", "--jump", "2=0.5"}), fast);
+}
+
+TEST(SimRunTest, ShotFilesAreRelativeToTheStartingDirectoryNotToDir) {
+  TempDir start, dir;
+  const auto previous = std::filesystem::current_path();
+  std::filesystem::current_path(start.path());
+  const auto run = runSim(dir.path(), {"--until", "0.1", "--shot", "end=relative.png"});
+  std::filesystem::current_path(previous);
+  EXPECT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::exists(start / "relative.png"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "relative.png"));
+}
+
+TEST(SimRunTest, AnEndShotThatCannotBeWrittenFailsTheRun) {
+  TempDir dir;
+  const auto run = runSim(
+      dir.path(), {"--until", "0.1", "--shot", "end=" + (dir / "missing" / "x.png").string()});
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_NE(run.err.find("x.png"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace pluvaro

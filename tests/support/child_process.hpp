@@ -1,0 +1,68 @@
+#pragma once
+// A program started in the background by a test, with a changed environment and its output in
+// files; killed and reaped when the object goes, so that a failing test leaves nothing behind.
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace pluvaro::testing {
+
+struct ChildOptions {
+  std::vector<std::string> setEnvironment;    // NAME=VALUE
+  std::vector<std::string> unsetEnvironment;  // NAME
+  std::filesystem::path workingDirectory;     // empty: the test's own
+  std::filesystem::path standardOutput = "/dev/null";
+  std::filesystem::path standardError = "/dev/null";
+  int passedDescriptor = -1;  // when set, handed to the child as its descriptor 3
+};
+
+class ChildProcess {
+ public:
+  ChildProcess(const std::vector<std::string>& command, const ChildOptions& options);
+  ~ChildProcess();
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // The exit status (128 + signal when killed), or nothing if it still runs after `timeout`.
+  std::optional<int> waitFor(std::chrono::milliseconds timeout);
+  // Waits for the end however long it takes; the exit status and the peak resident memory.
+  struct End {
+    int exitStatus;
+    long peakMemoryKiB;
+  };
+  End waitToEnd();
+  bool running();
+  void sendSignal(int signal);
+
+ private:
+  pid_t pid_ = -1;
+  std::optional<int> status_;
+};
+
+// The environment setting that turns the leak check of AddressSanitizer off for a child, for
+// programs on the desktop's libraries (X11, D-Bus, GL drivers), which leave allocations behind
+// at exit that the program cannot free. Every other check stays on.
+std::string withoutLeakCheck();
+
+// Runs `command` to its end (killed after `timeout`) and returns its standard output.
+std::string outputOf(const std::vector<std::string>& command, const ChildOptions& options,
+                     std::chrono::milliseconds timeout = std::chrono::seconds(20));
+
+// Calls `probe` every 100 ms until it returns true or `timeout` has passed; returns its last
+// result.
+template <class Probe>
+bool eventually(Probe probe, std::chrono::milliseconds timeout = std::chrono::seconds(30)) {
+  const auto end = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    if (probe()) return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+}
+
+}  // namespace pluvaro::testing
