@@ -2,6 +2,7 @@
 // wall clock; keys, speed changes, a clock jump and a crossing of midnight) whose recipe makes
 // pluvaro-sim draw the same screen and leave the same pluvaro.cfg.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -36,6 +37,42 @@ TEST(RecipeScript, SettingsBytesAreWrittenByPrintfExactly) {
   EXPECT_EQ(shellWord(""), "''");
 }
 
+// Whatever the start-up file held, the recipe's printf writes it back byte for byte, in dash as
+// in bash: nothing in it is taken for an option, a conversion or a word of the shell.
+TEST(RecipeScript, RecreatesHostileSettingsFilesExactly) {
+  std::string large(65'536, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 256);
+  const std::string files[] = {
+      "-12\0 1 ", "--",       "-",      "'\"'",     "$(touch pwned)",         "`touch pwned`",
+      "a\nb\rc",  "\xff\xfe", "%d%s%%", "\\n\\000", std::string(" 1\0\0", 4), "-n",
+      large,
+  };
+  for (const std::string& bytes : files) {
+    SessionRecipe recipe;
+    recipe.record.setStartupSettings({bytes, false, {}});
+    for (const char* shell : {"/bin/dash", "/bin/bash"}) {
+      TempDir dir;
+      writeFileBytes(dir / "recipe.sh", recipeScript(recipe, "p.png", "/bin/true"));
+      const testing::RunResult run = testing::runProcess(
+          "/bin/sh", {"-c", "cd '" + dir.path().string() + "' && " + shell + " recipe.sh"});
+      EXPECT_EQ(run.exitStatus, 0) << shell << " " << run.err;
+      EXPECT_EQ(run.err, "") << shell;
+      EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg"), bytes)
+          << shell << " on " << bytes.size() << " bytes: " << bytes.substr(0, 20);
+      EXPECT_FALSE(std::filesystem::exists(dir / "pwned")) << shell;
+    }
+  }
+}
+
+// A named pipe of that name is not opened for good: the capture would wait for a writer.
+TEST(CapturedStartupSettings, ANamedPipeIsNotReadFrom) {
+  TempDir dir;
+  ASSERT_EQ(mkfifo((dir / "pluvaro.cfg").c_str(), 0666), 0);
+  const StartupSettings settings = captureStartupSettings(dir / "pluvaro.cfg");
+  EXPECT_FALSE(settings.bytes);
+  EXPECT_EQ(settings.unreadable, "not a regular file");
+}
+
 SessionRecipe sampleRecipe() {
   SessionRecipe recipe;
   recipe.record.start(23 * 3600 * 1'000'000ULL + 5 * 60 * 1'000'000ULL + 120'000, 1'000'000);
@@ -62,7 +99,7 @@ TEST(RecipeScript, RunsPluvaroSimWithTheSessionInTimeOrder) {
     EXPECT_NE(script.find(part), std::string::npos) << part << " in\n" << script;
   };
   has("if [ -e pluvaro.cfg ]");
-  has("printf ' 7 \\000' >pluvaro.cfg\n");
+  has("printf ' 7 \\000' >pluvaro.cfg || { rm -f pluvaro.cfg; exit 1; }\n");
   has("sim='/opt/p q/pluvaro-sim'\n[ -x \"$sim\" ] || sim=pluvaro-sim\n");
   has("exec \"$sim\" --start 23:05:00.12 --cost-us 1000 \\\n"
       "  --key 0.002=F1 \\\n"

@@ -1,6 +1,7 @@
 #include "platform/shared/recipe/kept_recipe.hpp"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -40,9 +41,17 @@ std::string writeFile(const std::filesystem::path& file, const std::string& text
 
 StartupSettings captureStartupSettings(const std::filesystem::path& file) {
   StartupSettings settings;
-  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without O_NONBLOCK a named pipe of that name would hold the open until someone writes to it,
+  // before the program could refuse it; a regular file reads the same either way.
+  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (descriptor < 0) {
     if (errno != ENOENT) settings.unreadable = std::strerror(errno);
+    return settings;
+  }
+  struct stat status {};
+  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    settings.unreadable = "not a regular file";
+    close(descriptor);
     return settings;
   }
   std::string bytes;

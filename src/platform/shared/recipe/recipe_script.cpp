@@ -63,7 +63,8 @@ std::string settingsLines(const StartupSettings& settings, bool& approximate) {
   }
   lines = "# pluvaro.cfg as Pluvaro found it at the start (" +
           std::to_string(settings.bytes->size()) + " bytes).\nprintf " +
-          printfFormatOf(*settings.bytes) + " >" + settingsFile + "\n";
+          printfFormatOf(*settings.bytes) + " >" + settingsFile + " || { rm -f " + settingsFile +
+          "; exit 1; }\n";
   if (settings.readOnly) {
     lines += "# It could not be written to.\nchmod a-w " + std::string(settingsFile) + "\n";
   }
@@ -77,7 +78,9 @@ std::string printfFormatOf(const std::string& bytes) {
   std::string format = "'";
   for (const char c : bytes) {
     const auto code = static_cast<std::uint8_t>(c);
-    if (printableAscii(code) && c != '\\' && c != '\'' && c != '%') {
+    // A format that began with - would be taken for an option of printf.
+    const bool leadingDash = c == '-' && format.size() == 1;
+    if (printableAscii(code) && c != '\\' && c != '\'' && c != '%' && !leadingDash) {
       format += c;
     } else {
       format += '\\';

@@ -14,7 +14,7 @@ std::string recipeScript(const SessionRecipe& recipe, const std::string& picture
                          const std::optional<std::string>& simulator);
 
 // `bytes` as the format of printf(1) in single quotes: printable ASCII as itself, every other
-// byte (and \, ', %) as a three-digit octal escape.
+// byte (and \, ', %, and a - at the start) as a three-digit octal escape.
 std::string printfFormatOf(const std::string& bytes);
 
 // `word` as one word for the shell: as it is when it holds no character the shell treats
