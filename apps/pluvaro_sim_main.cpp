@@ -12,7 +12,7 @@
 #include "control/program.hpp"
 #include "platform/sim/script_values.hpp"
 #include "platform/sim/sim_host.hpp"
-#include "sim_options.hpp"
+#include "platform/sim/sim_options.hpp"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/sim/script_values.hpp"
+#include "platform/sim/sim_options.hpp"
 
 namespace pluvaro {
 namespace {
@@ -22,32 +23,31 @@ bool printableAscii(std::uint8_t code) {
   return code >= ' ' && code <= '~';
 }
 
-// One option of the command line with the moment it concerns, to list them in time order.
-struct TimedOption {
-  std::uint64_t atNanos;
-  std::string text;
-};
+// The simulated run that draws the picture again: the session's start, keys, speed changes and
+// clock jumps, the shot at its moment and the end just after it.
+SimOptions replayOf(const SessionRecipe& recipe, const std::string& pictureName) {
+  const SessionRecord& record = recipe.record;
+  SimOptions replay;
+  SimScript& script = replay.script;
+  script.startOfDayMicros = record.startOfDayMicros();
+  script.costNanos = record.startCostNanos();
+  script.graphics = recipe.graphics;
+  for (const RecordedKey& key : record.keys()) script.keys.push_back({key.atNanos, key.key});
+  script.costChanges = record.costChanges();
+  script.jumps = record.jumps();
+  script.shots.push_back({recipe.shotAtNanos, pictureName});
+  script.stopNanos = recipe.untilNanos;
+  return replay;
+}
 
-// The keys as --key options, runs of printable characters typed at one moment as --type.
-void addKeys(const std::vector<RecordedKey>& keys, std::vector<TimedOption>& options) {
-  for (std::size_t i = 0; i < keys.size();) {
-    const std::uint64_t at = keys[i].atNanos;
-    const std::string time = scriptSecondsText(at);
-    std::string typed;
-    std::size_t next = i;
-    while (next < keys.size() && keys[next].atNanos == at && keys[next].key.isCharacter() &&
-           printableAscii(keys[next].key[0])) {
-      typed += static_cast<char>(keys[next].key[0]);
-      ++next;
-    }
-    if (typed.size() > 1) {
-      options.push_back({at, "--type " + shellWord(time + "=" + typed)});
-      i = next;
-    } else {
-      options.push_back({at, "--key " + shellWord(time + "=" + keyName(keys[i].key))});
-      ++i;
-    }
+std::string words(const std::vector<SimArgument>& arguments) {
+  std::string text;
+  for (const SimArgument& argument : arguments) {
+    if (!text.empty()) text += ' ';
+    text += argument.option;
+    if (!argument.value.empty()) text += ' ' + shellWord(argument.value);
   }
+  return text;
 }
 
 std::string settingsLines(const StartupSettings& settings, bool& approximate) {
@@ -141,29 +141,13 @@ std::string recipeScript(const SessionRecipe& recipe, const std::string& picture
   }
   if (approximate) script += "# The picture may differ from " + pictureName + ".\n";
 
-  std::vector<TimedOption> options;
-  addKeys(record.keys(), options);
-  for (const CostChange& change : record.costChanges()) {
-    options.push_back({change.atNanos, "--cost-us " + scriptSecondsText(change.atNanos) + "=" +
-                                           scriptCostText(change.costNanos)});
-  }
-  for (const ClockJump& jump : record.jumps()) {
-    options.push_back({jump.atNanos, "--jump " + scriptSecondsText(jump.atNanos) + "=" +
-                                         scriptSecondsText(jump.byNanos)});
-  }
-  std::stable_sort(options.begin(), options.end(), [](const TimedOption& a, const TimedOption& b) {
-    return a.atNanos < b.atNanos;
-  });
-
+  const SimCommandLine line = simCommandLine(replayOf(recipe, pictureName));
   script += "sim=" + shellWord(simulator.value_or("pluvaro-sim")) + "\n";
   if (simulator) script += "[ -x \"$sim\" ] || sim=pluvaro-sim\n";
-  script += "exec \"$sim\" --start " + timeOfDayText(record.startOfDayMicros()) + " --cost-us " +
-            scriptCostText(record.startCostNanos());
-  if (!recipe.graphics) script += " --no-graphics";
-  script += " \\\n";
-  for (const TimedOption& option : options) script += "  " + option.text + " \\\n";
-  script += "  --shot " + shellWord(scriptSecondsText(recipe.shotAtNanos) + "=" + pictureName) +
-            " --until " + scriptSecondsText(recipe.untilNanos) + "\n";
+  // One event of the session a line.
+  script += "exec \"$sim\" " + words(line.setup) + " \\\n";
+  for (const SimArgument& event : line.events) script += "  " + words({event}) + " \\\n";
+  script += "  " + words(line.ending) + "\n";
   return script;
 }
 

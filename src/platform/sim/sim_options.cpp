@@ -1,0 +1,360 @@
+#include "platform/sim/sim_options.hpp"
+
+#include <algorithm>
+#include <optional>
+#include <system_error>
+#include <utility>
+
+#include "platform/sim/script_values.hpp"
+
+namespace pluvaro {
+namespace {
+
+// The options' names, shared by the table that reads them and the writer of command lines.
+namespace option {
+constexpr std::string_view dir = "--dir", start = "--start", cost = "--cost-us", jump = "--jump",
+                           key = "--key", type = "--type", shot = "--shot", until = "--until",
+                           noGraphics = "--no-graphics", help = "--help";
+}
+
+// The options read so far, and the first error met.
+struct Reading {
+  SimOptions options;
+  std::string error;
+
+  void fail(std::string message) {
+    if (error.empty()) error = std::move(message);
+  }
+
+  std::optional<std::uint64_t> seconds(std::string_view name, std::string_view text) {
+    auto nanos = parseScriptSeconds(text);
+    if (!nanos) {
+      fail(std::string(name) + ": \"" + std::string(text) +
+           "\" is not a time in seconds (a decimal number from 0 to 1000000000 with at most "
+           "nine digits after the point)");
+    }
+    return nanos;
+  }
+
+  std::optional<std::uint64_t> cost(std::string_view text) {
+    auto nanos = parseScriptCost(text);
+    if (!nanos) {
+      fail(std::string(option::cost) + ": \"" + std::string(text) +
+           "\" is not a number of microseconds from 0.001 to 86400000000 with at most three "
+           "digits after the point");
+    }
+    return nanos;
+  }
+};
+
+// Splits "T=VALUE" at its first "=".
+bool splitTimed(std::string_view text, std::string_view& time, std::string_view& value) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return false;
+  time = text.substr(0, equals);
+  value = text.substr(equals + 1);
+  return true;
+}
+
+void readDir(Reading& reading, std::string_view value) {
+  if (value.empty()) return reading.fail("--dir needs a directory");
+  reading.options.dir = std::filesystem::path(value);
+}
+
+void readStart(Reading& reading, std::string_view value) {
+  const auto micros = parseTimeOfDay(value);
+  if (!micros) {
+    return reading.fail("--start: \"" + std::string(value) +
+                        "\" is not a time of day HH:MM:SS or HH:MM:SS.cc");
+  }
+  reading.options.script.startOfDayMicros = *micros;
+}
+
+// "N" sets the cost from the start, "T=N" changes it at time T.
+void readCost(Reading& reading, std::string_view value) {
+  SimScript& script = reading.options.script;
+  std::string_view time, cost;
+  if (!splitTimed(value, time, cost)) {
+    if (const auto nanos = reading.cost(value)) script.costNanos = *nanos;
+    return;
+  }
+  const auto at = reading.seconds(option::cost, time);
+  if (!at) return;
+  if (const auto nanos = reading.cost(cost)) script.costChanges.push_back({*at, *nanos});
+}
+
+void readJump(Reading& reading, std::string_view value) {
+  std::string_view time, by;
+  if (!splitTimed(value, time, by)) return reading.fail("--jump needs T=SECONDS");
+  const auto at = reading.seconds(option::jump, time);
+  if (!at) return;
+  if (const auto nanos = reading.seconds(option::jump, by))
+    reading.options.script.jumps.push_back({*at, *nanos});
+}
+
+void readKey(Reading& reading, std::string_view value) {
+  std::string_view time, name;
+  if (!splitTimed(value, time, name)) return reading.fail("--key needs T=NAME");
+  const auto at = reading.seconds(option::key, time);
+  if (!at) return;
+  const auto key = keyNamed(name);
+  if (!key) return reading.fail("--key: unknown key name \"" + std::string(name) + "\"");
+  reading.options.script.keys.push_back({*at, *key});
+}
+
+void readType(Reading& reading, std::string_view value) {
+  std::string_view time, text;
+  if (!splitTimed(value, time, text)) return reading.fail("--type needs T=TEXT");
+  const auto at = reading.seconds(option::type, time);
+  if (!at) return;
+  for (const char c : text) {
+    if (c < ' ' || c > '~')
+      return reading.fail("--type: TEXT may hold printable ASCII characters only");
+    reading.options.script.keys.push_back({*at, KeyText::character(static_cast<std::uint8_t>(c))});
+  }
+}
+
+void readShot(Reading& reading, std::string_view value) {
+  std::string_view time, file;
+  if (!splitTimed(value, time, file) || file.empty())
+    return reading.fail("--shot needs T=FILE.png");
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(file), error);
+  if (error)
+    return reading.fail("--shot: cannot resolve \"" + std::string(file) + "\": " + error.message());
+  if (time == "end") {
+    reading.options.endShots.push_back(std::move(path));
+  } else if (const auto at = reading.seconds(option::shot, time)) {
+    reading.options.script.shots.push_back({*at, std::move(path)});
+  }
+}
+
+void readUntil(Reading& reading, std::string_view value) {
+  if (const auto nanos = reading.seconds(option::until, value))
+    reading.options.script.stopNanos = *nanos;
+}
+
+void readNoGraphics(Reading& reading, std::string_view) {
+  reading.options.script.graphics = false;
+}
+
+void readHelp(Reading& reading, std::string_view) {
+  reading.options.help = true;
+}
+
+// One line of the option table: an option, how --help shows it, and how its value is read. An
+// option with two forms of value has a line for each, with the same reader.
+struct OptionRow {
+  std::string_view name;
+  std::string_view value = {};  // its value as --help names it; empty when it takes none
+  std::string_view help;        // lines of at most 78 characters less the indent of --help
+  void (*read)(Reading&, std::string_view value);
+  std::string_view alias = {};
+};
+
+constexpr OptionRow optionRows[] = {
+    {.name = option::dir,
+     .value = "DIR",
+     .help = "working directory of the run: pluvaro.cfg is read and written there\n"
+             "(default: the current directory)",
+     .read = readDir},
+    {.name = option::start,
+     .value = "HH:MM:SS[.cc]",
+     .help = "time of day at which the program starts (default 12:00:00)",
+     .read = readStart},
+    {.name = option::cost,
+     .value = "N",
+     .help = "virtual microseconds that each key poll and each clock reading takes,\n"
+             "0.001 to 86400000000 with at most three digits after the point\n"
+             "(default 1000)",
+     .read = readCost},
+    {.name = option::cost,
+     .value = "T=N",
+     .help = "from virtual time T on, each key poll and clock reading takes N\n"
+             "microseconds (repeatable): the first advance made at or after T already\n"
+             "takes N, as after a change of speed in the window",
+     .read = readCost},
+    {.name = option::jump,
+     .value = "T=S",
+     .help = "the virtual clock jumps S seconds forward at the step boundary right after\n"
+             "the advance that reaches T, before the timer event is checked there\n"
+             "(repeatable), as the window's clock does when its machine falls behind",
+     .read = readJump},
+    {.name = option::key,
+     .value = "T=NAME",
+     .help = "key NAME typed at virtual time T (repeatable). NAME is F1 ... F12, Esc,\n"
+             "Enter, Backspace, Tab, Up, Down, Left, Right, Home, End, PgUp, PgDn, Ins,\n"
+             "Del, Space, one printable ASCII character standing for itself, #N for the\n"
+             "character of code page 437 code N (1 to 255), or #0:N for the key without\n"
+             "a character of scan code N (0 to 255)",
+     .read = readKey},
+    {.name = option::type,
+     .value = "T=TEXT",
+     .help = "each character of TEXT (printable ASCII) typed, in order, at time T\n"
+             "(repeatable)",
+     .read = readType},
+    {.name = option::shot,
+     .value = "T=FILE.png",
+     .help = "the screen at time T as a palette PNG (repeatable); T may be \"end\" for the\n"
+             "screen as the run ends. FILE is relative to the directory pluvaro-sim was\n"
+             "started in, not to --dir",
+     .read = readShot},
+    {.name = option::until,
+     .value = "T",
+     .help = "stop the run at time T (default 3600)",
+     .read = readUntil},
+    {.name = option::noGraphics,
+     .help = "the display refuses every graphics mode",
+     .read = readNoGraphics},
+    {.name = option::help, .help = "show this text", .read = readHelp, .alias = "-h"},
+};
+
+const OptionRow* rowNamed(std::string_view name) {
+  for (const OptionRow& row : optionRows) {
+    if (name == row.name || (!row.alias.empty() && name == row.alias)) return &row;
+  }
+  return nullptr;
+}
+
+// The options part of --help: each option with its value, its description beside it from the
+// column `textColumn` on, or below it when the option is too wide to leave a gap of two.
+std::string optionLines() {
+  constexpr std::size_t indent = 2, textColumn = 22;
+  std::string lines;
+  for (const OptionRow& row : optionRows) {
+    std::string usage = std::string(indent, ' ') + std::string(row.name);
+    if (!row.value.empty()) usage += ' ' + std::string(row.value);
+    if (usage.size() + 2 <= textColumn) {
+      usage.resize(textColumn, ' ');
+    } else {
+      usage += '\n' + std::string(textColumn, ' ');
+    }
+    lines += usage;
+    for (const char c : row.help) {
+      lines += c;
+      if (c == '\n') lines.append(textColumn, ' ');
+    }
+    lines += '\n';
+  }
+  return lines;
+}
+
+template <class Timed>
+std::vector<Timed> sortedByTime(std::vector<Timed> items) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Timed& a, const Timed& b) { return a.atNanos < b.atNanos; });
+  return items;
+}
+
+bool typedAsText(KeyText key) {
+  return key.isCharacter() && key[0] >= ' ' && key[0] <= '~';
+}
+
+std::string timed(std::uint64_t atNanos, std::string_view value) {
+  return scriptSecondsText(atNanos) + "=" + std::string(value);
+}
+
+// An argument of the command line with the moment it concerns, to list the events in time order.
+struct TimedArgument {
+  std::uint64_t atNanos = 0;
+  SimArgument argument;
+};
+
+// The keys (in time order) as --key options, runs of printable characters at one moment as one
+// --type.
+void addKeys(const std::vector<ScriptedKey>& keys, std::vector<TimedArgument>& events) {
+  for (std::size_t i = 0; i < keys.size();) {
+    const std::uint64_t at = keys[i].atNanos;
+    std::string typed;
+    std::size_t next = i;
+    while (next < keys.size() && keys[next].atNanos == at && typedAsText(keys[next].key)) {
+      typed += static_cast<char>(keys[next].key[0]);
+      ++next;
+    }
+    if (typed.size() > 1) {
+      events.push_back({at, {option::type, timed(at, typed)}});
+      i = next;
+    } else {
+      events.push_back({at, {option::key, timed(at, keyName(keys[i].key))}});
+      ++i;
+    }
+  }
+}
+
+}  // namespace
+
+SimOptionsParse parseSimOptions(const std::vector<std::string_view>& args) {
+  Reading reading;
+  for (std::size_t next = 0; next < args.size() && reading.error.empty();) {
+    const std::string_view name = args[next++];
+    const OptionRow* row = rowNamed(name);
+    if (row == nullptr) {
+      reading.fail("unknown argument \"" + std::string(name) + "\"");
+    } else if (row->value.empty()) {
+      row->read(reading, {});
+    } else if (next == args.size()) {
+      reading.fail(std::string(name) + " needs a value");
+    } else {
+      row->read(reading, args[next++]);
+    }
+  }
+  return {std::move(reading.options), std::move(reading.error)};
+}
+
+std::string simUsage() {
+  return R"(Usage: pluvaro-sim [options]
+Runs Pluvaro on a simulated PC whose time is virtual: every key poll and every clock reading
+takes a fixed number of virtual microseconds, keys are typed and screenshots are taken at given
+virtual times, and nothing waits in real time. Every run with the same options is the same.
+
+Options:
+)" + optionLines() +
+         R"(
+T is a decimal number of seconds from the start of the run, with at most nine digits after the
+point (whole nanoseconds; the clocks the program reads show whole microseconds). Keys,
+screenshots, cost changes and jumps with equal times follow the order given.
+Like the PC's keyboard buffer, the key queue holds )" +
+         std::to_string(KeyQueue::capacity) + R"( keys; a key typed while it is full is lost.
+
+At each advance of the virtual time, the cost changes due by the time it starts from take effect
+first, then the advance is made, the keys due by the new time are typed, then the screenshots
+due by then are written, then the run stops if the --until time is reached. Screenshots whose
+time is not reached are not written, and a warning on standard error names each.
+
+Exit status: the program's own (0 after Esc or the video message; an error report on standard
+error otherwise); 0 when the run is stopped by --until; 1 when a screenshot cannot be written;
+2 for wrong arguments (one line on standard error says which) or a --dir that cannot be
+entered.
+)";
+}
+
+SimCommandLine simCommandLine(const SimOptions& options) {
+  const SimScript& script = options.script;
+  SimCommandLine line;
+  if (!options.dir.empty()) line.setup.push_back({option::dir, options.dir.string()});
+  line.setup.push_back({option::start, timeOfDayText(script.startOfDayMicros)});
+  line.setup.push_back({option::cost, scriptCostText(script.costNanos)});
+  if (!script.graphics) line.setup.push_back({option::noGraphics, {}});
+
+  std::vector<TimedArgument> events;
+  addKeys(sortedByTime(script.keys), events);
+  for (const CostChange& change : script.costChanges) {
+    events.push_back(
+        {change.atNanos, {option::cost, timed(change.atNanos, scriptCostText(change.costNanos))}});
+  }
+  for (const ClockJump& jump : script.jumps) {
+    events.push_back(
+        {jump.atNanos, {option::jump, timed(jump.atNanos, scriptSecondsText(jump.byNanos))}});
+  }
+  for (TimedArgument& event : sortedByTime(std::move(events)))
+    line.events.push_back(std::move(event.argument));
+
+  for (const ScheduledShot& shot : sortedByTime(script.shots))
+    line.ending.push_back({option::shot, timed(shot.atNanos, shot.file.string())});
+  for (const std::filesystem::path& file : options.endShots)
+    line.ending.push_back({option::shot, "end=" + file.string()});
+  line.ending.push_back({option::until, scriptSecondsText(script.stopNanos)});
+  return line;
+}
+
+}  // namespace pluvaro
