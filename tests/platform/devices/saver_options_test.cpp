@@ -6,6 +6,7 @@
 
 #include "platform/devices/saver/saver_options.hpp"
 #include "platform/devices/saver/settings_home.hpp"
+#include "platform/shared/pacing/pc_speed.hpp"
 #include "support/sim_run.hpp"
 
 namespace pluvaro {
@@ -86,11 +87,6 @@ TEST(SaverOptionsTest, RefusesUnknownOptionsMissingValuesAndBadIds) {
 }
 
 TEST(SaverOptionsTest, ReadsTheSpeedAsStepsOfTheLadderAndTheHelpRequest) {
-  const std::pair<const char*, std::optional<int>> speeds[] = {
-      {"1/8", -3}, {"1/2", -1},  {"1", 0},  {"2", 1},  {"64", 6}, {"fastest", 7},
-      {"128", {}}, {"1/16", {}}, {"0", {}}, {"3", {}}, {"", {}},  {"Fastest", {}}};
-  for (const auto& [text, steps] : speeds) EXPECT_EQ(parseSpeedSteps(text), steps) << text;
-
   std::string why;
   const std::optional<SaverOptions> options =
       parseSaverOptions({"-speed", "4", "--help"}, nullptr, why);
@@ -107,9 +103,9 @@ TEST(SaverOptionsTest, TheXscreensaverSettingsOfferEverySpeed) {
   const std::regex speedOption(R"re(arg-set="--speed ([^"]*)")re");
   std::set<int> offered{0};  // the option without arg-set is the default
   for (std::sregex_iterator it(xml.begin(), xml.end(), speedOption), end; it != end; ++it) {
-    const std::optional<int> steps = parseSpeedSteps((*it)[1].str());
-    ASSERT_TRUE(steps) << (*it)[1];
-    offered.insert(*steps);
+    const std::optional<PcSpeed> speed = PcSpeed::parse((*it)[1].str());
+    ASSERT_TRUE(speed) << (*it)[1];
+    offered.insert(speed->step());
   }
   EXPECT_EQ(offered, (std::set<int>{-3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7}));
   EXPECT_NE(xml.find(R"(<command arg="--root"/>)"), std::string::npos);

@@ -33,18 +33,22 @@ TEST(PcSpeed, TheLadderFromAnEighthToSixtyFourTimesAndTheFastestStep) {
     int step;
     std::uint64_t costNanos;
     const char* text;
+    const char* multiple;  // as a command line names it
   };
   const std::vector<Rung> ladder{
-      {-3, 8 * ms, "0.125 pass/ms"}, {-2, 4 * ms, "0.25 pass/ms"},
-      {-1, 2 * ms, "0.5 pass/ms"},   {0, 1 * ms, "1 pass/ms"},
-      {1, 500'000, "2 pass/ms"},     {3, 125'000, "8 pass/ms"},
-      {6, 15'625, "64 pass/ms"},     {7, 0, "fastest"},
+      {-3, 8 * ms, "0.125 pass/ms", "1/8"}, {-2, 4 * ms, "0.25 pass/ms", "1/4"},
+      {-1, 2 * ms, "0.5 pass/ms", "1/2"},   {0, 1 * ms, "1 pass/ms", "1"},
+      {1, 500'000, "2 pass/ms", "2"},       {3, 125'000, "8 pass/ms", "8"},
+      {6, 15'625, "64 pass/ms", "64"},      {7, 0, "fastest", "fastest"},
   };
   for (const Rung& rung : ladder) {
     const PcSpeed speed = PcSpeed::atStep(rung.step);
     EXPECT_EQ(speed.costNanos(), rung.costNanos) << rung.step;
     EXPECT_EQ(speed.text(), rung.text) << rung.step;
+    EXPECT_EQ(PcSpeed::parse(rung.multiple), speed) << rung.multiple;
   }
+  for (const char* refused : {"128", "1/16", "0", "3", "", "Fastest", "1/1", "01", "2 "})
+    EXPECT_EQ(PcSpeed::parse(refused), std::nullopt) << refused;
   EXPECT_EQ(PcSpeed().costNanos(), defaultCostNanos);
   // Walking the ladder: every step is reached, and its ends hold.
   PcSpeed speed = PcSpeed::atStep(PcSpeed::slowestStep);

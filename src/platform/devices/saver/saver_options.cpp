@@ -1,7 +1,8 @@
 #include "platform/devices/saver/saver_options.hpp"
 
-#include <array>
 #include <charconv>
+
+#include "platform/shared/pacing/pc_speed.hpp"
 
 namespace pluvaro {
 namespace {
@@ -15,15 +16,6 @@ bool isOption(std::string_view argument, std::string_view name) {
 }
 
 }  // namespace
-
-std::optional<int> parseSpeedSteps(std::string_view text) {
-  static constexpr std::array<std::string_view, 11> ladder{"1/8", "1/4", "1/2", "1",  "2",      "4",
-                                                           "8",   "16",  "32",  "64", "fastest"};
-  for (std::size_t i = 0; i < ladder.size(); ++i) {
-    if (text == ladder[i]) return static_cast<int>(i) - 3;
-  }
-  return std::nullopt;
-}
 
 std::optional<std::uint32_t> parseWindowId(std::string_view text) {
   int base = 10;
@@ -59,13 +51,13 @@ std::optional<SaverOptions> parseSaverOptions(const std::vector<std::string_view
         return std::nullopt;
       }
     } else if (isOption(argument, "speed")) {
-      const std::optional<int> steps = parseSpeedSteps(arguments[++i]);
-      if (!steps) {
+      const std::optional<PcSpeed> speed = PcSpeed::parse(arguments[++i]);
+      if (!speed) {
         why =
             "not a speed: " + std::string(arguments[i]) + " (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)";
         return std::nullopt;
       }
-      options.speedSteps = *steps;
+      options.speedSteps = speed->step();
     } else if (isOption(argument, "root")) {
       root = true;
     } else if (isOption(argument, "help") || argument == "-h") {

@@ -14,16 +14,11 @@ namespace pluvaro {
 // Nothing for anything else, for 0 and for numbers beyond the 29 bits of an X id.
 std::optional<std::uint32_t> parseWindowId(std::string_view text);
 
-// The emulated PC's speed as --speed names it: a multiple of the default speed, from 1/8 to 64
-// in powers of two, or "fastest"; counted in steps of the speed ladder from the default (-3 to
-// 6, and 7 for the fastest). Nothing for any other text.
-std::optional<int> parseSpeedSteps(std::string_view text);
-
 struct SaverOptions {
   enum class Target { OwnWindow, Root, GivenWindow };
   Target target = Target::OwnWindow;
   std::uint32_t windowId = 0;  // for GivenWindow
-  int speedSteps = 0;          // from the default speed, see parseSpeedSteps
+  int speedSteps = 0;          // the step of the speed ladder named by PcSpeed::parse
   bool help = false;
 };
 

@@ -3,6 +3,23 @@
 #include <cstdio>
 
 namespace pluvaro {
+namespace {
+
+// A step of the ladder as a multiple of the default: "1/8" ... "64", "fastest".
+std::string multipleText(PcSpeed speed) {
+  if (speed.fastest()) return "fastest";
+  if (speed.step() < 0) return "1/" + std::to_string(1 << -speed.step());
+  return std::to_string(1 << speed.step());
+}
+
+}  // namespace
+
+std::optional<PcSpeed> PcSpeed::parse(std::string_view text) {
+  for (int step = slowestStep; step <= fastestStep; ++step) {
+    if (text == multipleText(atStep(step))) return atStep(step);
+  }
+  return std::nullopt;
+}
 
 std::string PcSpeed::text() const {
   if (fastest()) return "fastest";

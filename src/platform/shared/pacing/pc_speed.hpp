@@ -4,7 +4,9 @@
 // this cost alone decides how dense a picture grows in a given time; pluvaro-sim's default cost
 // is the same, so that a window and the simulated PC show pictures of the same density.
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace pluvaro {
 
@@ -35,6 +37,9 @@ class PcSpeed {
   constexpr PcSpeed faster() const { return atStep(step_ + 1); }
   // "1 pass/ms", "0.125 pass/ms", "64 pass/ms", "fastest".
   std::string text() const;
+  // The speed as a multiple of the default, the way a command line names it: "1/8", "1/4",
+  // "1/2", "1", "2", ... "64", or "fastest". Nothing for any other text.
+  static std::optional<PcSpeed> parse(std::string_view text);
 
   friend constexpr bool operator==(PcSpeed, PcSpeed) = default;
 
