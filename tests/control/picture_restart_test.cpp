@@ -56,6 +56,24 @@ TEST_F(PictureRestart, TheClearedScreenStaysEmptyForOneSecond) {
   EXPECT_GT(litPixels(loadShot(shot("drawing.png"))), 0u) << "the empty screen lasted too long";
 }
 
+// A wait ends at the tick whose reading is its end, not a tick later. In the same picture the
+// event is delivered at 249.892 s, in the tick that reads 12:04:09.89, and the tick that begins at
+// 254.890 s reads 12:04:14.89, exactly 5 s on: the screen is cleared there (the clock is read
+// every millisecond), 55 ms before the next tick. The pause then ends at the first tick reading
+// at least 12:04:15.89, at 255.934 s.
+TEST_F(PictureRestart, AWaitEndsAtTheTickThatReadsItsEnd) {
+  useConfig(quietConfigFile());
+  const RunResult result =
+      run({"--shot", "254.886=" + shot("held.png"), "--shot", "254.894=" + shot("cleared.png"),
+           "--shot", "255.930=" + shot("stillEmpty.png"), "--shot",
+           "255.938=" + shot("drawing.png"), "--until", "255.94"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_GT(litPixels(loadShot(shot("held.png"))), 1000u);
+  EXPECT_EQ(litPixels(loadShot(shot("cleared.png"))), 0u) << "the hold lasted a tick too long";
+  EXPECT_EQ(litPixels(loadShot(shot("stillEmpty.png"))), 0u);
+  EXPECT_GT(litPixels(loadShot(shot("drawing.png"))), 0u);
+}
+
 // A hold that begins less than 5 s before midnight never sees its end on the clock of seconds
 // since midnight: the first picture, finished at about 23:59:57, stays until the next restart
 // falls due (499.82 s into the run), whose hold then lasts its 5 s.

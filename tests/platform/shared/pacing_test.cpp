@@ -11,6 +11,7 @@
 #include "platform/shared/pacing/paced_host.hpp"
 #include "services/machine.hpp"
 #include "services/unwind.hpp"
+#include "services/waiting.hpp"
 #include "support/fake_wall_clock.hpp"
 
 namespace pluvaro {
@@ -150,6 +151,7 @@ class RecordingHost final : public PacedHost {
   std::uint64_t nowNanos() const { return emulatedPc().nowNanos(); }
 
   FakeWallClock wall;
+  bool stopAsked = false;  // the window was closed, or SIGTERM came
   std::vector<KeyText> toType;
   int pumps = 0;
   std::vector<std::uint64_t> presentedAt;
@@ -160,6 +162,9 @@ class RecordingHost final : public PacedHost {
 
  protected:
   std::uint64_t wallTimeOfDayMicros() override { return 12ULL * 3600 * 1'000'000 + 3'456; }
+  void endIfStopRequested() override {
+    if (stopAsked) throw ProgramEnd{0, ""};
+  }
   void pumpInput() override {
     ++pumps;
     for (const KeyText key : toType) typeKey(key);
@@ -403,6 +408,76 @@ TEST(SessionRecord, IsBoundedAndTheFastestStepIsSettledAtItsAverageCost) {
   EXPECT_EQ(record.jumps().size() + record.keys().size() + record.costChanges().size(), 0u);
   record.keyTyped(keys::Esc);
   EXPECT_TRUE(record.keys().empty());
+}
+
+}  // namespace
+}  // namespace pluvaro
+
+namespace pluvaro {
+namespace {
+
+// The fastest step, after a while of drawing at full speed: ten key polls per microsecond of
+// wall time, each changing the screen, which tunes the frame boundaries to thousands of charges
+// apart. Returns the frames presented meanwhile.
+std::size_t drawAtFullSpeed(RecordingHost& host, Machine& machine, std::uint64_t wallNanos) {
+  while (!host.speed().fastest()) host.faster();
+  EXPECT_EQ(machine.screen.setScreenMode(12), ErrorCode::None);
+  const std::size_t presented = host.presentedAt.size();
+  const std::uint64_t end = host.wall.now + wallNanos;
+  for (int pass = 0; host.wall.now < end; ++pass) {
+    (void)machine.pollKey();
+    machine.checkEvents();
+    (void)machine.screen.drawLine(static_cast<std::int16_t>(pass % 640), 10,
+                                  static_cast<std::int16_t>(pass % 640), 10,
+                                  static_cast<std::int16_t>(pass % 15 + 1));
+    if (pass % 10 == 9) host.wall.now += 1'000;
+  }
+  return host.presentedAt.size() - presented;
+}
+
+std::uint64_t sleptSince(const RecordingHost& host, std::size_t firstSleep) {
+  std::uint64_t slept = 0;
+  for (std::size_t i = firstSleep; i < host.wall.sleeps.size(); ++i) slept += host.wall.sleeps[i];
+  return slept;
+}
+
+// However fast the drawing, the fastest step presents at most one frame per frame period.
+TEST(FastestStep, PresentsAtMostOneFramePerFramePeriod) {
+  RecordingHost host;
+  Machine machine(host);
+  const std::size_t presented = drawAtFullSpeed(host, machine, 320 * ms);
+  EXPECT_LE(presented, 320 / 16 + 1);
+  EXPECT_GE(presented, 15u);
+}
+
+// A waiting loop charges once a pass, thousands of times fewer than the drawing did; each pass
+// sleeps about a millisecond (waiting costs no CPU) and ends the frame, so that the host still
+// answers at once: a key typed in the settings form, which waits for keys once its preview is
+// done, is received by the next pass, and a stop during the hold ends the program.
+TEST(FastestStep, AWaitSleepsAndTheHostAnswersAtEveryPass) {
+  RecordingHost host;
+  Machine machine(host);
+  drawAtFullSpeed(host, machine, 50 * ms);
+  const int pumps = host.pumps;
+  const std::size_t sleeps = host.wall.sleeps.size();
+  host.toType.push_back(keys::F1);
+  int keyAtPass = 0;
+  for (int pass = 1; pass <= 500; ++pass) {
+    if (machine.pollKey() == keys::F1) keyAtPass = pass;
+    machine.checkEvents();
+    machine.idle();
+  }
+  EXPECT_GE(keyAtPass, 1);
+  EXPECT_LE(keyAtPass, 3);
+  EXPECT_GE(host.pumps - pumps, 450) << "the host was not served while waiting";
+  // Asserted: a wait that does not sleep never ends on this clock, which moves only by sleeps.
+  ASSERT_NEAR(static_cast<double>(sleptSince(host, sleeps)), 500.0 * ms, 25.0 * ms)
+      << "the wait spins";
+
+  host.stopAsked = true;
+  const std::uint64_t asked = host.wall.now;
+  EXPECT_THROW(waitClockSeconds(machine, 5), ProgramEnd);
+  EXPECT_LE(host.wall.now - asked, 3 * ms) << "the hold was not ended by the stop";
 }
 
 }  // namespace
