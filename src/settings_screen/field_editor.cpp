@@ -15,8 +15,6 @@ namespace {
 constexpr std::string_view cursorMarker = "\x1a";
 constexpr std::uint8_t firstTypedCode = 28;
 constexpr std::uint8_t lastTypedCode = 126;
-constexpr std::uint8_t upScanCode = 72;
-constexpr std::uint8_t downScanCode = 80;
 
 enum class EditorKey { Ignored, Typed, Backspace, Enter, Up, Down, Esc };
 
@@ -27,8 +25,8 @@ EditorKey classify(const KeyText& key) {
   }
   if (key == keys::Backspace) return EditorKey::Backspace;
   if (key == keys::Enter) return EditorKey::Enter;
-  if (key == KeyText::extended(upScanCode)) return EditorKey::Up;
-  if (key == KeyText::extended(downScanCode)) return EditorKey::Down;
+  if (key == keys::Up) return EditorKey::Up;
+  if (key == keys::Down) return EditorKey::Down;
   if (key == keys::Esc) return EditorKey::Esc;
   return EditorKey::Ignored;
 }

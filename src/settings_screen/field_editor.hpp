@@ -17,10 +17,11 @@ namespace pluvaro {
 struct EditorState {
   static constexpr int maxEntryPositions = 3;
 
+  // The cursor starts on field 1, as moveToField(1) puts it there.
   int currentField = 1;
-  std::int16_t fieldRow = 7;
-  std::int16_t entryColumn = 32;
-  std::int16_t fullPosition = 3;
+  std::int16_t fieldRow = fieldLayout(1).row;
+  std::int16_t entryColumn = fieldLayout(1).entryColumn;
+  std::int16_t fullPosition = fieldLayout(1).fullPosition;
   // The entry position the next typed character goes to, 1 to fullPosition.
   std::int16_t entryPos = 1;
   // Per field (1 to 7) and entry position (1 to 3): empty, a typed character, or the space left

@@ -74,10 +74,6 @@ void printFlag(Machine& m, const FlagText& flag) {
 
 }  // namespace
 
-const FieldLayout& fieldLayout(int field) {
-  return findSettingRecord(field)->form;
-}
-
 void printFieldValue(Machine& m, const Settings& s, const PendingValues& borrowed, int field) {
   const SettingRecord& r = *findSettingRecord(field);
   switch (r.kind) {

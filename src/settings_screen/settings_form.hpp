@@ -18,7 +18,9 @@ inline constexpr std::int16_t dimColour = 3;
 
 // Fields 1 to 7: screen mode, field count, maximum grain, delay, border flag, border colour,
 // intro flag.
-const FieldLayout& fieldLayout(int field);
+constexpr const FieldLayout& fieldLayout(int field) {
+  return findSettingRecord(field)->form;
+}
 
 // Prints the value of `field` at the cursor: numbers as " 12 ", the delay without a leading
 // zero (" .5 "), flags upper-cased. The fields whose settings the preview borrows (2 and 3) show
