@@ -6,14 +6,13 @@
 // next step.
 #include <array>
 
+#include "config/config_file_name.hpp"
 #include "config/setting_records.hpp"
 #include "config/settings.hpp"
 #include "services/failure.hpp"
 #include "services/machine.hpp"
 
 namespace pluvaro {
-
-inline constexpr const char* configFileName = "pluvaro.cfg";
 
 // The file opened for record access, or not open. Closes itself when it goes out of scope, so an
 // operation abandoned by the timer event or by the end of the program leaves no file open.

@@ -2,8 +2,8 @@
 // (services up to control) never sees a host; each device adapter (platform/devices) sees the
 // services and what the hosts share (platform/shared: keyboard, pacing, picture, png, realtime,
 // and the recipes of pictures, which are written in the simulated PC's script), never another
-// device. The web page's host also sees the configuration
-// file's name, since it keeps that file in the page's storage.
+// device. The configuration file's name is the one fact of the program that a host may see: the
+// web page's host keeps that file in the page's storage, and the recipes recreate it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -43,12 +43,15 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
      {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/realtime",
       "platform/devices/saver"}},
     {"platform/devices/web",
-     {"services", "config", "platform/shared/keyboard", "platform/shared/pacing",
-      "platform/shared/picture", "platform/devices/web"}},
+     {"services", "platform/shared/keyboard", "platform/shared/pacing", "platform/shared/picture",
+      "platform/devices/web"}},
     {"platform/sim",
      {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/png",
       "platform/sim"}},
 };
+
+// Headers of one fact each that every folder may include; they include nothing of the program.
+const std::set<std::string> facts = {"config/config_file_name.hpp"};
 
 // The name of a file generated into the build tree at build time, which has no folder of src/.
 constexpr const char* generatedFile = "(generated)";
@@ -78,13 +81,18 @@ TEST(Layering, EveryFolderIncludesOnlyItselfAndTheFoldersBelowIt) {
     for (std::sregex_iterator it(text.begin(), text.end(), include), end; it != end; ++it) {
       const std::string included = (*it)[1];
       const std::string from = folderOf(included);
-      if (from == generatedFile) continue;
+      if (from == generatedFile || facts.count(included) == 1) continue;
       EXPECT_TRUE(allowed->second.count(from) == 1)
           << file << " includes " << included << ", which lies above " << folder << " or beside it";
       ++checked;
     }
   }
   EXPECT_GT(checked, 0) << "no includes were found: is the source tree where it should be?";
+  for (const std::string& fact : facts) {
+    const std::string text = sourceText(std::filesystem::path("src") / fact);
+    EXPECT_FALSE(text.empty()) << fact << " is missing";
+    EXPECT_FALSE(std::regex_search(text, include)) << fact << " includes a header of the program";
+  }
 }
 
 TEST(Layering, TheCheckSeesAFolderAboveAndAHost) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "config/config_file.hpp"
+#include "config/config_file_name.hpp"
 #include "platform/devices/web/web_page.hpp"
 
 namespace pluvaro {

@@ -4,15 +4,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "config/config_file_name.hpp"
 #include "platform/sim/script_values.hpp"
 #include "platform/sim/sim_options.hpp"
 
 namespace pluvaro {
 namespace {
-
-// The settings file that the program reads and writes in its current directory (the program's
-// configFileName; the platform code sees none of the program's own headers).
-constexpr const char* settingsFile = "pluvaro.cfg";
 
 bool plainInShell(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
@@ -63,10 +60,10 @@ std::string settingsLines(const StartupSettings& settings, bool& approximate) {
   }
   lines = "# pluvaro.cfg as Pluvaro found it at the start (" +
           std::to_string(settings.bytes->size()) + " bytes).\nprintf " +
-          printfFormatOf(*settings.bytes) + " >" + settingsFile + " || { rm -f " + settingsFile +
-          "; exit 1; }\n";
+          printfFormatOf(*settings.bytes) + " >" + configFileName + " || { rm -f " +
+          configFileName + "; exit 1; }\n";
   if (settings.readOnly) {
-    lines += "# It could not be written to.\nchmod a-w " + std::string(settingsFile) + "\n";
+    lines += "# It could not be written to.\nchmod a-w " + std::string(configFileName) + "\n";
   }
   return lines;
 }
@@ -119,10 +116,10 @@ std::string recipeScript(const SessionRecipe& recipe, const std::string& picture
       "# session are saved again by the same keys.\n"
       "set -e\n"
       "if [ -e " +
-      std::string(settingsFile) + " ] || [ -L " + settingsFile +
+      std::string(configFileName) + " ] || [ -L " + configFileName +
       " ]; then\n"
       "  echo \"$0: there is a " +
-      settingsFile +
+      configFileName +
       " here already; run this recipe in an empty "
       "directory\" >&2\n"
       "  exit 1\n"
