@@ -3,12 +3,11 @@
 #include <cmath>
 #include <string>
 
+#include "services/clock_units.hpp"
 #include "services/unwind.hpp"
 
 namespace pluvaro {
 namespace {
-
-constexpr std::uint64_t microsPerDay = 86'400'000'000ULL;
 
 // The PC timer runs at 1193182 Hz and ticks every 65536 of its cycles.
 constexpr std::uint64_t timerHertz = 1'193'182;

@@ -22,6 +22,7 @@
 
 #include "platform/shared/pacing/emulated_pc.hpp"
 #include "platform/shared/pacing/pc_speed.hpp"
+#include "services/clock_units.hpp"
 #include "services/host.hpp"
 #include "services/keys.hpp"
 
@@ -41,10 +42,6 @@ struct ScheduledShot {
 
 // Everything a simulated run is told beforehand.
 struct SimScript {
-  static constexpr std::uint64_t microsPerSecond = 1'000'000;
-  static constexpr std::uint64_t microsPerDay = 86'400 * microsPerSecond;
-  static constexpr std::uint64_t nanosPerSecond = 1'000'000'000;
-
   std::uint64_t startOfDayMicros = 12 * 3600 * microsPerSecond;  // 12:00:00
   // Virtual time spent by each key poll and clock reading: the real hosts' default speed.
   std::uint64_t costNanos = defaultCostNanos;
@@ -67,7 +64,7 @@ class SimHost final : public Host {
   void beforeTimedOperation() override;
   // Makes the clock jumps that are due.
   void service() override;
-  std::uint64_t timeOfDayMicros() override { return monotonicMicros() % SimScript::microsPerDay; }
+  std::uint64_t timeOfDayMicros() override { return monotonicMicros() % microsPerDay; }
   std::uint64_t monotonicMicros() override { return startOfDayMicros_ + nowNanos_ / 1000; }
   void idle() override {}
 

@@ -8,6 +8,7 @@
 #include "platform/shared/png/palette_png.hpp"
 #include "platform/sim/script_values.hpp"
 #include "platform/sim/sim_host.hpp"
+#include "services/clock_units.hpp"
 #include "services/machine.hpp"
 #include "services/unwind.hpp"
 #include "support/sim_run.hpp"
@@ -15,7 +16,7 @@
 namespace pluvaro {
 namespace {
 
-constexpr std::uint64_t noon = 12 * 3600 * SimScript::microsPerSecond;
+constexpr std::uint64_t noon = 12 * 3600 * microsPerSecond;
 
 KeyText key(char c) {
   return KeyText::character(static_cast<std::uint8_t>(c));

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 
+#include "services/clock_units.hpp"
+
 namespace pluvaro {
 namespace {
 
-constexpr std::uint64_t nanosPerSecond = 1'000'000'000;
 // The fastest step looks in at the host about this often.
 constexpr std::uint64_t fastestBoundaryNanos = 1'000'000;
 constexpr std::uint64_t maxChargesPerBoundary = std::uint64_t{1} << 24;

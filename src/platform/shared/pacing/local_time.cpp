@@ -2,12 +2,9 @@
 
 #include <ctime>
 
+#include "services/clock_units.hpp"
+
 namespace pluvaro {
-namespace {
-
-constexpr std::uint64_t microsPerDay = 86'400'000'000ULL;
-
-}  // namespace
 
 std::uint64_t localTimeOfDayMicros() {
   timespec now{};
@@ -18,7 +15,7 @@ std::uint64_t localTimeOfDayMicros() {
   const auto seconds = static_cast<std::uint64_t>((local.tm_hour * 60 + local.tm_min) * 60) +
                        static_cast<std::uint64_t>(local.tm_sec);
   const std::uint64_t micros =
-      seconds * 1'000'000u + static_cast<std::uint64_t>(now.tv_nsec / 1000);
+      seconds * microsPerSecond + static_cast<std::uint64_t>(now.tv_nsec / 1000);
   return micros < microsPerDay ? micros : microsPerDay - 1;
 }
 

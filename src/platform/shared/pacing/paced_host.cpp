@@ -1,12 +1,11 @@
 #include "platform/shared/pacing/paced_host.hpp"
 
+#include "services/clock_units.hpp"
 #include "services/screen.hpp"
 
 namespace pluvaro {
 namespace {
 
-constexpr std::uint64_t microsPerDay = 86'400'000'000ULL;
-constexpr std::uint64_t nanosPerSecond = 1'000'000'000;
 // Mode 10's colour 2 is lit and dark by turns, each for 16 frames of a 60 Hz display, as the
 // EGA's blink.
 constexpr std::uint64_t blinkPhaseNanos = 266'666'667;
