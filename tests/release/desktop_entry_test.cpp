@@ -153,6 +153,17 @@ TEST_F(DesktopExec, FollowsXdgConfigHome) {
   EXPECT_EQ(startedIn(), (config / "pluvaro").string());
 }
 
+// A relative or empty XDG_CONFIG_HOME is ignored, as the XDG base directory rules ask and as the
+// screen saver does, so that both keep one pluvaro.cfg.
+TEST_F(DesktopExec, IgnoresAnXdgConfigHomeThatIsNotAnAbsolutePath) {
+  for (const char* variable : {"XDG_CONFIG_HOME=relative", "XDG_CONFIG_HOME="}) {
+    const RunResult run = launch({variable});
+    ASSERT_EQ(run.exitStatus, 0) << variable << ": " << run.err;
+    EXPECT_EQ(startedIn(), (home / ".config/pluvaro").string()) << variable;
+    fs::remove(home / "started-in");
+  }
+}
+
 TEST_F(DesktopExec, DoesNotStartWhereTheDirectoryCannotBeMade) {
   writeFileBytes(scratch / "not-a-directory", "");
   const RunResult run = launch({"XDG_CONFIG_HOME=" + (scratch / "not-a-directory").string()});
