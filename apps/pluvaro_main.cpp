@@ -19,6 +19,7 @@ int runOn(pluvaro::PacedHost& host) {
   host.setStartupSettings(pluvaro::captureStartupSettings(pluvaro::configFileName));
   const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro");
   if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());
+  for (const std::string& note : host.closingNotes(end)) std::fprintf(stderr, "%s\n", note.c_str());
   return end.exitStatus;
 }
 

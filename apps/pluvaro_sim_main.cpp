@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "control/program.hpp"
+#include "platform/shared/pacing/settings_notes.hpp"
 #include "platform/sim/script_values.hpp"
 #include "platform/sim/sim_host.hpp"
 #include "platform/sim/sim_options.hpp"
@@ -43,6 +44,11 @@ int runSimulation(const pluvaro::SimOptions& options) {
   const pluvaro::ProgramEnd end = pluvaro::runProgram(*program);
 
   warnOfShotsNotReached(host, options.script);
+  if (!host.firstSkippedFileFailure().empty()) {
+    std::cerr << pluvaro::settingsFailureLine("pluvaro-sim: warning",
+                                              host.firstSkippedFileFailure())
+              << '\n';
+  }
   int status = end.exitStatus;
   for (const auto& file : options.endShots) {
     if (auto failure = host.writeShot(file)) {

@@ -107,6 +107,19 @@ void ConfigFile::close() {
   ::close(descriptor_);
   descriptor_ = -1;
   readOnly_ = false;
+  created_ = false;
+}
+
+void ConfigFile::closeAndRemoveIfCreated() {
+  if (descriptor_ >= 0 && created_) {
+    struct stat opened {};
+    struct stat named {};
+    if (fstat(descriptor_, &opened) == 0 && lstat(configFileName, &named) == 0 &&
+        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
+      ::unlink(configFileName);
+    }
+  }
+  close();
 }
 
 Checked<> probeConfigFile() {
@@ -122,7 +135,12 @@ Checked<> probeConfigFile() {
 Checked<> openConfigFile(ConfigFile& file) {
   file.close();
   bool readOnly = false;
-  int descriptor = ::open(configFileName, O_RDWR | O_CREAT | openFlags, 0666);
+  // Exclusively first, to know whether this opening creates the file.
+  int descriptor = ::open(configFileName, O_RDWR | O_CREAT | O_EXCL | openFlags, 0666);
+  const bool created = descriptor >= 0;
+  if (descriptor < 0 && errno == EEXIST) {
+    descriptor = ::open(configFileName, O_RDWR | O_CREAT | openFlags, 0666);
+  }
   if (descriptor < 0) {
     const int error = errno;
     if (error != EACCES && error != EPERM && error != EROFS) {
@@ -143,6 +161,7 @@ Checked<> openConfigFile(ConfigFile& file) {
   if (Checked<> refused = refuseIrregular(descriptor); refused.failed()) return refused;
   file.descriptor_ = descriptor;
   file.readOnly_ = readOnly;
+  file.created_ = created;
   return {};
 }
 

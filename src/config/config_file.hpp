@@ -25,6 +25,10 @@ class ConfigFile {
 
   bool isOpen() const { return descriptor_ >= 0; }
   void close();
+  // Closes the file and, when the opening created it, removes it again (provided the name still
+  // leads to it): for a file that could not be written whole, which would otherwise be read as
+  // settings the next time.
+  void closeAndRemoveIfCreated();
 
  private:
   friend Checked<> openConfigFile(ConfigFile& file);
@@ -34,6 +38,8 @@ class ConfigFile {
   int descriptor_ = -1;
   // The file could only be opened for reading; every write to it then fails.
   bool readOnly_ = false;
+  // The opening created the file.
+  bool created_ = false;
 };
 
 // Opens the file for reading and closes it again: fails (FileNotFound) when it does not exist.
@@ -53,7 +59,8 @@ Checked<> writeRecordText(const ConfigFile& file, int record, const RecordText& 
 // Reads record `record` (1 to 7) into its text and decodes it into its setting: two operations,
 // each handed to the trap on failure.
 void loadRecord(Machine& m, ConfigFile& file, Configuration& c, int record);
-// Writes the default records 1 to 7; sets the two flags in memory, none of the numbers.
+// Writes the default records 1 to 7; sets the two flags in memory, none of the numbers. A file
+// that it created and could not write whole (a full disk) it removes again.
 void writeDefaultSettings(Machine& m, Configuration& c);
 // Discards waiting keys, takes over the two pending values and writes all seven records.
 void saveSettings(Machine& m, Configuration& c);

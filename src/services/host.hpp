@@ -4,7 +4,9 @@
 // page and the simulated PC.
 #include <atomic>
 #include <cstdint>
+#include <string>
 
+#include "services/failure.hpp"
 #include "services/keys.hpp"
 
 namespace pluvaro {
@@ -43,6 +45,13 @@ class Host {
   virtual std::uint64_t monotonicMicros() = 0;
   // Called once per pass of a waiting loop: real hosts sleep briefly so waiting costs no CPU.
   virtual void idle() = 0;
+  // A failure that the error trap in force skipped: the program goes on as if the operation had
+  // not been asked for and says nothing, but the host may tell the user (a save of the settings
+  // that did not reach the disk, say). Called on the logic's thread, in the middle of a step.
+  virtual void failureSkipped(ErrorCode code, const std::string& detail) {
+    (void)code;
+    (void)detail;
+  }
 };
 
 }  // namespace pluvaro

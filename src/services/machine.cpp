@@ -89,7 +89,7 @@ void Machine::reportUntrapped(ErrorCode code, const std::string& detail) {
   report += " (error " + std::to_string(static_cast<int>(code)) + ")";
   if (!detail.empty()) report += ": " + detail;
   report += ", while handling an earlier failure; stopping.";
-  throw ProgramEnd{1, report};
+  throw ProgramEnd{1, report, code};
 }
 
 void Machine::trapFailure(ErrorCode code, const std::string& detail) {
@@ -105,6 +105,7 @@ void Machine::trapFailure(ErrorCode code, const std::string& detail) {
       if (trapActions_ != nullptr) trapActions_->showVideoMessage();
       break;
     case ErrorTrap::IgnoreErrors:
+      host_.failureSkipped(code, detail);
       break;
   }
 }

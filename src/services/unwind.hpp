@@ -5,6 +5,7 @@
 // anywhere but at the top.
 #include <string>
 
+#include "services/failure.hpp"
 #include "services/timer_event.hpp"
 
 namespace pluvaro {
@@ -16,6 +17,8 @@ struct TimerDelivery {
 struct ProgramEnd {
   int exitStatus;
   std::string report;  // printed on standard error once the host has shut down; empty when orderly
+  // The failure that the report tells of, for a host that explains it to the user.
+  ErrorCode failure = ErrorCode::None;
 };
 
 }  // namespace pluvaro

@@ -193,6 +193,15 @@ TEST_F(StartUp, AReadOnlyDirectoryWithoutAFileStopsWithAnErrorReport) {
   EXPECT_EQ(litPixels(end), 0u) << "nothing is shown";
 }
 
+// The default file cannot be written on a full disk: the start-up stops with its report and
+// leaves no empty file behind, which the next start would read as settings of zeros.
+TEST_F(StartUp, AFullDiskAtTheFirstStartLeavesNoEmptyFile) {
+  const RunResult result = runOnFullDisk(PLUVARO_SIM_PATH, {"--dir", dir.path().string()});
+  EXPECT_EQ(result.exitStatus, 1);
+  EXPECT_NE(result.err.find("disk full (error 61)"), std::string::npos) << result.err;
+  EXPECT_FALSE(fs::exists(config()));
+}
+
 TEST_F(StartUp, WithoutGraphicsTheIntroGivesTheVideoMessage) {
   const RunResult result = run({"--no-graphics", "--shot", "end=" + shot("end.png")});
   ASSERT_EQ(result.exitStatus, 0) << result.err;

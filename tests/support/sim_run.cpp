@@ -58,6 +58,16 @@ RunResult runSimUnprivileged(const std::filesystem::path& dir,
   return runProcess("/usr/bin/setpriv", all);
 }
 
+RunResult runOnFullDisk(const std::string& program, const std::vector<std::string>& args) {
+  // Standard output and error reach their files through pipes, which the limit does not touch.
+  std::vector<std::string> all{"-c",
+                               "set -o pipefail; (( trap '' XFSZ; ulimit -f 0; exec \"$0\" "
+                               "\"$@\" ) 2>&1 1>&3 | cat >&2 ) 3>&1 | cat",
+                               program};
+  all.insert(all.end(), args.begin(), args.end());
+  return runProcess("/bin/bash", all);
+}
+
 std::string readFileBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -39,6 +39,10 @@ RunResult runSim(const std::filesystem::path& dir, const std::vector<std::string
 RunResult runSimUnprivileged(const std::filesystem::path& dir,
                              const std::vector<std::string>& args);
 
+// Runs `program` with `args` as on a full disk: no file may grow (a file size limit of 0, with the
+// signal it raises ignored, so that writes fail with EFBIG), though files may be created.
+RunResult runOnFullDisk(const std::string& program, const std::vector<std::string>& args);
+
 std::string readFileBytes(const std::filesystem::path& file);
 void writeFileBytes(const std::filesystem::path& file, const std::string& bytes);
 

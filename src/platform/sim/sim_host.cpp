@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "platform/shared/pacing/settings_notes.hpp"
 #include "services/unwind.hpp"
 
 namespace pluvaro {
@@ -61,6 +62,10 @@ void SimHost::service() {
     nowNanos_ = later(nowNanos_, jumps_[jumpsMade_].byNanos);
     ++jumpsMade_;
   }
+}
+
+void SimHost::failureSkipped(ErrorCode code, const std::string& detail) {
+  if (isFileFailure(code) && firstSkippedFileFailure_.empty()) firstSkippedFileFailure_ = detail;
 }
 
 }  // namespace pluvaro

@@ -67,6 +67,11 @@ class SimHost final : public Host {
   std::uint64_t timeOfDayMicros() override { return monotonicMicros() % microsPerDay; }
   std::uint64_t monotonicMicros() override { return startOfDayMicros_ + nowNanos_ / 1000; }
   void idle() override {}
+  // Keeps the first file failure that the program skipped (a save that was not written).
+  void failureSkipped(ErrorCode code, const std::string& detail) override;
+
+  // The detail of the first file failure the program skipped; empty when there was none.
+  const std::string& firstSkippedFileFailure() const { return firstSkippedFileFailure_; }
 
   // Virtual nanoseconds since the start of the run.
   std::uint64_t nowNanos() const { return nowNanos_; }
@@ -92,6 +97,7 @@ class SimHost final : public Host {
   std::size_t jumpsMade_ = 0;
   std::uint64_t nowNanos_ = 0;
   std::optional<HostLink> link_;
+  std::string firstSkippedFileFailure_;
 };
 
 }  // namespace pluvaro

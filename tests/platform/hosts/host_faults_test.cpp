@@ -3,10 +3,15 @@
 // in order, within moments, and says what happened.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
+#include <thread>
 
+#include "support/child_process.hpp"
+#include "support/config_bytes.hpp"
 #include "support/pty_terminal.hpp"
 #include "support/sim_run.hpp"
 
@@ -15,22 +20,125 @@ namespace {
 
 using std::chrono::seconds;
 
+// Runs the program as a user for whom file permissions hold (root's do not).
+std::string asUser() {
+  return geteuid() == 0 ? "exec setpriv --reuid=65534 --regid=65534 --clear-groups " : "exec ";
+}
+
 std::string inDirectory(const TempDir& dir, const std::string& command) {
   return "cd '" + dir.path().string() + "' && " + command;
 }
 
-// A named pipe as pluvaro.cfg would block any open for reading until a writer came; the program
-// refuses it, and the host must not have hung on it before.
-TEST(HostFaults, ANamedPipeAsTheSettingsFileIsRefusedAtOnce) {
+// A start-up that cannot write the default file ends with the program's report, and the host
+// says what happened in the user's words. A named pipe as pluvaro.cfg would block any open for
+// reading until a writer came: the host must not hang on it before the program refuses it.
+struct FailedStartCase {
+  const char* name;
+  std::string before, after;  // around the program's path, the bash command that runs it
+  bool namedPipe;             // pluvaro.cfg is a named pipe, else there is none
+  bool readOnlyDirectory;
+  std::string report, explanation;
+  friend void PrintTo(const FailedStartCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class FailedStart : public ::testing::TestWithParam<FailedStartCase> {};
+
+TEST_P(FailedStart, EndsAtOnceAndIsExplained) {
+  const FailedStartCase& c = GetParam();
   TempDir dir;
-  ASSERT_EQ(mkfifo((dir / "pluvaro.cfg").c_str(), 0666), 0);
-  PtyTerminal terminal(TerminalKind::TextOnly,
-                       {"/bin/sh", "-c", inDirectory(dir, "exec '" PLUVARO_PATH "'")}, dir / "out",
-                       dir / "err");
+  if (c.namedPipe) {
+    ASSERT_EQ(mkfifo((dir / "pluvaro.cfg").c_str(), 0666), 0);
+  }
+  std::filesystem::permissions(dir.path(),
+                               std::filesystem::perms(c.readOnlyDirectory ? 0555 : 0777));
+  PtyTerminal terminal(
+      TerminalKind::TextOnly,
+      {"/bin/bash", "-c",
+       inDirectory(dir, "set -o pipefail; " + c.before + "'" PLUVARO_PATH "'" + c.after)},
+      "/dev/null", dir / "err");
   EXPECT_EQ(terminal.waitFor(seconds(10)), 1);
-  EXPECT_NE(readFileBytes(dir / "err").find("it is a named pipe"), std::string::npos)
-      << readFileBytes(dir / "err");
+  const std::string err = readFileBytes(dir / "err");
+  EXPECT_NE(err.find(c.report), std::string::npos) << err;
+  EXPECT_NE(err.find("pluvaro: " + std::string(c.explanation) + " " + dir.path().string()),
+            std::string::npos)
+      << err;
+  if (!c.namedPipe) {
+    EXPECT_FALSE(std::filesystem::exists(dir / "pluvaro.cfg"));
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, FailedStart,
+    ::testing::Values(
+        FailedStartCase{"NamedPipe", "", "", true, false, "it is a named pipe", "pluvaro.cfg in"},
+        FailedStartCase{"ReadOnlyDirectory", asUser(), "", false, true,
+                        "permission denied (error 70)",
+                        "Pluvaro keeps its settings in pluvaro.cfg in the folder it starts in, and "
+                        "may not create that file in"},
+        FailedStartCase{"FullDisk", "( trap '' XFSZ; ulimit -f 0; exec ", " ) 2>&1 | cat >&2",
+                        false, false, "disk full (error 61)",
+                        "there is no room on the disk for the settings file pluvaro.cfg in"}),
+    [](const ::testing::TestParamInfo<FailedStartCase>& info) { return info.param.name; });
+
+// How the settings cannot be written: a read-only file (for a user who is not root), a disk that
+// is full (no file may grow: an empty file cannot take its records).
+struct UnwritableCase {
+  const char* name;
+  std::string before, after;  // around the program's path, the bash command that runs it
+  std::string fileBefore;
+  const char* status;  // what the status line says
+  friend void PrintTo(const UnwritableCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class UnsavedSettings : public ::testing::TestWithParam<UnwritableCase> {};
+
+// The program says nothing of a save that failed, and its settings hold in memory; the host
+// tells the user in the status line and, at the end, on standard error. The file is untouched.
+TEST_P(UnsavedSettings, TheHostSaysSoAndTheFileIsUntouched) {
+  const UnwritableCase& c = GetParam();
+  TempDir dir;
+  writeFileBytes(dir / "pluvaro.cfg", c.fileBefore);
+  std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+  std::filesystem::permissions(dir / "pluvaro.cfg", std::filesystem::perms(0444));
+  PtyTerminal terminal(
+      TerminalKind::TextOnly,
+      {"/bin/bash", "-c",
+       inDirectory(dir, "set -o pipefail; " + c.before + "'" PLUVARO_PATH "'" + c.after)},
+      dir / "out", dir / "err");
+  const auto shows = [&](const std::string& text) {
+    return eventually([&] { return terminal.output().find(text) != std::string::npos; },
+                      seconds(10));
+  };
+  ASSERT_TRUE(shows("pass/ms")) << terminal.output();
+  // The keys a moment apart, as typed, after the picture's first second (whose keys are
+  // discarded): the form has no mode 12 here, so nothing shows it.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1000));
+  for (const char* key : {"\x1bOP", "13\r", "\x1b"}) {  // F1, mode 13, Esc: saves and goes back
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    terminal.type(key);
+  }
+  EXPECT_TRUE(shows(c.status)) << terminal.output();
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the restart's pause
+  terminal.type("\x1b");                                         // leaves
+  EXPECT_EQ(terminal.waitFor(seconds(10)), 0);
+  const std::string err = readFileBytes(dir / "err");
+  EXPECT_NE(err.find("pluvaro: the settings were not saved (pluvaro.cfg in " + dir.path().string() +
+                     ": cannot write record 1: "),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg"), c.fileBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Hosts, UnsavedSettings,
+    ::testing::Values(
+        UnwritableCase{"ReadOnlyFile", asUser(), "",
+                       configFile(" 7", " 1", " 2", " 0", "N", " 1", "N"),
+                       "settings not saved: pluvaro.cfg is read-only"},
+        // Standard error reaches its file through a pipe, which the size limit does not touch.
+        UnwritableCase{"FullDisk", "( trap '' XFSZ; ulimit -f 0; exec ", " ) 2>&1 | cat >&2", "",
+                       "settings not saved: the disk is full"}),
+    [](const ::testing::TestParamInfo<UnwritableCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace pluvaro::testing

@@ -31,6 +31,8 @@ class SdlHost final : public RealTimeHost {
   bool visible() const override { return display_->visible(); }
   void presentFrame(const Screen& screen, bool blinkLit) override;
   void speedShown(const std::string& status, bool byUser) override;
+  // Says `message` for two seconds: in the title, and over the picture in full screen.
+  void tell(const std::string& message) override;
 
  private:
   SdlHost() = default;
@@ -38,8 +40,6 @@ class SdlHost final : public RealTimeHost {
   void handleKeyPress(const SDL_KeyboardEvent& press);
   void keepPicture();
   void keepRecipe();
-  // Says `message` for two seconds: in the title, and over the picture in full screen.
-  void tell(const std::string& message);
   void showTitle();
 
   std::unique_ptr<SdlDisplay> display_;

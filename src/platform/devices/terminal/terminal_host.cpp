@@ -91,7 +91,11 @@ void TerminalHost::speedShown(const std::string& status, bool) {
 void TerminalHost::keepRecipe() {
   const KeptRecipe kept = keepPictureAndRecipe(link().screen, recipeOfScreen(), picturesFolder(),
                                                keptPictureStem(std::time(nullptr)));
-  message_ = keptRecipeMessage(kept);
+  tell(keptRecipeMessage(kept));
+}
+
+void TerminalHost::tell(const std::string& message) {
+  message_ = message;
   messageEnds_ = std::chrono::steady_clock::now() + messageDuration;
   if (pictureShown_) terminal_->drawStatusBelowPictures(shownStatus());
   requestRedraw();

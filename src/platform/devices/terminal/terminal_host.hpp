@@ -31,6 +31,8 @@ class TerminalHost final : public RealTimeHost {
   void pumpInput() override;
   void presentFrame(const Screen& screen, bool blinkLit) override;
   void speedShown(const std::string& status, bool byUser) override;
+  // Shows `message` in the status line for two seconds.
+  void tell(const std::string& message) override;
 
  private:
   // The terminal is redrawn at most 50 times a second; curses sends only what changed.

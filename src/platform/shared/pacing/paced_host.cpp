@@ -1,5 +1,9 @@
 #include "platform/shared/pacing/paced_host.hpp"
 
+#include <filesystem>
+#include <system_error>
+
+#include "platform/shared/pacing/settings_notes.hpp"
 #include "services/clock_units.hpp"
 #include "services/screen.hpp"
 
@@ -55,6 +59,28 @@ void PacedHost::service() {
   record_.stampKeys(pc_.nowNanos() + pc_.costNanos());
   presentWhenDue();
   reportSpeedReached();
+  if (failureToTell_) {
+    tell(settingsFailureStatus(failureToTell_->first, failureToTell_->second));
+    failureToTell_.reset();
+  }
+}
+
+void PacedHost::failureSkipped(ErrorCode code, const std::string& detail) {
+  if (!isFileFailure(code) || failureToTell_) return;
+  failureToTell_.emplace(code, detail);
+  if (firstFailureDetail_.empty()) firstFailureDetail_ = detail;
+}
+
+std::vector<std::string> PacedHost::closingNotes(const ProgramEnd& end) const {
+  std::vector<std::string> notes;
+  if (!firstFailureDetail_.empty())
+    notes.push_back(settingsFailureLine("pluvaro", firstFailureDetail_));
+  std::error_code failed;
+  const std::filesystem::path directory = std::filesystem::current_path(failed);
+  std::string explained = failedStartExplanation(
+      end, record_.startupSettings(), failed ? "the current folder" : directory.string());
+  if (!explained.empty()) notes.push_back(std::move(explained));
+  return notes;
 }
 
 void PacedHost::changeSpeed(PcSpeed speed) {

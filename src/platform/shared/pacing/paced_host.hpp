@@ -16,11 +16,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/shared/pacing/emulated_pc.hpp"
 #include "platform/shared/pacing/session_record.hpp"
 #include "services/host.hpp"
 #include "services/keys.hpp"
+#include "services/unwind.hpp"
 
 namespace pluvaro {
 
@@ -39,6 +42,8 @@ class PacedHost : public Host {
   std::uint64_t timeOfDayMicros() final;
   std::uint64_t monotonicMicros() final;
   void idle() final;
+  // A failed save of the settings (or read of them) is told at the next frame boundary.
+  void failureSkipped(ErrorCode code, const std::string& detail) final;
 
   PcSpeed speed() const { return pc_.speed(); }
   // The speed as the host shows it: "1 pass/ms", or with the speed reached when the PC falls
@@ -49,6 +54,9 @@ class PacedHost : public Host {
   void setStartupSettings(StartupSettings settings) {
     record_.setStartupSettings(std::move(settings));
   }
+  // The lines for standard error once the program has ended as `end` says and the host has let
+  // go of the display: the settings that were not saved, a failed start in the user's words.
+  std::vector<std::string> closingNotes(const ProgramEnd& end) const;
 
  protected:
   // The time of day on the host's own clock, in microseconds since local midnight; read once,
@@ -62,6 +70,8 @@ class PacedHost : public Host {
   virtual bool visible() const { return true; }
   // Shows the screen; mode 10's blinking colour lit or off as `blinkLit` says.
   virtual void presentFrame(const Screen& screen, bool blinkLit) = 0;
+  // Says `message` to the user for a few seconds, in the title or the status line.
+  virtual void tell(const std::string& message) { (void)message; }
   // The speed (its status text) changed; `byUser` when a speed key changed it, otherwise the
   // speed reached changed (reported at most once a second).
   virtual void speedShown(const std::string& status, bool byUser) {
@@ -107,6 +117,10 @@ class PacedHost : public Host {
   bool presentedOnce_ = false;
   std::string speedStatusShown_;
   std::uint64_t speedStatusWall_ = 0;
+  // The first file failure since the last frame boundary (one save fails in all its writes),
+  // to be told there; and the first of the whole run, for the end.
+  std::optional<std::pair<ErrorCode, std::string>> failureToTell_;
+  std::string firstFailureDetail_;
 };
 
 }  // namespace pluvaro

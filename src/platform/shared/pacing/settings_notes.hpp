@@ -1,0 +1,30 @@
+#pragma once
+// What a host tells the user of the settings file when the program cannot: the program skips a
+// save that fails (a read-only pluvaro.cfg, a full disk) without a word, and a start-up that cannot
+// write the default file ends with a technical report. The host says the first in its title or
+// status line and again on standard error at the end, and the second in a user's words.
+#include <string>
+
+#include "platform/shared/pacing/session_record.hpp"
+#include "services/failure.hpp"
+#include "services/unwind.hpp"
+
+namespace pluvaro {
+
+// Whether `code` is a failure of a file operation (the settings file is the program's one file).
+bool isFileFailure(ErrorCode code);
+
+// For the title or status line: "settings not saved: pluvaro.cfg is read-only".
+std::string settingsFailureStatus(ErrorCode code, const std::string& detail);
+
+// For standard error at the end, after `executable`'s run: what was not saved, and why.
+std::string settingsFailureLine(const std::string& executable, const std::string& detail);
+
+// A start-up that ended because the default file could not be written (`end.failure` a file
+// failure), told as the user would put it, with what to do: empty for any other end.
+// `atStart` is the settings file as it was before the program started; `directory` is where the
+// program looked for it.
+std::string failedStartExplanation(const ProgramEnd& end, const StartupSettings& atStart,
+                                   const std::string& directory);
+
+}  // namespace pluvaro
