@@ -3,18 +3,22 @@
 // pluvaro-sim draw the same screen and leave the same pluvaro.cfg.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "control/program.hpp"
 #include "platform/shared/pacing/paced_host.hpp"
 #include "platform/shared/recipe/kept_recipe.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
 #include "services/unwind.hpp"
+#include "support/config_bytes.hpp"
 #include "support/fake_wall_clock.hpp"
+#include "support/shots.hpp"
 #include "support/sim_run.hpp"
 
 namespace pluvaro {
@@ -124,6 +128,39 @@ TEST(RecipeScript, SaysWhatItCannotReproduce) {
   EXPECT_NE(script.find("From 0.007 s on the session ran at the fastest step"), std::string::npos);
   EXPECT_NE(script.find("--no-graphics"), std::string::npos);
   EXPECT_NE(script.find("sim=pluvaro-sim\nexec"), std::string::npos) << script;
+}
+
+// A pluvaro.cfg that could not be written to at the start is made read-only again by the recipe,
+// so that the replay cannot save either: mode 13 typed in the form and Esc take effect in the
+// replay's picture, while its pluvaro.cfg keeps the bytes of the start. The replay runs without
+// root's power to write to read-only files, which the session's user did not have.
+TEST(RecipeScript, AReadOnlySettingsFileIsNotWrittenByTheReplay) {
+  const std::string startFile = testing::quietConfigFile();
+  SessionRecipe recipe;
+  recipe.record.start(12ULL * 3600 * 1'000'000, defaultCostNanos);
+  recipe.record.setStartupSettings({startFile, true, {}});
+  const auto typeAt = [&](std::uint64_t at, std::vector<KeyText> keys) {
+    for (const KeyText key : keys) recipe.record.keyTyped(key);
+    recipe.record.stampKeys(at);
+  };
+  typeAt(2'000 * ms, {keys::F1});
+  typeAt(3'000 * ms, {KeyText::character('1'), KeyText::character('3')});
+  typeAt(3'500 * ms, {keys::Enter});
+  typeAt(4'000 * ms, {keys::Esc});
+  recipe.shotAtNanos = 5'000 * ms;
+  recipe.untilNanos = recipe.shotAtNanos + defaultCostNanos;
+  TempDir dir;
+  writeFileBytes(dir / "recipe.sh", recipeScript(recipe, "p.png", PLUVARO_SIM_PATH));
+  const std::string replay = "cd '" + dir.path().string() + "' && sh recipe.sh";
+  const testing::RunResult run =
+      geteuid() == 0 ? testing::runProcess("/usr/bin/setpriv",
+                                           {"--inh-caps=-all",
+                                            "--bounding-set=-dac_override,-dac_read_search,-fowner",
+                                            "/bin/sh", "-c", replay})
+                     : testing::runProcess("/bin/sh", {"-c", replay});
+  ASSERT_EQ(run.exitStatus, 0) << run.err;
+  EXPECT_EQ(testing::loadShot(dir / "p.png").width, 320) << "mode 13 did not take effect";
+  EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg"), startFile);
 }
 
 // A paced host over a fake wall clock whose pumps follow a script of the test.
