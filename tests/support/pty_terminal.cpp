@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -126,6 +127,13 @@ std::string PtyTerminal::output() {
 
 void PtyTerminal::type(const std::string& bytes) {
   if (write(master_, bytes.data(), bytes.size()) < 0) return;
+}
+
+void PtyTerminal::resize(int newColumns, int newRows) {
+  winsize size{};
+  size.ws_col = static_cast<unsigned short>(newColumns);
+  size.ws_row = static_cast<unsigned short>(newRows);
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::runtime_error("TIOCSWINSZ failed");
 }
 
 void PtyTerminal::sendSignal(int signal) {

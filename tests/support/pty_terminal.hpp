@@ -26,6 +26,7 @@ void PrintTo(TerminalKind kind, std::ostream* out);
 
 class PtyTerminal {
  public:
+  // The size at the start; resize() changes it.
   static constexpr int columns = 80, rows = 30, cellWidth = 10, cellHeight = 20;
 
   // Runs `command` with TERM=xterm, without DISPLAY and WAYLAND_DISPLAY, standard output into
@@ -42,6 +43,9 @@ class PtyTerminal {
   // Types `bytes` into the terminal.
   void type(const std::string& bytes);
   void sendSignal(int signal);
+  // Gives the terminal a new size in cells; the program is told by SIGWINCH, as by a terminal
+  // window that the user resized.
+  void resize(int newColumns, int newRows);
   // The exit status (128 + signal when killed), or nothing if it still runs after `timeout`.
   std::optional<int> waitFor(std::chrono::milliseconds timeout);
 

@@ -2,6 +2,7 @@
 
 #include <sixel.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string>
@@ -19,6 +20,27 @@ int numberAt(std::string_view text, std::size_t& at) {
 void clear(SixelCanvas& canvas) {
   canvas.pixels.assign(static_cast<std::size_t>(canvas.width * canvas.height), Colour{});
   canvas.pictures = 0;
+  canvas.texts.clear();
+}
+
+// The text between two escape sequences: its printable runs on `row`, which line feeds move on.
+void addText(SixelCanvas& canvas, std::string_view text, int& row) {
+  std::string run;
+  const auto endRun = [&] {
+    if (!run.empty()) canvas.texts.push_back({row, run});
+    run.clear();
+  };
+  for (const char c : text) {
+    if (c == '\n') {
+      endRun();
+      ++row;
+    } else if (static_cast<unsigned char>(c) >= ' ') {
+      run += c;
+    } else {
+      endRun();
+    }
+  }
+  endRun();
 }
 
 void lay(SixelCanvas& canvas, std::string_view picture, int left, int top) {
@@ -63,8 +85,13 @@ SixelCanvas canvasAfter(std::string_view output, int columns, int rows, int cell
   clear(canvas);
   int row = 1, column = 1;
   std::size_t at = 0;
-  while ((at = output.find('\x1b', at)) != std::string_view::npos) {
-    ++at;
+  for (;;) {
+    at = std::min(at, output.size());
+    const std::size_t escape = output.find('\x1b', at);
+    addText(canvas, output.substr(at, escape == std::string_view::npos ? escape : escape - at),
+            row);
+    if (escape == std::string_view::npos) break;
+    at = escape + 1;
     if (at >= output.size()) break;
     if (output[at] == 'P') {
       // A device control string up to the string terminator: a sixel picture.
@@ -90,9 +117,16 @@ SixelCanvas canvasAfter(std::string_view output, int columns, int rows, int cell
           in = parameters + separator + 1;
           if (in < at) column = numberAt(output, in);
         }
+      } else if (output[at] == 'd') {
+        std::size_t in = parameters;
+        row = text.empty() ? 1 : numberAt(output, in);
       } else if (output[at] == 'J' && text == "2") {
         clear(canvas);
       }
+      ++at;
+    } else {
+      // Another escape sequence: a character set's designation takes one more character.
+      at += std::string_view("()*+").find(output[at]) != std::string_view::npos ? 2 : 1;
     }
   }
   return canvas;

@@ -1,7 +1,9 @@
 #pragma once
 // What a sixel terminal shows of the pictures in a program's output: every sixel picture,
 // decoded by libsixel, laid at the cursor's cell over what was there, and the whole canvas
-// cleared where the terminal would be (erase in display). Only pictures are kept, not text.
+// cleared where the terminal would be (erase in display). Of the text only the rows it was written
+// on are kept, which is where a status line stands.
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +16,13 @@ struct SixelCanvas {
   std::vector<Colour> pixels;  // row-major; black where nothing was drawn
   int pictures = 0;            // how many pictures were laid on it since it was last cleared
   int undecodable = 0;         // pictures libsixel could not decode
+  // The runs of text written since it was last cleared, each with the row (from 1) it was
+  // written on.
+  struct Text {
+    int row;
+    std::string text;
+  };
+  std::vector<Text> texts;
 
   Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };

@@ -19,11 +19,11 @@ namespace {
 
 constexpr char probeLine[] = "Pluvaro terminal probe\n";
 
-// Whether the canvas shows `shot` at 640 x 480 at its top left (the mode's 4:3 shape at a
-// whole factor: 640 x 480 at 1, 320 x 200 at 2 with its rows stretched), every pixel the frame's
-// pixel under it, and nothing else.
-::testing::AssertionResult showsShot(const SixelCanvas& canvas, const PalettePicture& shot) {
-  constexpr int pictureWidth = 640, pictureHeight = 480;
+// Whether the canvas shows `shot` at `pictureWidth` x `pictureHeight` at its top left (the
+// mode's 4:3 shape at a whole factor: in the terminal as it starts, 640 x 480 at 1, 320 x 200 at
+// 2 with its rows stretched), every pixel the frame's pixel under it, and nothing else.
+::testing::AssertionResult showsShot(const SixelCanvas& canvas, const PalettePicture& shot,
+                                     int pictureWidth = 640, int pictureHeight = 480) {
   if (shot.width == 0) return ::testing::AssertionFailure() << "no shot";
   int wrong = 0;
   std::string first;
@@ -69,8 +69,16 @@ class TerminalSixelTest : public ::testing::Test {
     return eventually([&] { return log().find(text) != std::string::npos; });
   }
   SixelCanvas canvas() {
-    return canvasAfter(terminal().output(), PtyTerminal::columns, PtyTerminal::rows,
-                       PtyTerminal::cellWidth, PtyTerminal::cellHeight);
+    return canvasAfter(terminal().output(), columns_, rows_, PtyTerminal::cellWidth,
+                       PtyTerminal::cellHeight);
+  }
+  // The terminal takes a new size, in which the pictures are `pictureWidth` x `pictureHeight`.
+  void resize(int columns, int rows, int pictureWidth, int pictureHeight) {
+    terminal().resize(columns, rows);
+    columns_ = columns;
+    rows_ = rows;
+    pictureWidth_ = pictureWidth;
+    pictureHeight_ = pictureHeight;
   }
   // Types n and waits for the next phase's line in the log.
   void next(const std::string& line) {
@@ -86,15 +94,17 @@ class TerminalSixelTest : public ::testing::Test {
     EXPECT_TRUE(eventually(
         [&] {
           shown = canvas();
-          return showsShot(shown, shot);
+          return showsShot(shown, shot, pictureWidth_, pictureHeight_);
         },
         std::chrono::seconds(10)))
-        << showsShot(shown, shot).message();
+        << showsShot(shown, shot, pictureWidth_, pictureHeight_).message();
     EXPECT_EQ(shown.undecodable, 0);
   }
 
   TempDir scratch;
   std::optional<PtyTerminal> terminal_;
+  int columns_ = PtyTerminal::columns, rows_ = PtyTerminal::rows;
+  int pictureWidth_ = 640, pictureHeight_ = 480;
 };
 
 TEST_F(TerminalSixelTest, GraphicsModesShowTheirPixelsAndSwitchingClearsWhatTheOtherLeft) {
@@ -119,6 +129,25 @@ TEST_F(TerminalSixelTest, GraphicsModesShowTheirPixelsAndSwitchingClearsWhatTheO
   terminal().type("\x1b");
   EXPECT_EQ(terminal().waitFor(std::chrono::seconds(20)), 0) << log();
   EXPECT_EQ(readFileBytes(scratch / "out"), probeLine);
+}
+
+// A smaller terminal: the terminal is cleared and the picture drawn again whole at the size that
+// fits, mode 13's 320 x 200 at a factor of 1 where it had 2; the status line moves to the new
+// last row.
+TEST_F(TerminalSixelTest, AResizeClearsTheTerminalAndDrawsThePictureAgainAtItsNewSize) {
+  start(TerminalKind::Sixel);
+  ASSERT_TRUE(logHas("text\n")) << log();
+  next("shot 12\n");
+  next("shot 13\n");
+  expectShown("shot13.png");
+  resize(60, 20, 320, 240);
+  expectShown("shot13.png");
+  const std::vector<SixelCanvas::Text> texts = canvas().texts;
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0].row, 20);
+  EXPECT_EQ(texts[0].text.rfind("Pluvaro \xE2\x80\x94 ", 0), 0u) << texts[0].text;
+  terminal().type("\x1b");
+  EXPECT_EQ(terminal().waitFor(std::chrono::seconds(20)), 0) << log();
 }
 
 // The ways out of a graphics mode.
