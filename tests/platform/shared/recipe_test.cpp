@@ -13,6 +13,7 @@
 
 #include "control/program.hpp"
 #include "platform/shared/pacing/paced_host.hpp"
+#include "platform/shared/png/kept_picture.hpp"
 #include "platform/shared/recipe/kept_recipe.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
 #include "services/unwind.hpp"
@@ -161,6 +162,32 @@ TEST(RecipeScript, AReadOnlySettingsFileIsNotWrittenByTheReplay) {
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(testing::loadShot(dir / "p.png").width, 320) << "mode 13 did not take effect";
   EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg"), startFile);
+}
+
+// Two keepings within one second share the stem: the second is written as -2, the third as -3,
+// each picture with its own recipe, and none overwrites another. A recipe's name already taken
+// alone moves the pair on too.
+TEST(KeptRecipe, KeptPicturesAndRecipesAreNeverOverwritten) {
+  TempDir folder;
+  Screen screen(0xFFFFFFFFu);
+  ASSERT_EQ(screen.setScreenMode(13), ErrorCode::None);
+  const SessionRecipe recipe = sampleRecipe();
+  const KeptPicture first = keepPicture(screen, folder.path(), "p");
+  EXPECT_EQ(first.file, folder / "p.png");
+  const std::string firstBytes = readFileBytes(first.file);
+  const KeptRecipe second = keepPictureAndRecipe(screen, recipe, folder.path(), "p");
+  EXPECT_EQ(second.picture, folder / "p-2.png");
+  EXPECT_EQ(second.script, folder / "p-2.sh");
+  EXPECT_NE(readFileBytes(second.script).find("=p-2.png --until"), std::string::npos);
+  EXPECT_NE(
+      std::filesystem::status(second.script).permissions() & std::filesystem::perms::owner_exec,
+      std::filesystem::perms::none);
+  writeFileBytes(folder / "p-3.sh", "mine");
+  const KeptRecipe third = keepPictureAndRecipe(screen, recipe, folder.path(), "p");
+  EXPECT_EQ(third.picture, folder / "p-4.png") << third.failure;
+  EXPECT_EQ(readFileBytes(first.file), firstBytes);
+  EXPECT_EQ(readFileBytes(folder / "p-3.sh"), "mine");
+  EXPECT_FALSE(std::filesystem::exists(folder / "p-3.png"));
 }
 
 // A paced host over a fake wall clock whose pumps follow a script of the test.

@@ -6,7 +6,10 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <system_error>
 
 #include "platform/shared/png/screen_picture.hpp"
@@ -47,6 +50,44 @@ std::string xdgPicturesFolder() {
   return output.substr(0, output.find('\n'));
 }
 
+// Names tried after the stem itself: `stem`-2 to `stem`-999.
+constexpr int lastSuffix = 999;
+
+// Creates `folder`/`name``extension` for every extension, none of which may exist yet; on the
+// first that does, removes those it created. Whether all were created.
+bool claimAll(const std::filesystem::path& folder, const std::string& name,
+              const std::vector<std::string>& extensions) {
+  for (std::size_t i = 0; i < extensions.size(); ++i) {
+    const std::filesystem::path file = folder / (name + extensions[i]);
+    const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+      for (std::size_t j = 0; j < i; ++j) unlink((folder / (name + extensions[j])).c_str());
+      return false;
+    }
+    close(descriptor);
+  }
+  return true;
+}
+
+// The first of `stem`, `stem`-2, `stem`-3, ... whose files of every extension could be claimed.
+std::optional<std::filesystem::path> claimFreeName(const std::filesystem::path& folder,
+                                                   const std::string& stem,
+                                                   const std::vector<std::string>& extensions) {
+  for (int suffix = 1; suffix <= lastSuffix; ++suffix) {
+    const std::string name = suffix == 1 ? stem : stem + "-" + std::to_string(suffix);
+    if (claimAll(folder, name, extensions)) return name;
+    // Only a name that is taken is worth trying again with the next suffix.
+    if (errno != EEXIST) return std::nullopt;
+  }
+  errno = EEXIST;
+  return std::nullopt;
+}
+
+std::string claimFailure(const std::filesystem::path& folder) {
+  if (errno == EEXIST) return "every name up to -" + std::to_string(lastSuffix) + " is taken";
+  return std::strerror(errno) + std::string(" (in ") + folder.string() + ")";
+}
+
 bool isFolder(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_directory(path, error);
@@ -73,10 +114,21 @@ std::string keptPictureStem(std::time_t when) {
 }
 
 KeptPicture keepPicture(const Screen& screen, const std::filesystem::path& folder,
-                        const std::string& stem) {
-  const std::filesystem::path file = folder / (stem + ".png");
+                        const std::string& stem, const std::vector<std::string>& companions) {
+  std::vector<std::string> extensions{".png"};
+  extensions.insert(extensions.end(), companions.begin(), companions.end());
+  const std::optional<std::filesystem::path> name = claimFreeName(folder, stem, extensions);
+  if (!name) {
+    return KeptPicture{{}, (folder / (stem + ".png")).string() + ": " + claimFailure(folder)};
+  }
+  const std::filesystem::path file = folder / (name->string() + ".png");
   const PngStatus status = writePalettePng(file, pictureOf(screen));
-  if (!status.ok) return KeptPicture{{}, status.message};
+  if (!status.ok) {
+    for (const std::string& extension : extensions) {
+      unlink((folder / (name->string() + extension)).c_str());
+    }
+    return KeptPicture{{}, status.message};
+  }
   return KeptPicture{file, {}};
 }
 

@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "services/screen.hpp"
 
@@ -21,8 +22,11 @@ struct KeptPicture {
   std::string failure;         // why it was not
 };
 
-// Writes the screen to `folder`/`stem`.png.
+// Writes the screen to `folder`/`stem`.png, or to `stem`-2.png, `stem`-3.png, ... when that is
+// taken: a kept picture is never overwritten. The name is also kept free for each of
+// `companions` (such as ".sh", written afterwards): every file of the name is claimed (created
+// empty) first, so that no other keeping takes it meanwhile.
 KeptPicture keepPicture(const Screen& screen, const std::filesystem::path& folder,
-                        const std::string& stem);
+                        const std::string& stem, const std::vector<std::string>& companions = {});
 
 }  // namespace pluvaro

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include "platform/shared/png/kept_picture.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
@@ -18,10 +19,15 @@ namespace {
 // bytes only.
 constexpr std::size_t maxSettingsBytes = 65'536;
 
-// Writes `text` to `file` with the mode `mode` (less the umask); the reason when it cannot.
-std::string writeFile(const std::filesystem::path& file, const std::string& text, mode_t mode) {
-  const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+// Writes `text` to `file`, which keepPicture has claimed, and lets whoever may read it run it;
+// the reason when it cannot.
+std::string writeExecutable(const std::filesystem::path& file, const std::string& text) {
+  const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
   if (descriptor < 0) return file.string() + ": " + std::strerror(errno);
+  struct stat status {};
+  if (fstat(descriptor, &status) == 0) {
+    fchmod(descriptor, (status.st_mode & 07777) | ((status.st_mode & 0444) >> 2));
+  }
   std::size_t written = 0;
   while (written < text.size()) {
     const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
@@ -89,19 +95,23 @@ std::optional<std::string> simulatorBesideThisProgram() {
 
 KeptRecipe keepPictureAndRecipe(const Screen& screen, const SessionRecipe& recipe,
                                 const std::filesystem::path& folder, const std::string& stem) {
-  const KeptPicture picture = keepPicture(screen, folder, stem);
+  const bool complete = recipe.record.complete();
+  const KeptPicture picture =
+      keepPicture(screen, folder, stem,
+                  complete ? std::vector<std::string>{".sh"} : std::vector<std::string>{});
   if (picture.file.empty()) return KeptRecipe{{}, {}, picture.failure};
-  if (!recipe.record.complete()) {
+  if (!complete) {
     return KeptRecipe{picture.file,
                       {},
                       "no recipe: the session has more than " +
                           std::to_string(SessionRecord::maxEvents) +
                           " keys, changes of speed and clock jumps"};
   }
-  const std::filesystem::path script = folder / (stem + ".sh");
+  std::filesystem::path script = picture.file;
+  script.replace_extension(".sh");
   const std::string text =
       recipeScript(recipe, picture.file.filename().string(), simulatorBesideThisProgram());
-  if (std::string failure = writeFile(script, text, 0755); !failure.empty()) {
+  if (std::string failure = writeExecutable(script, text); !failure.empty()) {
     return KeptRecipe{picture.file, {}, "could not save the recipe: " + failure};
   }
   return KeptRecipe{picture.file, script, {}};
