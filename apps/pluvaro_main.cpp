@@ -6,15 +6,21 @@
 
 #include "config/config_file.hpp"
 #include "control/program.hpp"
-#include "platform/devices/sdl/sdl_host.hpp"
-#include "platform/devices/terminal/terminal_host.hpp"
+#include "platform/devices/sdl/sdl_device.hpp"
+#include "platform/devices/terminal/terminal_device.hpp"
+#include "platform/shared/pacing/paced_host.hpp"
+#include "platform/shared/realtime/system_wall_clock.hpp"
+#include "platform/shared/recipe/folder_picture_keeper.hpp"
 #include "platform/shared/recipe/kept_recipe.hpp"
 
 namespace {
 
-// Runs the program on `host`; the host lets go of the machine as the program goes (the terminal
-// is restored and its last screen written out) before the error report goes to standard error.
-int runOn(pluvaro::PacedHost& host) {
+// Runs the program on `device` under the paced host; the device lets go of its display as the
+// program goes (the terminal is restored and its last screen written out) before the error
+// report goes to standard error.
+int runOn(pluvaro::HostDevice& device, pluvaro::WallClock& clock) {
+  pluvaro::FolderPictureKeeper keeper;
+  pluvaro::PacedHost host(device, clock, &keeper);
   // The settings file as the program is about to read it, for the recipes of its pictures.
   host.setStartupSettings(pluvaro::captureStartupSettings(pluvaro::configFileName));
   const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro");
@@ -30,20 +36,21 @@ int main(int argc, char**) {
     std::fprintf(stderr, "usage: pluvaro (no options; settings are kept in pluvaro.cfg)\n");
     return 2;
   }
-  std::string noWindow;
-  if (std::unique_ptr<pluvaro::SdlHost> window = pluvaro::SdlHost::open(noWindow)) {
-    return runOn(*window);
-  }
-  std::string noTerminal;
-  if (std::unique_ptr<pluvaro::TerminalHost> terminal = pluvaro::TerminalHost::open(noTerminal)) {
-    const bool pictures = terminal->canShowMode(12);
-    const int exitStatus = runOn(*terminal);
+  // Before the window or the terminal, so that the stop signals are blocked in every thread.
+  pluvaro::SystemWallClock clock;
+  const auto window = pluvaro::SdlDevice::open();
+  if (window) return runOn(**window, clock);
+  const auto terminal = pluvaro::TerminalDevice::open();
+  if (terminal) {
+    const bool pictures = (*terminal)->facts().graphics;
+    const int exitStatus = runOn(**terminal, clock);
     // After the terminal is restored, so that the line stays readable below the last screen.
     std::fprintf(stderr, "pluvaro: no graphical display (%s), so the terminal shows %s\n",
-                 noWindow.c_str(), pictures ? "the pictures as sixel graphics" : "text mode only");
+                 window.error().c_str(),
+                 pictures ? "the pictures as sixel graphics" : "text mode only");
     return exitStatus;
   }
   std::fprintf(stderr, "pluvaro: cannot open a window (%s) nor use a terminal (%s)\n",
-               noWindow.c_str(), noTerminal.c_str());
+               window.error().c_str(), terminal.error().c_str());
   return 1;
 }

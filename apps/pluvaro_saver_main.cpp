@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "control/program.hpp"
-#include "platform/devices/saver/saver_host.hpp"
+#include "platform/devices/saver/saver_device.hpp"
 #include "platform/devices/saver/settings_home.hpp"
+#include "platform/shared/pacing/paced_host.hpp"
+#include "platform/shared/realtime/system_wall_clock.hpp"
 
 namespace {
 
@@ -54,10 +56,14 @@ int main(int argc, char** argv) {
   if (!home) return fail("no home directory for the settings (HOME is not set)");
   if (!pluvaro::enterSettingsHome(*home, why)) return fail(why);
 
-  std::unique_ptr<pluvaro::SaverHost> host = pluvaro::SaverHost::open(*options, why);
-  if (host == nullptr) return fail(why);
+  // Before the window, so that the stop signals are blocked in every thread.
+  pluvaro::SystemWallClock clock;
+  const auto window = pluvaro::SaverDevice::open(*options);
+  if (!window) return fail(window.error());
+  pluvaro::PacedHost host(**window, clock);
+  host.startAt(pluvaro::PcSpeed::atStep(options->speedSteps));
 
-  const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(*host, "pluvaro-saver");
+  const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro-saver");
   if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());
   return end.exitStatus;
 }

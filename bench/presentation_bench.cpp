@@ -19,11 +19,12 @@
 namespace pluvaro {
 namespace {
 
-constexpr std::uint64_t framePeriodNanos = 16'666'667;
 // Each benchmark iteration runs the main loop for this long on the wall clock.
 constexpr std::uint64_t sliceNanos = 100'000'000;
 
-class SteadyWallClock final : public WallClock {
+// The steady clock, which asks the host to stop (ending the run in order, ProgramEnd) at the
+// first frame boundary once a slice has passed.
+class SliceClock final : public WallClock {
  public:
   std::uint64_t nowNanos() override {
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
@@ -33,46 +34,45 @@ class SteadyWallClock final : public WallClock {
   void sleepForNanos(std::uint64_t nanos) override {
     std::this_thread::sleep_for(std::chrono::nanoseconds(nanos));
   }
-};
-
-class FastestHost final : public PacedHost {
- public:
-  explicit FastestHost(bool paints) : PacedHost(clock_, framePeriodNanos), paints_(paints) {
-    // Up the ladder to the fastest step before the program starts, as the speed key would.
-    while (!speed().fastest()) fasterSpeed();
-  }
-
-  bool canShowMode(int) const override { return true; }
-  // Ends the run (ProgramEnd) at the first frame boundary once `sliceNanos` have passed.
-  void startSlice() { sliceEnd_ = clock_.nowNanos() + sliceNanos; }
-  long framesPresented() const { return framesPresented_; }
-
- protected:
-  std::uint64_t wallTimeOfDayMicros() override { return 12ULL * 3600 * 1'000'000; }
-  void endIfStopRequested() override {
-    if (clock_.nowNanos() >= sliceEnd_) throw ProgramEnd{0, {}};
-  }
-  void pumpInput() override {}
-  void presentFrame(const Screen& screen, bool blinkLit) override {
-    ++framesPresented_;
-    if (!paints_) return;
-    const PictureSize size = pictureSize(screen.state());
-    pixels_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
-    paintPicture(screen, blinkLit, pixels_, size.width);
-    benchmark::DoNotOptimize(pixels_.data());
-  }
+  std::uint64_t timeOfDayMicros() override { return 12ULL * 3600 * 1'000'000; }
+  bool stopRequested() override { return nowNanos() >= sliceEnd_; }
+  void startSlice() { sliceEnd_ = nowNanos() + sliceNanos; }
 
  private:
-  SteadyWallClock clock_;
-  bool paints_;
   std::uint64_t sliceEnd_ = 0;
+};
+
+// A 60 Hz display that paints every frame presented into 32-bit pixels (or nothing).
+class PaintingDevice final : public HostDevice {
+ public:
+  explicit PaintingDevice(bool paints) : paints_(paints) {}
+
+  DeviceFacts facts() const override { return {}; }
+  DeviceInput pump() override { return {}; }
+  bool present(const Screen& screen, const Frame& frame) override {
+    ++framesPresented_;
+    if (!paints_) return false;
+    const PictureSize size = pictureSize(screen.state());
+    pixels_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    paintPicture(screen, frame.blinkLit, pixels_, size.width);
+    benchmark::DoNotOptimize(pixels_.data());
+    return false;
+  }
+  bool showStatus(const HostStatus&) override { return false; }
+  long framesPresented() const { return framesPresented_; }
+
+ private:
+  bool paints_;
   long framesPresented_ = 0;
   std::vector<std::uint32_t> pixels_;
 };
 
 void runFastest(benchmark::State& state, bool paints) {
   const auto fields = static_cast<std::int16_t>(state.range(0));
-  FastestHost host(paints);
+  SliceClock clock;
+  PaintingDevice device(paints);
+  PacedHost host(device, clock);
+  host.startAt(PcSpeed::atStep(PcSpeed::fastestStep));
   Program program(host);
   prepareDrawing(program, fields);
   // The passes are counted by the loop's own step count (exact as a float up to 2^24, far more
@@ -81,7 +81,7 @@ void runFastest(benchmark::State& state, bool paints) {
   double passes = 0;
   for (auto _ : state) {
     program.generator.stepCount = 1;
-    host.startSlice();
+    clock.startSlice();
     try {
       runMainLoop(program);
     } catch (const ProgramEnd&) {
@@ -89,8 +89,8 @@ void runFastest(benchmark::State& state, bool paints) {
     passes += static_cast<double>(program.generator.stepCount) - 1;
   }
   state.counters["passes_per_s"] = benchmark::Counter(passes, benchmark::Counter::kIsRate);
-  state.counters["frames_per_s"] =
-      benchmark::Counter(static_cast<double>(host.framesPresented()), benchmark::Counter::kIsRate);
+  state.counters["frames_per_s"] = benchmark::Counter(static_cast<double>(device.framesPresented()),
+                                                      benchmark::Counter::kIsRate);
 }
 
 void FastestPassPainted(benchmark::State& state) {

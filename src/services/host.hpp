@@ -1,7 +1,8 @@
 #pragma once
 // What the services need from the machine below them: a display to present to, keys, the time
-// of day and a monotonic clock. Four hosts implement it: the SDL window, the terminal, the web
-// page and the simulated PC.
+// of day and a monotonic clock. Two hosts implement it: the paced host (PacedHost), which runs
+// the program on the emulated PC over one device per platform (the window, the terminal, the
+// screen saver, the web page), and the simulated PC of pluvaro-sim (SimHost).
 #include <atomic>
 #include <cstdint>
 #include <string>
@@ -33,7 +34,7 @@ class Host {
   // Whether the display can show graphics mode `mode` (7 to 13). Text mode 0 is always there.
   virtual bool canShowMode(int mode) const = 0;
   // Called at the start of every key poll and clock reading, before they do their work. The
-  // simulated PC spends its virtual time here; real hosts have nothing to do.
+  // simulated PC spends its virtual time here, the paced host charges its emulated PC.
   virtual void beforeTimedOperation() = 0;
   // Called on the logic's thread from the slow path of the step-boundary check after attention
   // was raised: pump input, present the screen when it changed. May throw ProgramEnd to end the

@@ -23,7 +23,8 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
     {"intro", {"services", "config", "generator", "intro"}},
     {"settings_screen", {"services", "config", "generator", "settings_screen"}},
     {"control", {"services", "config", "generator", "intro", "settings_screen", "control"}},
-    {"platform/shared/keyboard", {"services", "platform/shared/keyboard"}},
+    {"platform/shared/keyboard",
+     {"services", "platform/shared/pacing", "platform/shared/keyboard"}},
     {"platform/shared/pacing", {"services", "platform/shared/pacing"}},
     {"platform/shared/picture", {"services", "platform/shared/picture"}},
     {"platform/shared/png", {"services", "platform/shared/picture", "platform/shared/png"}},
@@ -34,11 +35,10 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
       "platform/sim", "platform/shared/recipe"}},
     {"platform/devices/sdl",
      {"services", "platform/shared/keyboard", "platform/shared/pacing", "platform/shared/picture",
-      "platform/shared/png", "platform/shared/realtime", "platform/shared/recipe",
-      "platform/devices/sdl"}},
+      "platform/shared/png", "platform/shared/realtime", "platform/devices/sdl"}},
     {"platform/devices/terminal",
-     {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/png",
-      "platform/shared/realtime", "platform/shared/recipe", "platform/devices/terminal"}},
+     {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/realtime",
+      "platform/devices/terminal"}},
     {"platform/devices/saver",
      {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/realtime",
       "platform/devices/saver"}},
@@ -57,7 +57,7 @@ const std::set<std::string> facts = {"config/config_file_name.hpp"};
 constexpr const char* generatedFile = "(generated)";
 
 // "services/machine.hpp" is in services, "platform/sim/sim_host.hpp" in platform/sim and
-// "platform/devices/sdl/sdl_host.hpp" in platform/devices/sdl: below platform/, the folders of
+// "platform/devices/sdl/sdl_device.hpp" in platform/devices/sdl: below platform/, the folders of
 // shared/ and devices/ are the layers.
 std::string folderOf(const std::string& path) {
   std::size_t end = path.find('/');
@@ -98,10 +98,12 @@ TEST(Layering, EveryFolderIncludesOnlyItselfAndTheFoldersBelowIt) {
 TEST(Layering, TheCheckSeesAFolderAboveAndAHost) {
   const auto& services = allowedIncludes.at("services");
   EXPECT_EQ(services.count(folderOf("config/settings.hpp")), 0u);
-  EXPECT_EQ(allowedIncludes.at("control").count(folderOf("platform/devices/sdl/sdl_host.hpp")), 0u);
-  EXPECT_EQ(allowedIncludes.at("platform/sim").count(folderOf("platform/devices/sdl/sdl_host.hpp")),
+  EXPECT_EQ(allowedIncludes.at("control").count(folderOf("platform/devices/sdl/sdl_device.hpp")),
             0u);
-  EXPECT_EQ(folderOf("platform/devices/sdl/sdl_host.hpp"), "platform/devices/sdl");
+  EXPECT_EQ(
+      allowedIncludes.at("platform/sim").count(folderOf("platform/devices/sdl/sdl_device.hpp")),
+      0u);
+  EXPECT_EQ(folderOf("platform/devices/sdl/sdl_device.hpp"), "platform/devices/sdl");
   EXPECT_EQ(folderOf("platform/shared/pacing/paced_host.hpp"), "platform/shared/pacing");
   EXPECT_EQ(folderOf("platform/sim/sim_host.hpp"), "platform/sim");
 }

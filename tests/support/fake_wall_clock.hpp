@@ -1,6 +1,6 @@
 #pragma once
 // A wall clock for the paced hosts' tests: it moves only when told to, or by the sleeps asked of
-// it, which it records.
+// it, which it records; the time of day and a stop request are what the test sets.
 #include <cstdint>
 #include <vector>
 
@@ -15,8 +15,13 @@ class FakeWallClock final : public WallClock {
     sleeps.push_back(nanos);
     now += nanos;
   }
+  std::uint64_t timeOfDayMicros() override { return timeOfDay; }
+  bool stopRequested() override { return stop; }
+
   std::uint64_t now = 5'000'000'000;
   std::vector<std::uint64_t> sleeps;
+  std::uint64_t timeOfDay = 12ULL * 3600 * 1'000'000 + 3'456;  // 12:00:00.003456
+  bool stop = false;
 };
 
 }  // namespace pluvaro::testing

@@ -40,12 +40,12 @@
   }
 
   // A message says what a key did for two seconds, in the title and over the canvas (where it
-  // shows in full screen too); the title shows the emulated PC's speed otherwise.
-  let speed = '';
+  // shows in full screen too); the title shows the host's status line otherwise.
+  let statusLine = 'Pluvaro';
   let message = '';
   let messageTimer = null;
   function showTitle() {
-    document.title = 'Pluvaro \u2014 ' + (message || speed);
+    document.title = message ? 'Pluvaro \u2014 ' + message : statusLine;
   }
   function tell(text) {
     message = text;
@@ -81,9 +81,9 @@
     download,
     storedSettings,
     storeSettings,
-    showSpeed(text, byUser) {
-      speed = text;
-      if (byUser) tell(text); else showTitle();
+    showStatus(line, hostMessage) {
+      statusLine = line;
+      if (hostMessage) tell(hostMessage); else showTitle();
     },
     tell,
     ended(status, report) {

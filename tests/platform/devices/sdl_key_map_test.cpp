@@ -68,29 +68,29 @@ TEST(SdlKeyMapTest, KeyPressesGiveTheirPcCodes) {
 }
 
 TEST(SdlKeyMapTest, TheWindowsOwnKeys) {
-  struct WindowKeyCase {
+  struct HostKeyCase {
     SDL_Keycode key;
     std::uint16_t modifiers;
-    WindowKey expected;
+    std::optional<HostCommand> expected;
   };
-  const std::vector<WindowKeyCase> cases{
-      {SDLK_RETURN, KMOD_LALT, WindowKey::FullscreenToggle},
-      {SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM, WindowKey::FullscreenToggle},
-      {SDLK_RETURN, KMOD_NONE, WindowKey::None},
-      {SDLK_RETURN, KMOD_LCTRL, WindowKey::None},
-      {SDLK_F1, KMOD_LALT, WindowKey::None},
-      {SDLK_F11, KMOD_LCTRL, WindowKey::Slower},
-      {SDLK_F12, KMOD_RCTRL | KMOD_NUM, WindowKey::Faster},
-      {SDLK_F5, KMOD_LCTRL, WindowKey::KeepPicture},
-      {SDLK_F6, KMOD_RCTRL, WindowKey::KeepRecipe},
-      {SDLK_F6, KMOD_LCTRL | KMOD_LSHIFT, WindowKey::None},
+  const std::vector<HostKeyCase> cases{
+      {SDLK_RETURN, KMOD_LALT, HostCommand::ToggleFullScreen},
+      {SDLK_KP_ENTER, KMOD_RALT | KMOD_NUM, HostCommand::ToggleFullScreen},
+      {SDLK_RETURN, KMOD_NONE, std::nullopt},
+      {SDLK_RETURN, KMOD_LCTRL, std::nullopt},
+      {SDLK_F1, KMOD_LALT, std::nullopt},
+      {SDLK_F11, KMOD_LCTRL, HostCommand::Slower},
+      {SDLK_F12, KMOD_RCTRL | KMOD_NUM, HostCommand::Faster},
+      {SDLK_F5, KMOD_LCTRL, HostCommand::KeepPicture},
+      {SDLK_F6, KMOD_RCTRL, HostCommand::KeepRecipe},
+      {SDLK_F6, KMOD_LCTRL | KMOD_LSHIFT, std::nullopt},
       // Plain, Shift+Ctrl and Alt+Ctrl function keys are the program's.
-      {SDLK_F11, KMOD_NONE, WindowKey::None},
-      {SDLK_F12, KMOD_LCTRL | KMOD_LSHIFT, WindowKey::None},
-      {SDLK_F5, KMOD_LCTRL | KMOD_LALT, WindowKey::None},
+      {SDLK_F11, KMOD_NONE, std::nullopt},
+      {SDLK_F12, KMOD_LCTRL | KMOD_LSHIFT, std::nullopt},
+      {SDLK_F5, KMOD_LCTRL | KMOD_LALT, std::nullopt},
   };
-  for (const WindowKeyCase& c : cases) {
-    EXPECT_EQ(windowKeyFor(c.key, c.modifiers), c.expected)
+  for (const HostKeyCase& c : cases) {
+    EXPECT_EQ(hostCommandFor(c.key, c.modifiers), c.expected)
         << SDL_GetKeyName(c.key) << " with modifiers " << c.modifiers;
   }
 }

@@ -33,12 +33,15 @@ TEST(TerminalKeyMapTest, CursesKeysGiveTheirPcCodes) {
 // Ctrl+F11, Ctrl+F12 and Ctrl+F6 as xterm-like terminals report them (function keys 35, 36, 30)
 // are the host's; the function keys next to them are nobody's.
 TEST(TerminalKeyMapTest, TheHostsOwnKeys) {
-  const std::vector<std::pair<int, TerminalKey>> cases{
-      {KEY_F(35), TerminalKey::Slower},     {KEY_F(36), TerminalKey::Faster},
-      {KEY_F(30), TerminalKey::KeepRecipe}, {KEY_F(29), TerminalKey::None},
-      {KEY_F(6), TerminalKey::None},        {'a', TerminalKey::None},
+  const std::vector<std::pair<int, std::optional<HostCommand>>> cases{
+      {KEY_F(35), HostCommand::Slower},
+      {KEY_F(36), HostCommand::Faster},
+      {KEY_F(30), HostCommand::KeepRecipe},
+      {KEY_F(29), std::nullopt},
+      {KEY_F(6), std::nullopt},
+      {'a', std::nullopt},
   };
-  for (const auto& [code, expected] : cases) EXPECT_EQ(terminalKeyFor(code), expected) << code;
+  for (const auto& [code, expected] : cases) EXPECT_EQ(hostCommandFor(code), expected) << code;
 }
 
 TEST(TerminalKeyMapTest, TypedCharactersBecomeCodePage437) {

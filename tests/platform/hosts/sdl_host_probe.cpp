@@ -10,7 +10,10 @@
 #include <string>
 #include <thread>
 
-#include "platform/devices/sdl/sdl_host.hpp"
+#include "platform/devices/sdl/sdl_device.hpp"
+#include "platform/shared/pacing/paced_host.hpp"
+#include "platform/shared/realtime/system_wall_clock.hpp"
+#include "platform/shared/recipe/folder_picture_keeper.hpp"
 #include "services/machine.hpp"
 #include "services/unwind.hpp"
 
@@ -34,12 +37,15 @@ void drawQuadrants(pluvaro::Screen& screen) {
 int main(int argc, char** argv) {
   const auto mode = static_cast<std::int16_t>(argc > 1 ? std::atoi(argv[1]) : 12);
   const int waitMillis = argc > 2 ? std::atoi(argv[2]) : 0;
-  std::string why;
-  std::unique_ptr<pluvaro::SdlHost> host = pluvaro::SdlHost::open(why);
-  if (host == nullptr) {
-    std::fprintf(stderr, "sdl_host_probe: %s\n", why.c_str());
+  pluvaro::SystemWallClock clock;
+  const auto window = pluvaro::SdlDevice::open();
+  if (!window) {
+    std::fprintf(stderr, "sdl_host_probe: %s\n", window.error().c_str());
     return 3;
   }
+  pluvaro::FolderPictureKeeper keeper;
+  pluvaro::PacedHost paced(**window, clock, &keeper);
+  pluvaro::PacedHost* host = &paced;
   std::this_thread::sleep_for(std::chrono::milliseconds(waitMillis));
   int status = 1;
   {

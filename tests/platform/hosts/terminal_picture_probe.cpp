@@ -11,8 +11,10 @@
 #include <random>
 #include <string>
 
-#include "platform/devices/terminal/terminal_host.hpp"
+#include "platform/devices/terminal/terminal_device.hpp"
+#include "platform/shared/pacing/paced_host.hpp"
 #include "platform/shared/png/screen_picture.hpp"
+#include "platform/shared/realtime/system_wall_clock.hpp"
 #include "services/machine.hpp"
 #include "services/unwind.hpp"
 
@@ -85,12 +87,14 @@ int main(int argc, char** argv) {
   std::FILE* log = std::fopen(argv[1], "w");
   if (log == nullptr) return 2;
   const std::filesystem::path shots = argv[2];
-  std::string why;
-  std::unique_ptr<pluvaro::TerminalHost> host = pluvaro::TerminalHost::open(why);
-  if (host == nullptr) {
-    logLine(log, "no terminal: " + why);
+  pluvaro::SystemWallClock clock;
+  const auto terminal = pluvaro::TerminalDevice::open();
+  if (!terminal) {
+    logLine(log, "no terminal: " + terminal.error());
     return 3;
   }
+  pluvaro::PacedHost paced(**terminal, clock);
+  pluvaro::PacedHost* host = &paced;
   int status = 1;
   {
     auto machine = std::make_unique<pluvaro::Machine>(*host);

@@ -15,7 +15,7 @@ constexpr bool none = false, shift = true, ctrl = true, alt = true, meta = true;
 struct BrowserKeyCase {
   BrowserKey press;
   std::optional<KeyText> text;
-  PageAction action = PageAction::None;
+  std::optional<HostCommand> command = std::nullopt;
 };
 
 std::string describe(const BrowserKey& press) {
@@ -62,18 +62,17 @@ TEST(BrowserKeyMapTest, KeysGiveTheWindowsKeyTextsAndThePagesActions) {
       {{"Unidentified"}, std::nullopt},
       {{"r", none, none, none, meta}, std::nullopt},
       // The page's own keys.
-      {{"Enter", none, none, alt}, std::nullopt, PageAction::ToggleFullscreen},
-      {{"F11", none, ctrl}, std::nullopt, PageAction::Slower},
-      {{"F12", none, ctrl}, std::nullopt, PageAction::Faster},
-      {{"F5", none, ctrl}, std::nullopt, PageAction::KeepPicture},
+      {{"Enter", none, none, alt}, std::nullopt, HostCommand::ToggleFullScreen},
+      {{"F11", none, ctrl}, std::nullopt, HostCommand::Slower},
+      {{"F12", none, ctrl}, std::nullopt, HostCommand::Faster},
+      {{"F5", none, ctrl}, std::nullopt, HostCommand::KeepPicture},
       {{"F5"}, keys::F5},
   };
   for (const BrowserKeyCase& c : cases) {
     const KeyMeaning meaning = meaningOf(c.press);
     EXPECT_EQ(meaning.text, c.text) << describe(c.press);
-    EXPECT_EQ(meaning.action, c.action) << describe(c.press);
-    EXPECT_EQ(meaning.taken(), c.text.has_value() || c.action != PageAction::None)
-        << describe(c.press);
+    EXPECT_EQ(meaning.command, c.command) << describe(c.press);
+    EXPECT_EQ(meaning.taken(), c.text.has_value() || c.command.has_value()) << describe(c.press);
   }
 }
 

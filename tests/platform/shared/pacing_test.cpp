@@ -5,10 +5,12 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/shared/pacing/emulated_pc.hpp"
 #include "platform/shared/pacing/paced_host.hpp"
+#include "platform/shared/pacing/presentation.hpp"
 #include "services/machine.hpp"
 #include "services/unwind.hpp"
 #include "services/waiting.hpp"
@@ -139,94 +141,237 @@ TEST(EmulatedPc, MeasuresTheSpeedReached) {
   EXPECT_NEAR(pc.reachedPassesPerMillisecond(), 20.0, 0.5);
 }
 
-// A paced host over the fake clock that records what it was asked to do.
-class RecordingHost final : public PacedHost {
+// A device over the fake clock that records what the paced host asked of it. Each pump hands
+// over what `next` holds, after `onPump` (called with the pump's number) has added to it.
+class RecordingDevice final : public HostDevice {
  public:
-  RecordingHost() : PacedHost(wall, frame) {}
-  bool canShowMode(int) const override { return true; }
-  void type(KeyText key) { typeKey(key); }
-  void faster() { fasterSpeed(); }
-  void slower() { slowerSpeed(); }
-  SessionRecipe recipe() const { return recipeOfScreen(); }
-  std::uint64_t nowNanos() const { return emulatedPc().nowNanos(); }
+  RecordingDevice(FakeWallClock& wall, bool keyboard) : keyboard(keyboard), wall_(wall) {}
+
+  DeviceFacts facts() const override { return {.framePeriodNanos = frame, .keyboard = keyboard}; }
+  DeviceInput pump() override {
+    ++pumps;
+    if (onPump) onPump(pumps, next);
+    return std::exchange(next, {});
+  }
+  bool visible() const override { return shown; }
+  bool present(const Screen&, const Frame& frame) override {
+    presentedAt.push_back(wall_.now);
+    blinkLitAt.push_back(frame.blinkLit);
+    wholeAt.push_back(frame.whole);
+    return false;
+  }
+  bool showStatus(const HostStatus& status) override {
+    statuses.push_back(status.line + (status.message.empty() ? "" : " [" + status.message + "]"));
+    return false;
+  }
+  std::uint64_t minimumIntervalNanos(const Screen&) const override { return minimumInterval; }
+  void toggleFullScreen() override { ++fullScreenToggles; }
+
+  bool keyboard;
+  bool shown = true;
+  std::uint64_t minimumInterval = 0;
+  DeviceInput next;
+  std::function<void(int, DeviceInput&)> onPump;
+  int pumps = 0;
+  int fullScreenToggles = 0;
+  std::vector<std::uint64_t> presentedAt;
+  std::vector<bool> blinkLitAt, wholeAt;
+  std::vector<std::string> statuses;
+
+ private:
+  FakeWallClock& wall_;
+};
+
+// Keeps the recipes asked for, as they are.
+class RecordingKeeper final : public PictureKeeper {
+ public:
+  std::string keepPicture(const Screen&) override { return "saved the picture"; }
+  std::string keepRecipe(const Screen&, const SessionRecipe& recipe) override {
+    recipes.push_back(recipe);
+    return "saved the recipe";
+  }
+  std::vector<SessionRecipe> recipes;
+};
+
+// A paced host on the recording device, the fake clock and the recording keeper.
+struct Rig {
+  explicit Rig(bool keyboard = true) : device(wall, keyboard) {}
+  std::uint64_t nowNanos() const { return host.emulatedPc().nowNanos(); }
 
   FakeWallClock wall;
-  bool stopAsked = false;  // the window was closed, or SIGTERM came
-  std::vector<KeyText> toType;
-  int pumps = 0;
-  std::vector<std::uint64_t> presentedAt;
-  std::vector<bool> blinkLitAt;
-  std::vector<std::string> speedsShown;
-  // Called at every pump after the keys of toType are typed, with the pump's number.
-  std::function<void(RecordingHost&, int)> onPump;
-
- protected:
-  std::uint64_t wallTimeOfDayMicros() override { return 12ULL * 3600 * 1'000'000 + 3'456; }
-  void endIfStopRequested() override {
-    if (stopAsked) throw ProgramEnd{0, ""};
-  }
-  void pumpInput() override {
-    ++pumps;
-    for (const KeyText key : toType) typeKey(key);
-    toType.clear();
-    if (onPump) onPump(*this, pumps);
-  }
-  void presentFrame(const Screen&, bool blinkLit) override {
-    presentedAt.push_back(wall.now);
-    blinkLitAt.push_back(blinkLit);
-  }
-  void speedShown(const std::string& status, bool byUser) override {
-    speedsShown.push_back(status + (byUser ? " (key)" : ""));
-  }
+  RecordingDevice device;
+  RecordingKeeper keeper;
+  PacedHost host{device, wall, &keeper};
 };
 
 TEST(PacedHost, TheClockIsTheStartTimePlusTheEmulatedTime) {
-  RecordingHost host;
-  Machine machine(host);
+  Rig rig;
+  Machine machine(rig.host);
   // The start is taken in whole hundredths: 12:00:00.003456 starts at 12:00:00.
-  EXPECT_EQ(host.timeOfDayMicros(), 12ULL * 3600 * 1'000'000);
+  EXPECT_EQ(rig.host.timeOfDayMicros(), 12ULL * 3600 * 1'000'000);
   for (int i = 0; i < 250; ++i) (void)machine.pollKey();
-  EXPECT_EQ(host.timeOfDayMicros(), 12ULL * 3600 * 1'000'000 + 250'000);
+  EXPECT_EQ(rig.host.timeOfDayMicros(), 12ULL * 3600 * 1'000'000 + 250'000);
   EXPECT_FLOAT_EQ(machine.clockSeconds(), 43200.2f);  // the 251st reading, at 12:00:00.251
 }
 
-TEST(PacedHost, ServesInputAndFramesAtFrameBoundariesAndPresentsOnlyChanges) {
-  RecordingHost host;
-  Machine machine(host);
-  const auto pass = [&] {
-    const KeyText key = machine.pollKey();
-    machine.checkEvents();
-    return key;
-  };
-  (void)pass();  // the first boundary: input pumped, the first frame presented
-  EXPECT_EQ(host.pumps, 1);
-  EXPECT_EQ(host.presentedAt.size(), 1u);
-  // 16 polls make the next frame boundary; nothing changed on the screen, so nothing shows.
-  for (int i = 0; i < 16; ++i) (void)pass();
-  EXPECT_EQ(host.pumps, 2);
-  EXPECT_EQ(host.presentedAt.size(), 1u);
-  // A key typed at a boundary is polled by the next pass; a change of the screen is presented.
-  host.toType.push_back(keys::F1);
-  ASSERT_EQ(machine.screen.setScreenMode(12), ErrorCode::None);
-  KeyText polled;
-  for (int i = 0; i < 20 && polled.empty(); ++i) polled = pass();
-  EXPECT_EQ(polled, keys::F1);
-  EXPECT_EQ(host.presentedAt.size(), 2u);
-  // Frames are a frame period of wall time apart, kept so by the pacing's sleeps.
-  EXPECT_GE(host.presentedAt[1] - host.presentedAt[0], frame * 3 / 4);
+// One pass of the logic: a key poll and the step-boundary check.
+KeyText pass(Machine& machine) {
+  const KeyText key = machine.pollKey();
+  machine.checkEvents();
+  return key;
 }
 
-TEST(PacedHost, ASpeedKeyChangesTheCostAtOnceAndIsShown) {
-  RecordingHost host;
-  Machine machine(host);
+// Passes until the device has been pumped `pumps` times in all.
+void passToPump(Rig& rig, Machine& machine, int pumps) {
+  while (rig.device.pumps < pumps) (void)pass(machine);
+}
+
+TEST(PacedHost, ServesInputAndFramesAtFrameBoundariesAndPresentsOnlyChanges) {
+  Rig rig;
+  const RecordingDevice& device = rig.device;
+  Machine machine(rig.host);
+  (void)pass(machine);  // the first boundary: input pumped, the first frame presented
+  EXPECT_EQ(device.pumps, 1);
+  EXPECT_EQ(device.presentedAt.size(), 1u);
+  // 16 polls make the next frame boundary; nothing changed on the screen, so nothing shows.
+  for (int i = 0; i < 16; ++i) (void)pass(machine);
+  EXPECT_EQ(device.pumps, 2);
+  EXPECT_EQ(device.presentedAt.size(), 1u);
+  // A key typed at a boundary is polled by the next pass; a change of the screen is presented.
+  rig.device.next.keys.push_back(keys::F1);
+  ASSERT_EQ(machine.screen.setScreenMode(12), ErrorCode::None);
+  KeyText polled;
+  for (int i = 0; i < 20 && polled.empty(); ++i) polled = pass(machine);
+  EXPECT_EQ(polled, keys::F1);
+  EXPECT_EQ(device.presentedAt.size(), 2u);
+  // Frames are a frame period of wall time apart, kept so by the pacing's sleeps.
+  EXPECT_GE(device.presentedAt[1] - device.presentedAt[0], frame * 3 / 4);
+}
+
+// The host keys are carried out by the paced host, whatever the device: the speed changes at once
+// and is told for two seconds, the picture and its recipe go to the keeper, and full screen
+// goes back to the device with a redraw.
+TEST(PacedHost, CarriesOutTheHostKeysAndTellsWhatTheyDidForTwoSeconds) {
+  Rig rig;
+  Machine machine(rig.host);
+  ASSERT_EQ(rig.device.statuses, std::vector<std::string>{"Pluvaro \u2014 1 pass/ms"});
+  (void)pass(machine);
+  rig.device.next.commands = {HostCommand::Faster};
+  passToPump(rig, machine, 2);
+  EXPECT_EQ(rig.host.speed(), PcSpeed::atStep(1));
+  EXPECT_EQ(rig.device.statuses.back(), "Pluvaro \u2014 2 pass/ms [2 pass/ms]");
+  const std::uint64_t before = rig.host.timeOfDayMicros();
   (void)machine.pollKey();
-  machine.checkEvents();
-  host.faster();
-  EXPECT_EQ(host.speed(), PcSpeed::atStep(1));
-  EXPECT_EQ(host.speedsShown, std::vector<std::string>{"2 pass/ms (key)"});
-  const std::uint64_t before = host.timeOfDayMicros();
-  (void)machine.pollKey();
-  EXPECT_EQ(host.timeOfDayMicros() - before, 500u);
+  EXPECT_EQ(rig.host.timeOfDayMicros() - before, 500u);
+
+  rig.device.next.commands = {HostCommand::KeepPicture};
+  passToPump(rig, machine, 3);
+  EXPECT_EQ(rig.device.statuses.back(), "Pluvaro \u2014 saved the picture [saved the picture]");
+  const std::size_t told = rig.device.statuses.size();
+  const std::uint64_t toldAt = rig.wall.now;
+  while (rig.wall.now < toldAt + StatusLine::messageNanos - 50 * ms) (void)pass(machine);
+  EXPECT_EQ(rig.device.statuses.size(), told) << "the message still shows";
+  while (rig.wall.now < toldAt + StatusLine::messageNanos + 50 * ms) (void)pass(machine);
+  EXPECT_EQ(rig.device.statuses.back(), "Pluvaro \u2014 2 pass/ms");
+
+  const std::size_t presented = rig.device.presentedAt.size();
+  rig.device.next.commands = {HostCommand::ToggleFullScreen, HostCommand::KeepRecipe};
+  passToPump(rig, machine, rig.device.pumps + 1);
+  EXPECT_EQ(rig.device.fullScreenToggles, 1);
+  EXPECT_EQ(rig.device.presentedAt.size(), presented + 1) << "full screen draws the screen again";
+  EXPECT_EQ(rig.keeper.recipes.size(), 1u);
+}
+
+// What the device reports and what it is: a redraw or resize presents the unchanged screen
+// whole, an invisible device is not presented to and is presented to again once seen, a device's
+// minimum interval holds frames back, and a gone device or a stop request ends the program.
+TEST(PacedHost, FollowsTheDevicesReportAndFacts) {
+  Rig rig;
+  Machine machine(rig.host);
+  RecordingDevice& device = rig.device;
+  passToPump(rig, machine, 2);
+  ASSERT_EQ(device.wholeAt, std::vector<bool>{true});
+  device.next.resized = true;
+  passToPump(rig, machine, 3);
+  EXPECT_EQ(device.wholeAt, (std::vector<bool>{true, true}));
+
+  // Unseen, then seen again: the unchanged screen is presented again.
+  device.shown = false;
+  passToPump(rig, machine, 5);
+  EXPECT_EQ(device.presentedAt.size(), 2u);
+  device.shown = true;
+  passToPump(rig, machine, 6);
+  EXPECT_EQ(device.presentedAt.size(), 3u);
+  EXPECT_EQ(device.wholeAt.back(), false);
+
+  device.minimumInterval = 100 * ms;
+  ASSERT_EQ(machine.screen.setScreenMode(13), ErrorCode::None);
+  const std::uint64_t last = device.presentedAt.back();
+  passToPump(rig, machine, 14);
+  ASSERT_EQ(device.presentedAt.size(), 4u);
+  EXPECT_GE(device.presentedAt.back() - last, 100 * ms);
+
+  device.next.gone = true;
+  EXPECT_THROW(passToPump(rig, machine, 15), ProgramEnd);
+  rig.wall.stop = true;
+  EXPECT_THROW(passToPump(rig, machine, 16), ProgramEnd);
+}
+
+// Where nobody types (a screen saver), the host types a Space once the screen has stood still
+// for three seconds, and never again.
+TEST(PacedHost, TypesTheStillScreensKeyOnlyWhereNobodyTypes) {
+  for (const bool keyboard : {true, false}) {
+    Rig rig(keyboard);
+    Machine machine(rig.host);
+    std::vector<KeyText> polled;
+    for (int i = 0; i < 8000; ++i) {  // eight seconds of polls, the screen left as it is
+      if (const KeyText key = pass(machine); !key.empty()) polled.push_back(key);
+    }
+    EXPECT_EQ(polled,
+              keyboard ? std::vector<KeyText>{} : std::vector<KeyText>{KeyText::character(' ')})
+        << keyboard;
+  }
+}
+
+// The decision to present, as a table: what was presented, what stands now, and whether a
+// frame goes out.
+TEST(Presentation, EachCaseGivesWhetherAFrameIsDue) {
+  const PresentationFacts shown{.screenVersion = 7,
+                                .presentedVersion = 7,
+                                .presentedBefore = true,
+                                .nowNanos = 100 * ms,
+                                .lastPresentedNanos = 80 * ms,
+                                .minimumIntervalNanos = 12 * ms};
+  const auto with = [&](auto change) {
+    PresentationFacts facts = shown;
+    change(facts);
+    return facts;
+  };
+  struct Case {
+    const char* name;
+    PresentationFacts facts;
+    bool due;
+  };
+  const std::vector<Case> cases{
+      {"nothing changed", shown, false},
+      {"the screen changed", with([](auto& f) { f.screenVersion = 8; }), true},
+      {"a redraw was asked", with([](auto& f) { f.redrawAsked = true; }), true},
+      {"the blink turned", with([](auto& f) { f.blinkPhaseChanged = true; }), true},
+      {"changed but unseen", with([](auto& f) { f.screenVersion = 8, f.visible = false; }), false},
+      {"changed within the interval",
+       with([](auto& f) { f.screenVersion = 8, f.nowNanos = 91 * ms; }), false},
+      {"changed at the interval's end",
+       with([](auto& f) { f.screenVersion = 8, f.nowNanos = 92 * ms; }), true},
+      {"the first frame, however soon", with([](auto& f) {
+         f.screenVersion = 8, f.presentedBefore = false, f.lastPresentedNanos = f.nowNanos;
+       }),
+       true},
+  };
+  for (const Case& c : cases) EXPECT_EQ(presentationDue(c.facts), c.due) << c.name;
+  // Three quarters of a frame at a set speed, a whole one at the fastest step, or the device's.
+  EXPECT_EQ(minimumPresentInterval(16 * ms, false, 0), 12 * ms);
+  EXPECT_EQ(minimumPresentInterval(16 * ms, true, 0), 16 * ms);
+  EXPECT_EQ(minimumPresentInterval(16 * ms, false, 100 * ms), 100 * ms);
 }
 
 }  // namespace
@@ -238,16 +383,14 @@ namespace {
 // Mode 10's colour 2 blinks as the EGA's did: lit and dark by turns for 16 frames of 60 Hz each
 // (266.7 ms), presented even when nothing else on the screen changes.
 TEST(PacedHost, ModeTensBlinkingColourTurnsEverySixteenSixtiethsOfASecond) {
-  RecordingHost host;
-  Machine machine(host);
+  Rig rig;
+  const RecordingDevice& device = rig.device;
+  Machine machine(rig.host);
   ASSERT_EQ(machine.screen.setScreenMode(10), ErrorCode::None);
-  for (int i = 0; i < 2000; ++i) {  // two seconds of polls, the screen left as it is
-    (void)machine.pollKey();
-    machine.checkEvents();
-  }
+  for (int i = 0; i < 2000; ++i) (void)pass(machine);  // two seconds, the screen left as it is
   std::vector<std::uint64_t> turns;  // wall times at which the phase shown changed
-  for (std::size_t i = 1; i < host.blinkLitAt.size(); ++i) {
-    if (host.blinkLitAt[i] != host.blinkLitAt[i - 1]) turns.push_back(host.presentedAt[i]);
+  for (std::size_t i = 1; i < device.blinkLitAt.size(); ++i) {
+    if (device.blinkLitAt[i] != device.blinkLitAt[i - 1]) turns.push_back(device.presentedAt[i]);
   }
   ASSERT_GE(turns.size(), 6u);
   for (std::size_t i = 1; i < turns.size(); ++i) {
@@ -255,7 +398,7 @@ TEST(PacedHost, ModeTensBlinkingColourTurnsEverySixteenSixtiethsOfASecond) {
     EXPECT_NEAR(static_cast<double>(turns[i] - turns[i - 1]), 266.7 * ms, 17.0 * ms) << i;
   }
   // Between the turns nothing was presented: the picture did not change.
-  EXPECT_EQ(host.presentedAt.size(), turns.size() + 1);
+  EXPECT_EQ(device.presentedAt.size(), turns.size() + 1);
 }
 
 }  // namespace
@@ -266,11 +409,11 @@ namespace {
 
 // Polls keys (each followed by the step-boundary check, as the logic does) until `pumps` frame
 // boundaries have been served; the keys polled, with the emulated moment of their poll.
-std::vector<RecordedKey> runToPump(RecordingHost& host, Machine& machine, int pumps) {
+std::vector<RecordedKey> runToPump(Rig& rig, Machine& machine, int pumps) {
   std::vector<RecordedKey> polled;
-  while (host.pumps < pumps) {
+  while (rig.device.pumps < pumps) {
     const KeyText key = machine.pollKey();
-    if (!key.empty()) polled.push_back({host.nowNanos(), key});
+    if (!key.empty()) polled.push_back({rig.nowNanos(), key});
     machine.checkEvents();
   }
   return polled;
@@ -280,25 +423,25 @@ std::vector<RecordedKey> runToPump(RecordingHost& host, Machine& machine, int pu
 // next one, which first pays the cost in force after the pump, speed keys of the same pump
 // included.
 TEST(SessionRecord, KeysAreStampedWithTheMomentOfThePollThatReceivesThem) {
-  RecordingHost host;
-  Machine machine(host);
-  host.onPump = [](RecordingHost& h, int pump) {
-    if (pump == 3) h.type(keys::F1);
+  Rig rig;
+  Machine machine(rig.host);
+  rig.device.onPump = [](int pump, DeviceInput& input) {
+    if (pump == 3) input.keys = {keys::F1};
     if (pump == 5) {
-      h.type(KeyText::character('a'));
-      h.faster();  // 2 pass/ms: the poll that receives 'a' and 'b' costs half a millisecond
-      h.type(KeyText::character('b'));
+      // 2 pass/ms: the poll that receives 'a' and 'b' costs half a millisecond.
+      input.keys = {KeyText::character('a'), KeyText::character('b')};
+      input.commands = {HostCommand::Faster};
     }
+    if (pump == 6) input.commands = {HostCommand::KeepRecipe};
+    // A key typed before the recipe is taken in the same pump comes after its picture.
     if (pump == 7) {
-      // A key typed before the recipe is taken in the same pump comes after its picture.
-      h.type(KeyText::character('z'));
-      const SessionRecipe recipe = h.recipe();
-      EXPECT_EQ(recipe.record.keys().back(),
-                (RecordedKey{recipe.untilNanos, KeyText::character('z')}));
+      input.keys = {KeyText::character('z')};
+      input.commands = {HostCommand::KeepRecipe};
     }
   };
-  const std::vector<RecordedKey> polled = runToPump(host, machine, 6);
-  const SessionRecipe recipe = host.recipe();
+  const std::vector<RecordedKey> polled = runToPump(rig, machine, 6);
+  ASSERT_EQ(rig.keeper.recipes.size(), 1u);
+  const SessionRecipe recipe = rig.keeper.recipes[0];
   const SessionRecord& record = recipe.record;
   ASSERT_EQ(polled.size(), 3u);
   // F1 arrived alone: it is polled at its stamp. 'a' and 'b' both arrive at the first poll after
@@ -315,31 +458,35 @@ TEST(SessionRecord, KeysAreStampedWithTheMomentOfThePollThatReceivesThem) {
   EXPECT_TRUE(record.complete());
   // The screen of the sixth boundary is that after its poll; the replay stops at the next.
   EXPECT_EQ(recipe.untilNanos, recipe.shotAtNanos + 500'000);
-  EXPECT_EQ(recipe.shotAtNanos, host.nowNanos());
+  EXPECT_EQ(recipe.shotAtNanos, rig.nowNanos());
   EXPECT_TRUE(recipe.graphics);
-  runToPump(host, machine, 7);
+  runToPump(rig, machine, 7);
+  ASSERT_EQ(rig.keeper.recipes.size(), 2u);
+  const SessionRecipe& later = rig.keeper.recipes[1];
+  EXPECT_EQ(later.record.keys().back(), (RecordedKey{later.untilNanos, KeyText::character('z')}));
 }
 
 // A machine that fell more than 250 ms behind has its clock moved forward at the frame boundary,
 // before the timer check there; the jump is recorded at the moment of the poll before it, and a
 // key typed at that boundary is stamped after the jump.
 TEST(SessionRecord, AJumpIsRecordedAtTheMomentOfThePollBeforeItsBoundary) {
-  RecordingHost host;
-  Machine machine(host);
+  Rig rig;
+  Machine machine(rig.host);
   std::uint64_t boundary = 0, afterJump = 0;
-  host.onPump = [&](RecordingHost& h, int pump) {
-    if (pump == 3) h.wall.now += 400 * ms;  // the machine stalls (suspended, say)
+  rig.device.onPump = [&](int pump, DeviceInput& input) {
+    if (pump == 3) rig.wall.now += 400 * ms;  // the machine stalls (suspended, say)
     if (pump == 4) {
-      afterJump = h.nowNanos();
-      h.type(keys::Esc);
+      afterJump = rig.nowNanos();
+      input.keys = {keys::Esc};
     }
+    if (pump == 5) input.commands = {HostCommand::KeepRecipe};
   };
-  runToPump(host, machine, 3);
-  boundary = host.nowNanos();
+  runToPump(rig, machine, 3);
+  boundary = rig.nowNanos();
   ASSERT_EQ(machine.armTimerEvent(1, TimerAction::PeriodicRestart), ErrorCode::None);
   bool delivered = false;
   try {
-    while (host.pumps < 4) {
+    while (rig.device.pumps < 5) {
       (void)machine.pollKey();
       machine.checkEvents();
     }
@@ -347,7 +494,8 @@ TEST(SessionRecord, AJumpIsRecordedAtTheMomentOfThePollBeforeItsBoundary) {
     delivered = true;
   }
   EXPECT_FALSE(delivered) << "400 ms is not a second";
-  const SessionRecord& record = host.recipe().record;
+  ASSERT_EQ(rig.keeper.recipes.size(), 1u);
+  const SessionRecord& record = rig.keeper.recipes[0].record;
   ASSERT_EQ(record.jumps().size(), 1u);
   const ClockJump jump = record.jumps()[0];
   EXPECT_EQ(jump.atNanos, boundary + frame);
@@ -361,27 +509,28 @@ TEST(SessionRecord, AJumpIsRecordedAtTheMomentOfThePollBeforeItsBoundary) {
 // The fastest step has no emulated clock: the record keeps its stretch as one change of cost, the
 // average duration of its charges on the wall clock, and the moment from which it is approximate.
 TEST(SessionRecord, TheFastestStepIsRecordedAtTheAverageCostOfItsCharges) {
-  RecordingHost host;
-  Machine machine(host);
+  Rig rig;
+  Machine machine(rig.host);
   std::uint64_t enteredAt = 0, leftAt = 0;
   int charges = 0;
-  host.onPump = [&](RecordingHost& h, int pump) {
+  rig.device.onPump = [&](int pump, DeviceInput& input) {
     if (pump == 3) {
-      for (int i = 0; i < 7; ++i) h.faster();
-      enteredAt = h.nowNanos();
+      input.commands.assign(7, HostCommand::Faster);
+      enteredAt = rig.nowNanos();
     }
-    if (pump > 3) h.wall.now += 2 * ms;  // the machine's charges take wall time
+    if (pump > 3) rig.wall.now += 2 * ms;  // the machine's charges take wall time
     if (pump == 8) {
-      h.slower();  // 64 pass/ms
-      leftAt = h.nowNanos();
+      input.commands = {HostCommand::Slower, HostCommand::KeepRecipe};  // 64 pass/ms
+      leftAt = rig.nowNanos();
     }
   };
-  while (host.pumps < 8) {
+  while (rig.device.pumps < 8) {
     (void)machine.pollKey();
     machine.checkEvents();
-    if (host.pumps >= 3 && host.pumps < 8) ++charges;
+    if (rig.device.pumps >= 3 && rig.device.pumps < 8) ++charges;
   }
-  const SessionRecord& record = host.recipe().record;
+  ASSERT_EQ(rig.keeper.recipes.size(), 1u);
+  const SessionRecord& record = rig.keeper.recipes[0].record;
   EXPECT_EQ(record.fastestFromNanos(), enteredAt);
   ASSERT_EQ(record.costChanges().size(), 2u);
   const double average = static_cast<double>(leftAt - enteredAt) / charges;
@@ -419,33 +568,34 @@ namespace {
 // The fastest step, after a while of drawing at full speed: ten key polls per microsecond of
 // wall time, each changing the screen, which tunes the frame boundaries to thousands of charges
 // apart. Returns the frames presented meanwhile.
-std::size_t drawAtFullSpeed(RecordingHost& host, Machine& machine, std::uint64_t wallNanos) {
-  while (!host.speed().fastest()) host.faster();
+std::size_t drawAtFullSpeed(Rig& rig, Machine& machine, std::uint64_t wallNanos) {
+  rig.device.next.commands.assign(PcSpeed::fastestStep, HostCommand::Faster);
+  while (!rig.host.speed().fastest()) (void)pass(machine);
   EXPECT_EQ(machine.screen.setScreenMode(12), ErrorCode::None);
-  const std::size_t presented = host.presentedAt.size();
-  const std::uint64_t end = host.wall.now + wallNanos;
-  for (int pass = 0; host.wall.now < end; ++pass) {
+  const std::size_t presented = rig.device.presentedAt.size();
+  const std::uint64_t end = rig.wall.now + wallNanos;
+  for (int pass = 0; rig.wall.now < end; ++pass) {
     (void)machine.pollKey();
     machine.checkEvents();
     (void)machine.screen.drawLine(static_cast<std::int16_t>(pass % 640), 10,
                                   static_cast<std::int16_t>(pass % 640), 10,
                                   static_cast<std::int16_t>(pass % 15 + 1));
-    if (pass % 10 == 9) host.wall.now += 1'000;
+    if (pass % 10 == 9) rig.wall.now += 1'000;
   }
-  return host.presentedAt.size() - presented;
+  return rig.device.presentedAt.size() - presented;
 }
 
-std::uint64_t sleptSince(const RecordingHost& host, std::size_t firstSleep) {
+std::uint64_t sleptSince(const Rig& rig, std::size_t firstSleep) {
   std::uint64_t slept = 0;
-  for (std::size_t i = firstSleep; i < host.wall.sleeps.size(); ++i) slept += host.wall.sleeps[i];
+  for (std::size_t i = firstSleep; i < rig.wall.sleeps.size(); ++i) slept += rig.wall.sleeps[i];
   return slept;
 }
 
 // However fast the drawing, the fastest step presents at most one frame per frame period.
 TEST(FastestStep, PresentsAtMostOneFramePerFramePeriod) {
-  RecordingHost host;
-  Machine machine(host);
-  const std::size_t presented = drawAtFullSpeed(host, machine, 320 * ms);
+  Rig rig;
+  Machine machine(rig.host);
+  const std::size_t presented = drawAtFullSpeed(rig, machine, 320 * ms);
   EXPECT_LE(presented, 320 / 16 + 1);
   EXPECT_GE(presented, 15u);
 }
@@ -455,12 +605,12 @@ TEST(FastestStep, PresentsAtMostOneFramePerFramePeriod) {
 // answers at once: a key typed in the settings form, which waits for keys once its preview is
 // done, is received by the next pass, and a stop during the hold ends the program.
 TEST(FastestStep, AWaitSleepsAndTheHostAnswersAtEveryPass) {
-  RecordingHost host;
-  Machine machine(host);
-  drawAtFullSpeed(host, machine, 50 * ms);
-  const int pumps = host.pumps;
-  const std::size_t sleeps = host.wall.sleeps.size();
-  host.toType.push_back(keys::F1);
+  Rig rig;
+  Machine machine(rig.host);
+  drawAtFullSpeed(rig, machine, 50 * ms);
+  const int pumps = rig.device.pumps;
+  const std::size_t sleeps = rig.wall.sleeps.size();
+  rig.device.next.keys.push_back(keys::F1);
   int keyAtPass = 0;
   for (int pass = 1; pass <= 500; ++pass) {
     if (machine.pollKey() == keys::F1) keyAtPass = pass;
@@ -469,15 +619,15 @@ TEST(FastestStep, AWaitSleepsAndTheHostAnswersAtEveryPass) {
   }
   EXPECT_GE(keyAtPass, 1);
   EXPECT_LE(keyAtPass, 3);
-  EXPECT_GE(host.pumps - pumps, 450) << "the host was not served while waiting";
+  EXPECT_GE(rig.device.pumps - pumps, 450) << "the host was not served while waiting";
   // Asserted: a wait that does not sleep never ends on this clock, which moves only by sleeps.
-  ASSERT_NEAR(static_cast<double>(sleptSince(host, sleeps)), 500.0 * ms, 25.0 * ms)
+  ASSERT_NEAR(static_cast<double>(sleptSince(rig, sleeps)), 500.0 * ms, 25.0 * ms)
       << "the wait spins";
 
-  host.stopAsked = true;
-  const std::uint64_t asked = host.wall.now;
+  rig.wall.stop = true;
+  const std::uint64_t asked = rig.wall.now;
   EXPECT_THROW(waitClockSeconds(machine, 5), ProgramEnd);
-  EXPECT_LE(host.wall.now - asked, 3 * ms) << "the hold was not ended by the stop";
+  EXPECT_LE(rig.wall.now - asked, 3 * ms) << "the hold was not ended by the stop";
 }
 
 }  // namespace

@@ -190,41 +190,33 @@ TEST(KeptRecipe, KeptPicturesAndRecipesAreNeverOverwritten) {
   EXPECT_FALSE(std::filesystem::exists(folder / "p-3.png"));
 }
 
-// A paced host over a fake wall clock whose pumps follow a script of the test.
-class ScriptedHost final : public PacedHost {
+// A device whose pumps follow a script of the test.
+class ScriptedDevice final : public HostDevice {
  public:
-  ScriptedHost() : PacedHost(wall, 16 * ms) {}
-  bool canShowMode(int) const override { return graphics; }
-  void type(KeyText key) { typeKey(key); }
-  void faster() { fasterSpeed(); }
-  void slower() { slowerSpeed(); }
-  SessionRecipe recipe() const { return recipeOfScreen(); }
-  const Screen& screen() const { return link().screen; }
-
-  testing::FakeWallClock wall;
-  bool graphics = true;
-  std::uint64_t startOfDayMicros = 0;
-  std::function<void(ScriptedHost&, int)> onPump;
-
- protected:
-  std::uint64_t wallTimeOfDayMicros() override { return startOfDayMicros; }
-  void pumpInput() override {
-    ++pumps_;
-    onPump(*this, pumps_);
+  DeviceFacts facts() const override { return {.framePeriodNanos = 16 * ms}; }
+  DeviceInput pump() override {
+    DeviceInput input;
+    onPump(++pumps_, input);
+    return input;
   }
-  void presentFrame(const Screen&, bool) override {}
+  bool present(const Screen&, const Frame&) override { return false; }
+  bool showStatus(const HostStatus&) override { return false; }
+
+  std::function<void(int, DeviceInput&)> onPump;
 
  private:
   int pumps_ = 0;
 };
 
-class RecipeSessionTest : public ::testing::Test {
+class RecipeSessionTest : public ::testing::Test, public PictureKeeper {
  protected:
-  // Runs the program on `host` in `session` until a pump keeps the picture with its recipe in
-  // `kept` (keepAndEnd); then runs the recipe in the empty directory `replay`.
-  void runSession(ScriptedHost& host) {
+  // Runs the program on a paced host over `device` in `session` until a pump keeps the picture
+  // with its recipe in `kept` (HostCommand::KeepRecipe, which ends the run); then runs the
+  // recipe in the empty directory `replay`.
+  void runSession(ScriptedDevice& device) {
     const std::filesystem::path startedIn = std::filesystem::current_path();
     std::filesystem::current_path(session.path());
+    PacedHost host(device, wall, this);
     host.setStartupSettings(captureStartupSettings("pluvaro.cfg"));
     {
       auto program = std::make_unique<Program>(host);
@@ -241,16 +233,19 @@ class RecipeSessionTest : public ::testing::Test {
     EXPECT_EQ(run.err, "");
   }
 
+  std::string keepPicture(const Screen&) override { return {}; }
   // Keeps the picture with its recipe and ends the program, as after Ctrl+F6 and a stop.
-  void keepAndEnd(ScriptedHost& host) {
-    const KeptRecipe result =
-        keepPictureAndRecipe(host.screen(), host.recipe(), kept.path(), "kept");
+  std::string keepRecipe(const Screen& screen, const SessionRecipe& recipe) override {
+    const KeptRecipe result = keepPictureAndRecipe(screen, recipe, kept.path(), "kept");
     EXPECT_EQ(result.failure, "");
+    keptRecipe = recipe;
     keptSettings = readFileBytes(session / "pluvaro.cfg");
     throw ProgramEnd{0, ""};
   }
 
+  testing::FakeWallClock wall;
   TempDir session, kept, replay;
+  SessionRecipe keptRecipe;
   std::string keptSettings;
 };
 
@@ -262,23 +257,24 @@ class RecipeSessionTest : public ::testing::Test {
 TEST_F(RecipeSessionTest, TheReplayDrawsTheSameScreenAndLeavesTheSamePluvaroCfg) {
   const std::string startFile = std::string(" 12%\\1 '\n 2 \0 0 \0N  \0 4 \0J  \xff", 28);
   writeFileBytes(session / "pluvaro.cfg", startFile);
-  ScriptedHost host;
-  host.startOfDayMicros = 86'397'123'456;  // 23:59:57.12, and 3456 us the start leaves out
-  host.onPump = [&](ScriptedHost& h, int pump) {
-    if (pump == 100) h.type(KeyText::character(' '));
-    if (pump == 200) h.type(keys::F1);
-    if (pump == 260) h.type(KeyText::character('1')), h.type(KeyText::character('3'));
-    if (pump == 261) h.type(keys::Enter);
-    if (pump == 300) h.type(keys::Esc);
-    if (pump == 400) h.type(keys::F1);
-    if (pump == 500) h.type(keys::Esc), h.faster(), h.faster();
-    if (pump == 530) h.wall.now += 700 * ms;
-    if (pump == 560) h.faster(), h.faster(), h.faster(), h.faster();
-    if (pump == 600) h.slower();
-    if (pump == 700) keepAndEnd(h);
+  ScriptedDevice device;
+  wall.timeOfDay = 86'397'123'456;  // 23:59:57.12, and 3456 us the start leaves out
+  using C = HostCommand;
+  device.onPump = [&](int pump, DeviceInput& input) {
+    if (pump == 100) input.keys = {KeyText::character(' ')};
+    if (pump == 200) input.keys = {keys::F1};
+    if (pump == 260) input.keys = {KeyText::character('1'), KeyText::character('3')};
+    if (pump == 261) input.keys = {keys::Enter};
+    if (pump == 300) input.keys = {keys::Esc};
+    if (pump == 400) input.keys = {keys::F1};
+    if (pump == 500) input.keys = {keys::Esc}, input.commands = {C::Faster, C::Faster};
+    if (pump == 530) wall.now += 700 * ms;
+    if (pump == 560) input.commands = {C::Faster, C::Faster, C::Faster, C::Faster};
+    if (pump == 600) input.commands = {C::Slower};
+    if (pump == 700) input.commands = {C::KeepRecipe};
   };
-  runSession(host);
-  const SessionRecipe recipe = host.recipe();
+  runSession(device);
+  const SessionRecipe& recipe = keptRecipe;
   EXPECT_EQ(recipe.record.jumps().size(), 1u);
   EXPECT_EQ(recipe.record.keys().size(), 8u);
   EXPECT_GT(recipe.shotAtNanos, 3'000 * ms) << "past midnight";

@@ -22,19 +22,18 @@ std::string hexId(unsigned long id) {
 
 }  // namespace
 
-std::unique_ptr<XSaverWindow> XSaverWindow::open(const SaverOptions& options, std::string& why) {
+Result<std::unique_ptr<XSaverWindow>> XSaverWindow::open(const SaverOptions& options) {
   recordXErrors();
   std::unique_ptr<XSaverWindow> window(new XSaverWindow);
   window->display_ = XOpenDisplay(nullptr);
   if (window->display_ == nullptr) {
-    why = "cannot open the X display (is DISPLAY set?)";
-    return nullptr;
+    return Failure{"cannot open the X display (is DISPLAY set?)"};
   }
-  if (!window->takeWindow(options, why)) return nullptr;
+  if (Result<void> taken = window->takeWindow(options); !taken) return Failure{taken.error()};
   return window;
 }
 
-bool XSaverWindow::takeWindow(const SaverOptions& options, std::string& why) {
+Result<void> XSaverWindow::takeWindow(const SaverOptions& options) {
   const int screen = DefaultScreen(display_);
   switch (options.target) {
     case SaverOptions::Target::GivenWindow:
@@ -60,22 +59,21 @@ bool XSaverWindow::takeWindow(const SaverOptions& options, std::string& why) {
   takeXError();
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display_, window_, &attributes) == 0) {
-    why = "there is no window " + hexId(window_);
+    const std::string missing = hexId(window_);
     window_ = 0;
-    return false;
+    return Failure{"there is no window " + missing};
   }
   XSelectInput(display_, window_, selectedEvents);
   gc_ = XCreateGC(display_, window_, 0, nullptr);
   XSync(display_, False);
   if (isGoneWindowError(takeXError())) {
-    why = "the window " + hexId(window_) + " went away";
-    return false;
+    return Failure{"the window " + hexId(window_) + " went away"};
   }
   width_ = attributes.width;
   height_ = attributes.height;
   mapped_ = attributes.map_state == IsViewable || ownWindow_;
   picture_ = std::make_unique<XPicture>(display_, attributes);
-  return true;
+  return {};
 }
 
 XSaverWindow::~XSaverWindow() {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/devices/saver/saver_options.hpp"
+#include "services/result.hpp"
 #include "services/screen.hpp"
 
 struct _XDisplay;  // Xlib's Display
@@ -20,9 +21,9 @@ class XPicture;
 
 class XSaverWindow {
  public:
-  // Connects to the display of DISPLAY and takes the window; nullptr, with the reason in `why`,
-  // when there is no display or no such window.
-  static std::unique_ptr<XSaverWindow> open(const SaverOptions& options, std::string& why);
+  // Connects to the display of DISPLAY and takes the window; fails when there is no display or
+  // no such window.
+  static Result<std::unique_ptr<XSaverWindow>> open(const SaverOptions& options);
   ~XSaverWindow();
   XSaverWindow(const XSaverWindow&) = delete;
   XSaverWindow& operator=(const XSaverWindow&) = delete;
@@ -40,7 +41,7 @@ class XSaverWindow {
 
  private:
   XSaverWindow() = default;
-  bool takeWindow(const SaverOptions& options, std::string& why);
+  Result<void> takeWindow(const SaverOptions& options);
 
   _XDisplay* display_ = nullptr;
   unsigned long window_ = 0;  // Xlib's Window

@@ -51,7 +51,7 @@ bool isSoftwareOpenGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
-std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& videoDrivers, std::string& why) {
+Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& videoDrivers) {
   // The stop signals are the host's business; SDL is not to turn them into quit events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Only the desktop's display servers: when they cannot be reached the terminal is the host,
@@ -60,9 +60,9 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& videoDrivers, st
   // The title is UTF-8, which the window system takes only in a UTF-8 character type.
   useUtf8Characters();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    why = SDL_GetError();
+    Failure failure{SDL_GetError()};
     SDL_Quit();
-    return nullptr;
+    return failure;
   }
   std::unique_ptr<SdlDisplay> display(new SdlDisplay);
   const int scale = windowScale();
@@ -70,8 +70,7 @@ std::unique_ptr<SdlDisplay> SdlDisplay::open(const std::string& videoDrivers, st
       SDL_CreateWindow("Pluvaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, baseWidth * scale,
                        baseHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (display->window_ == nullptr || !display->makeRenderer()) {
-    why = SDL_GetError();
-    return nullptr;
+    return Failure{SDL_GetError()};
   }
   setWindowIcon(display->window_);
   SDL_ShowCursor(SDL_DISABLE);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/shared/picture/picture_painter.hpp"
+#include "services/result.hpp"
 #include "services/screen.hpp"
 
 namespace pluvaro {
@@ -17,8 +18,8 @@ namespace pluvaro {
 class SdlDisplay {
  public:
   // Starts SDL's video with one of `videoDrivers` (SDL's names, separated by commas) and opens
-  // the window; nullptr, with SDL's reason in `why`, when there is no display to open it on.
-  static std::unique_ptr<SdlDisplay> open(const std::string& videoDrivers, std::string& why);
+  // the window; fails with SDL's reason when there is no display to open it on.
+  static Result<std::unique_ptr<SdlDisplay>> open(const std::string& videoDrivers);
   ~SdlDisplay();
   SdlDisplay(const SdlDisplay&) = delete;
   SdlDisplay& operator=(const SdlDisplay&) = delete;

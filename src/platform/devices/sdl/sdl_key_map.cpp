@@ -72,24 +72,24 @@ std::optional<KeyText> extendedKeyText(SDL_Keycode key, std::uint16_t modifiers)
 
 }  // namespace
 
-WindowKey windowKeyFor(SDL_Keycode key, std::uint16_t modifiers) {
+std::optional<HostCommand> hostCommandFor(SDL_Keycode key, std::uint16_t modifiers) {
   if ((key == SDLK_RETURN || key == SDLK_KP_ENTER) && (modifiers & KMOD_ALT) != 0) {
-    return WindowKey::FullscreenToggle;
+    return HostCommand::ToggleFullScreen;
   }
   if ((modifiers & KMOD_CTRL) == 0 || (modifiers & (KMOD_ALT | KMOD_SHIFT)) != 0) {
-    return WindowKey::None;
+    return std::nullopt;
   }
   switch (key) {
     case SDLK_F11:
-      return WindowKey::Slower;
+      return HostCommand::Slower;
     case SDLK_F12:
-      return WindowKey::Faster;
+      return HostCommand::Faster;
     case SDLK_F5:
-      return WindowKey::KeepPicture;
+      return HostCommand::KeepPicture;
     case SDLK_F6:
-      return WindowKey::KeepRecipe;
+      return HostCommand::KeepRecipe;
     default:
-      return WindowKey::None;
+      return std::nullopt;
   }
 }
 

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/shared/pacing/host_command.hpp"
 #include "services/keys.hpp"
 
 namespace pluvaro {
@@ -17,16 +18,9 @@ namespace pluvaro {
 // no PC code. `modifiers` is the SDL_Keymod state of the press.
 std::optional<KeyText> keyTextForKeyPress(SDL_Keycode key, std::uint16_t modifiers);
 
-// The window's own keys, which never reach the program.
-enum class WindowKey : std::uint8_t {
-  None,
-  FullscreenToggle,  // Alt+Enter
-  Slower,            // Ctrl+F11: the emulated PC one step slower
-  Faster,            // Ctrl+F12: one step faster
-  KeepPicture,       // Ctrl+F5: the screen written to the pictures folder
-  KeepRecipe,        // Ctrl+F6: the same, and beside it the recipe that draws it again
-};
-WindowKey windowKeyFor(SDL_Keycode key, std::uint16_t modifiers);
+// The window's host keys, which never reach the program: Alt+Enter, Ctrl+F11, Ctrl+F12, Ctrl+F5
+// and Ctrl+F6; nothing for any other key.
+std::optional<HostCommand> hostCommandFor(SDL_Keycode key, std::uint16_t modifiers);
 
 // The characters of typed text (UTF-8) as code page 437 key texts, in order; characters that the
 // code page lacks and malformed bytes are dropped.

@@ -16,19 +16,17 @@ constexpr int escapeDelay = 25;
 
 }  // namespace
 
-std::unique_ptr<CursesTerminal> CursesTerminal::open(std::string& why) {
+Result<std::unique_ptr<CursesTerminal>> CursesTerminal::open() {
   useUtf8Characters();
   std::unique_ptr<CursesTerminal> terminal(new CursesTerminal);
   terminal->input_ = std::fopen("/dev/tty", "r");
   terminal->output_ = std::fopen("/dev/tty", "w");
   if (terminal->input_ == nullptr || terminal->output_ == nullptr) {
-    why = std::string("/dev/tty: ") + std::strerror(errno);
-    return nullptr;
+    return Failure{std::string("/dev/tty: ") + std::strerror(errno)};
   }
   terminal->screen_ = newterm(nullptr, terminal->output_, terminal->input_);
   if (terminal->screen_ == nullptr) {
-    why = "TERM is not set or names an unknown terminal type";
-    return nullptr;
+    return Failure{"TERM is not set or names an unknown terminal type"};
   }
   set_term(terminal->screen_);
   cbreak();
@@ -54,8 +52,8 @@ CursesTerminal::~CursesTerminal() {
   if (input_ != nullptr) std::fclose(input_);
 }
 
-CursesTerminal::Input CursesTerminal::readInput() {
-  Input typed;
+DeviceInput CursesTerminal::readInput() {
+  DeviceInput typed;
   for (;;) {
     wint_t input = 0;
     const int status = wget_wch(stdscr, &input);
@@ -64,18 +62,9 @@ CursesTerminal::Input CursesTerminal::readInput() {
     if (status == KEY_CODE_YES) {
       const int code = static_cast<int>(input);
       if (code == KEY_RESIZE) typed.resized = true;
-      switch (terminalKeyFor(code)) {
-        case TerminalKey::Slower:
-          --typed.speedSteps;
-          continue;
-        case TerminalKey::Faster:
-          ++typed.speedSteps;
-          continue;
-        case TerminalKey::KeepRecipe:
-          typed.recipeWanted = true;
-          continue;
-        case TerminalKey::None:
-          break;
+      if (const std::optional<HostCommand> command = hostCommandFor(code)) {
+        typed.commands.push_back(*command);
+        continue;
       }
       key = keyTextForCursesKey(code);
     } else {

@@ -12,28 +12,24 @@
 #include <curses.h>
 
 #include "platform/devices/terminal/curses_colours.hpp"
+#include "platform/shared/pacing/host_device.hpp"
 #include "services/keys.hpp"
+#include "services/result.hpp"
 #include "services/screen.hpp"
 
 namespace pluvaro {
 
 class CursesTerminal {
  public:
-  // Starts curses on /dev/tty; nullptr, with the reason in `why`, when there is no terminal.
-  static std::unique_ptr<CursesTerminal> open(std::string& why);
+  // Starts curses on /dev/tty; fails when there is no terminal.
+  static Result<std::unique_ptr<CursesTerminal>> open();
   // Restores the terminal as it was.
   ~CursesTerminal();
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
-  // What was typed since the last call.
-  struct Input {
-    std::vector<KeyText> keys;  // for the program, in the order typed
-    int speedSteps = 0;         // Ctrl+F12 presses less Ctrl+F11 presses
-    bool recipeWanted = false;  // Ctrl+F6 was pressed
-    bool resized = false;
-  };
-  Input readInput();
+  // What was typed since the last call, and whether the terminal was resized.
+  DeviceInput readInput();
   // Shows the text screen, and `status` on the line below it when the terminal has one; `whole`
   // first clears the terminal (after a resize or a change of the column count, or after a
   // picture).

@@ -6,11 +6,11 @@
 
 namespace pluvaro {
 
-TerminalKey terminalKeyFor(int keyCode) {
-  if (keyCode == KEY_F(35)) return TerminalKey::Slower;
-  if (keyCode == KEY_F(36)) return TerminalKey::Faster;
-  if (keyCode == KEY_F(30)) return TerminalKey::KeepRecipe;
-  return TerminalKey::None;
+std::optional<HostCommand> hostCommandFor(int keyCode) {
+  if (keyCode == KEY_F(35)) return HostCommand::Slower;
+  if (keyCode == KEY_F(36)) return HostCommand::Faster;
+  if (keyCode == KEY_F(30)) return HostCommand::KeepRecipe;
+  return std::nullopt;
 }
 
 std::optional<KeyText> keyTextForCursesKey(int keyCode) {

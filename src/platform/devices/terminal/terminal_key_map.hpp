@@ -4,15 +4,15 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/shared/pacing/host_command.hpp"
 #include "services/keys.hpp"
 
 namespace pluvaro {
 
-// The terminal host's own keys, which never reach the program: Ctrl+F11 and Ctrl+F12 (which
-// curses reports as function keys 35 and 36 in xterm-like terminals) make the emulated PC slower
-// and faster; Ctrl+F6 (function key 30) keeps the screen as a picture with its recipe.
-enum class TerminalKey : std::uint8_t { None, Slower, Faster, KeepRecipe };
-TerminalKey terminalKeyFor(int keyCode);
+// The terminal's host keys, which never reach the program: Ctrl+F11 and Ctrl+F12 (which curses
+// reports as function keys 35 and 36 in xterm-like terminals) for the speed, and Ctrl+F6
+// (function key 30) to keep the screen with its recipe; nothing for any other key.
+std::optional<HostCommand> hostCommandFor(int keyCode);
 
 // The key text of a curses key code (KEY_F(1), KEY_UP, ...), or nothing for a key the PC has no
 // code for.

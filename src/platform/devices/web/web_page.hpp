@@ -21,9 +21,9 @@ void pluvaro_canvas_present(const std::uint8_t* pixels, int width, int height, i
 void pluvaro_download_picture(const std::uint8_t* pixels, int width, int height);
 // Asks for full screen, or leaves it. Works only while the page handles a user's event.
 void pluvaro_toggle_fullscreen();
-// Shows the emulated PC's speed in the page's title and, when `byUser` changed it, for a while
-// over the canvas.
-void pluvaro_show_speed(const char* text, int byUser);
+// Shows the host's status line in the page's title and its message (when not empty) over the
+// canvas, until the status comes without it.
+void pluvaro_show_status(const char* line, const char* message);
 // The settings file's bytes in the page's storage: the count copied (at most `capacity`), or -1
 // when the storage holds none.
 int pluvaro_storage_read(std::uint8_t* buffer, int capacity);

@@ -96,8 +96,8 @@ mergeInto(LibraryManager.library, {
     return document.hidden ? 0 : 1;
   },
 
-  pluvaro_show_speed: function (text, byUser) {
-    Module.pluvaro.showSpeed(UTF8ToString(text), byUser !== 0);
+  pluvaro_show_status: function (line, message) {
+    Module.pluvaro.showStatus(UTF8ToString(line), UTF8ToString(message));
   },
 
   // The stored bytes of the settings file, copied to `buffer` (at most `capacity`); -1 when the

@@ -39,13 +39,13 @@ constexpr std::array<NamedBrowserKey, 22> namedKeys{{
     {"Delete", NamedKey::Delete},
 }};
 
-PageAction pageActionOf(const BrowserKey& press) {
-  if (press.alt && press.key == "Enter") return PageAction::ToggleFullscreen;
-  if (!press.ctrl || press.alt || press.shift) return PageAction::None;
-  if (press.key == "F11") return PageAction::Slower;
-  if (press.key == "F12") return PageAction::Faster;
-  if (press.key == "F5") return PageAction::KeepPicture;
-  return PageAction::None;
+std::optional<HostCommand> hostCommandOf(const BrowserKey& press) {
+  if (press.alt && press.key == "Enter") return HostCommand::ToggleFullScreen;
+  if (!press.ctrl || press.alt || press.shift) return std::nullopt;
+  if (press.key == "F11") return HostCommand::Slower;
+  if (press.key == "F12") return HostCommand::Faster;
+  if (press.key == "F5") return HostCommand::KeepPicture;
+  return std::nullopt;
 }
 
 // The one character that `key` types, or nothing when it names a key or holds more than one.
@@ -91,10 +91,10 @@ std::optional<KeyText> keyTextOf(const BrowserKey& press) {
 KeyMeaning meaningOf(const BrowserKey& press) {
   // The system's own shortcuts (Cmd on a Mac, the Windows key) stay with the browser.
   if (press.meta) return {};
-  if (const PageAction action = pageActionOf(press); action != PageAction::None) {
-    return {.text = std::nullopt, .action = action};
+  if (const std::optional<HostCommand> command = hostCommandOf(press)) {
+    return {.text = std::nullopt, .command = command};
   }
-  return {.text = keyTextOf(press), .action = PageAction::None};
+  return {.text = keyTextOf(press), .command = std::nullopt};
 }
 
 }  // namespace pluvaro

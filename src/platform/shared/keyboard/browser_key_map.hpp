@@ -1,11 +1,12 @@
 #pragma once
-// How a web page's keydown events become PC key texts or the page's own actions. A browser names
+// How a web page's keydown events become PC key texts or the page's host keys. A browser names
 // every key in the event's `key` (the character it types, or a name such as "F1", "ArrowUp" or
 // "Enter"); the keypad's keys are named by what they do, digits with Num Lock on and the cursor
 // keys with it off, so the keypad needs nothing of its own here.
 #include <optional>
 #include <string_view>
 
+#include "platform/shared/pacing/host_command.hpp"
 #include "services/keys.hpp"
 
 namespace pluvaro {
@@ -16,20 +17,13 @@ struct BrowserKey {
   bool shift = false, ctrl = false, alt = false, meta = false;
 };
 
-// The page's own keys; the program never sees them.
-enum class PageAction {
-  None,
-  ToggleFullscreen,  // Alt+Enter
-  Slower,            // Ctrl+F11: the emulated PC one step slower
-  Faster,            // Ctrl+F12: one step faster
-  KeepPicture,       // Ctrl+F5: download the screen as a PNG
-};
-
 struct KeyMeaning {
   std::optional<KeyText> text;  // for the program
-  PageAction action = PageAction::None;
+  // The page's host keys, which the program never sees: Alt+Enter, Ctrl+F11, Ctrl+F12 and
+  // Ctrl+F5 (which downloads the screen as a PNG).
+  std::optional<HostCommand> command;
   // Whether the page takes the key: the browser's own action of it is then prevented.
-  bool taken() const { return text.has_value() || action != PageAction::None; }
+  bool taken() const { return text.has_value() || command.has_value(); }
 };
 
 KeyMeaning meaningOf(const BrowserKey& press);

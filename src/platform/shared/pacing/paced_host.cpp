@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/shared/pacing/presentation.hpp"
 #include "platform/shared/pacing/settings_notes.hpp"
 #include "services/clock_units.hpp"
 #include "services/screen.hpp"
+#include "services/unwind.hpp"
 
 namespace pluvaro {
 namespace {
@@ -20,18 +22,37 @@ constexpr double behindShare = 0.9;
 
 }  // namespace
 
-PacedHost::PacedHost(WallClock& wall, std::uint64_t framePeriodNanos)
-    : wall_(wall), pc_(wall, framePeriodNanos) {}
+PacedHost::PacedHost(HostDevice& device, WallClock& wall, PictureKeeper* keeper)
+    : device_(device),
+      wall_(wall),
+      keeper_(keeper),
+      facts_(device.facts()),
+      pc_(wall, facts_.framePeriodNanos) {
+  status_.setSpeed(speedStatus());
+  showStatus();
+}
+
+void PacedHost::startAt(PcSpeed speed) {
+  pc_.setSpeed(speed);
+  everyChargeAttends_ = !speed.fastest();
+  status_.setSpeed(speedStatus());
+  showStatus();
+}
 
 void PacedHost::attach(HostLink link) {
   link_.emplace(link);
   attention_ = &link.attention;
   // Whole hundredths, as the clock shows them and as a --start time can give them.
-  startOfDayMicros_ = wallTimeOfDayMicros() / 10'000 * 10'000;
+  startOfDayMicros_ = wall_.timeOfDayMicros() / 10'000 * 10'000;
   pc_.start();
   record_.start(startOfDayMicros_, pc_.costNanos());
   everyChargeAttends_ = !pc_.speed().fastest();
   speedStatusWall_ = wall_.nowNanos();
+}
+
+void PacedHost::detach() {
+  if (!link_) return;
+  device_.finish(link_->screen, frameNow(true));
 }
 
 std::uint64_t PacedHost::monotonicMicros() {
@@ -53,8 +74,10 @@ void PacedHost::service() {
   frameDue_ = false;
   servedOperationNanos_ = pc_.nowNanos();
   if (const std::optional<ClockJump> jump = pc_.pace()) record_.jumped(*jump);
-  endIfStopRequested();
-  pumpInput();
+  if (wall_.stopRequested()) throw ProgramEnd{0, ""};
+  take(device_.pump());
+  if (!facts_.keyboard) typeForStillScreen();
+  if (status_.expire(wall_.nowNanos())) showStatus();
   // The keys typed now are received by the next poll, which first pays the cost now in force.
   record_.stampKeys(pc_.nowNanos() + pc_.costNanos());
   presentWhenDue();
@@ -83,6 +106,40 @@ std::vector<std::string> PacedHost::closingNotes(const ProgramEnd& end) const {
   return notes;
 }
 
+void PacedHost::take(const DeviceInput& input) {
+  if (input.gone) throw ProgramEnd{0, ""};
+  if (input.redraw || input.resized) redrawWanted_ = wholeWanted_ = true;
+  for (const KeyText key : input.keys) typeKey(key);
+  // After the keys typed with them, as their stamps are (the next poll receives the keys).
+  for (const HostCommand command : input.commands) carryOut(command);
+}
+
+void PacedHost::typeKey(KeyText key) {
+  record_.keyTyped(key);
+  link_->keys.push(key);
+}
+
+void PacedHost::carryOut(HostCommand command) {
+  switch (command) {
+    case HostCommand::Slower:
+      changeSpeed(pc_.speed().slower());
+      return;
+    case HostCommand::Faster:
+      changeSpeed(pc_.speed().faster());
+      return;
+    case HostCommand::KeepPicture:
+      if (keeper_ != nullptr) tell(keeper_->keepPicture(link_->screen));
+      return;
+    case HostCommand::KeepRecipe:
+      if (keeper_ != nullptr) tell(keeper_->keepRecipe(link_->screen, recipeOfScreen()));
+      return;
+    case HostCommand::ToggleFullScreen:
+      device_.toggleFullScreen();
+      redrawWanted_ = true;
+      return;
+  }
+}
+
 void PacedHost::changeSpeed(PcSpeed speed) {
   if (speed == pc_.speed()) return;
   if (pc_.speed().fastest()) record_.settleFastest(pc_.nowNanos(), pc_.chargesAtFastest());
@@ -91,7 +148,26 @@ void PacedHost::changeSpeed(PcSpeed speed) {
   everyChargeAttends_ = !speed.fastest();
   speedStatusShown_ = speedStatus();
   speedStatusWall_ = wall_.nowNanos();
-  speedShown(speedStatusShown_, true);
+  status_.setSpeed(speedStatusShown_);
+  tell(speedStatusShown_);
+}
+
+void PacedHost::tell(std::string message) {
+  status_.tell(std::move(message), wall_.nowNanos());
+  showStatus();
+}
+
+void PacedHost::showStatus() {
+  if (device_.showStatus(status_.shown())) redrawWanted_ = true;
+}
+
+void PacedHost::typeForStillScreen() {
+  const std::uint64_t version = link_->screen.version();
+  const bool changed = version != seenVersion_;
+  seenVersion_ = version;
+  if (const std::optional<KeyText> key = stillScreenKey_.update(changed, wall_.nowNanos())) {
+    typeKey(*key);
+  }
 }
 
 SessionRecipe PacedHost::recipeOfScreen() const {
@@ -104,10 +180,8 @@ SessionRecipe PacedHost::recipeOfScreen() const {
   // Keys typed in this pump before the picture was asked for are received by the next poll,
   // after the picture, where the replay stops.
   recipe.record.stampKeys(recipe.untilNanos);
-  int shown = 0;
-  for (int mode = 7; mode <= 13; ++mode) shown += canShowMode(mode) ? 1 : 0;
-  recipe.graphics = shown == 7;
-  recipe.someGraphicsOnly = shown > 0 && shown < 7;
+  recipe.graphics = facts_.graphics;
+  recipe.someGraphicsOnly = false;
   return recipe;
 }
 
@@ -126,27 +200,43 @@ void PacedHost::reportSpeedReached() {
   std::string status = speedStatus();
   if (status == speedStatusShown_) return;
   speedStatusShown_ = std::move(status);
-  speedShown(speedStatusShown_, false);
+  status_.setSpeed(speedStatusShown_);
+  showStatus();
+}
+
+Frame PacedHost::frameNow(bool blinkLit) const {
+  return {blinkLit, wholeWanted_, pc_.nowNanos()};
 }
 
 void PacedHost::presentWhenDue() {
-  if (!visible()) return;
+  const bool visible = device_.visible();
+  // A device seen again shows its picture again, changed or not.
+  if (visible && !wasVisible_) redrawWanted_ = true;
+  wasVisible_ = visible;
   const Screen& screen = link_->screen;
   const std::uint64_t now = wall_.nowNanos();
   const bool blinkLit = !screen.hasBlinkingColour() || (now / blinkPhaseNanos) % 2 == 0;
-  const bool blinkToggled = screen.hasBlinkingColour() && blinkLit != blinkLitShown_;
-  if (screen.version() == presentedVersion_ && !redrawWanted_ && !blinkToggled) return;
-  // At most once per frame period. A paced PC's boundaries fall about one frame apart, so one
-  // that comes a little early still presents rather than skipping every other frame.
-  const std::uint64_t frame = pc_.framePeriodNanos();
-  const std::uint64_t earliest = pc_.speed().fastest() ? frame : frame * 3 / 4;
-  if (presentedOnce_ && now - lastPresentWall_ < earliest) return;
+  const PresentationFacts facts{
+      .screenVersion = screen.version(),
+      .presentedVersion = presentedVersion_,
+      .presentedBefore = presentedOnce_,
+      .blinkPhaseChanged = screen.hasBlinkingColour() && blinkLit != blinkLitShown_,
+      .redrawAsked = redrawWanted_,
+      .visible = visible,
+      .nowNanos = now,
+      .lastPresentedNanos = lastPresentWall_,
+      .minimumIntervalNanos = minimumPresentInterval(pc_.framePeriodNanos(), pc_.speed().fastest(),
+                                                     device_.minimumIntervalNanos(screen)),
+  };
+  if (!presentationDue(facts)) return;
+  const Frame frame = frameNow(blinkLit);
   presentedVersion_ = screen.version();
   redrawWanted_ = false;
+  wholeWanted_ = false;
   blinkLitShown_ = blinkLit;
   lastPresentWall_ = now;
   presentedOnce_ = true;
-  presentFrame(screen, blinkLit);
+  if (device_.present(screen, frame)) redrawWanted_ = true;
 }
 
 }  // namespace pluvaro

@@ -1,9 +1,10 @@
 #pragma once
-// The one key the screen saver types for the program. No user's key reaches the program, so
-// the title screen would stand still forever once its preview has finished: the saver types a
-// Space, as a user would, the first time the screen has stood unchanged for three seconds, and
-// never again. With the title screen off, the first such stillness is the five seconds for
-// which a finished picture is held, and the program discards every key typed there.
+// The one key a paced host types for the program on a device where nobody types (the screen
+// saver). No user's key reaches the program there, so the title screen would stand still forever
+// once its preview has finished: the host types a Space, as a user would, the first time the
+// screen has stood unchanged for three seconds, and never again. With the title screen off, the
+// first such stillness is the five seconds for which a finished picture is held, and the program
+// discards every key typed there.
 #include <cstdint>
 #include <optional>
 

@@ -1,9 +1,8 @@
-#include "platform/shared/realtime/real_time_host.hpp"
+#include "platform/shared/realtime/system_wall_clock.hpp"
 
 #include <chrono>
 
 #include "platform/shared/pacing/local_time.hpp"
-#include "services/unwind.hpp"
 
 namespace pluvaro {
 
@@ -17,17 +16,14 @@ void SystemWallClock::sleepForNanos(std::uint64_t nanos) {
   stopSignals_.waitFor(std::chrono::microseconds(nanos / 1000));
 }
 
-// The base is handed the clock before the clock is constructed; it first reads it in attach().
-RealTimeHost::RealTimeHost(std::uint64_t framePeriodNanos) : PacedHost(wall_, framePeriodNanos) {}
-
-void RealTimeHost::endIfStopRequested() {
-  // A signal may come while no sleep waits for it (at the fastest speed, say).
-  if (!stopSignals_.requested()) stopSignals_.waitFor(std::chrono::microseconds{0});
-  if (stopSignals_.requested()) throw ProgramEnd{0, ""};
+std::uint64_t SystemWallClock::timeOfDayMicros() {
+  return localTimeOfDayMicros();
 }
 
-std::uint64_t RealTimeHost::wallTimeOfDayMicros() {
-  return localTimeOfDayMicros();
+bool SystemWallClock::stopRequested() {
+  // A signal may come while no sleep waits for it (at the fastest speed, say).
+  if (!stopSignals_.requested()) stopSignals_.waitFor(std::chrono::microseconds{0});
+  return stopSignals_.requested();
 }
 
 }  // namespace pluvaro

@@ -1,7 +1,7 @@
 // The one key the saver types: after the first three seconds of an unchanged screen, once.
 #include <gtest/gtest.h>
 
-#include "platform/devices/saver/still_screen_key.hpp"
+#include "platform/shared/pacing/still_screen_key.hpp"
 
 namespace pluvaro {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/devices/saver/still_screen_key.hpp"
+#include "platform/shared/pacing/still_screen_key.hpp"
 
 namespace pluvaro {
 

@@ -1,0 +1,115 @@
+#include "platform/devices/web/web_device.hpp"
+
+#include <emscripten/emscripten.h>
+
+#include <utility>
+
+#include "platform/devices/web/web_page.hpp"
+#include "platform/shared/keyboard/browser_key_map.hpp"
+#include "platform/shared/pacing/local_time.hpp"
+#include "services/screen.hpp"
+
+namespace pluvaro {
+
+std::uint64_t BrowserClock::nowNanos() {
+  return static_cast<std::uint64_t>(emscripten_get_now() * 1e6);
+}
+
+void BrowserClock::sleepForNanos(std::uint64_t nanos) {
+  pluvaro_sleep(static_cast<double>(nanos) / 1e6);
+  lastYieldNanos_ = nowNanos();
+}
+
+std::uint64_t BrowserClock::timeOfDayMicros() {
+  return localTimeOfDayMicros();
+}
+
+void BrowserClock::yieldIfDue(std::uint64_t periodNanos) {
+  if (nowNanos() - lastYieldNanos_ >= periodNanos) sleepForNanos(0);
+}
+
+WebDevice::WebDevice(BrowserClock& clock) : clock_(clock) {
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onKeyDown);
+  emscripten_set_dblclick_callback("#screen", this, EM_FALSE, &onDoubleClick);
+  listening_ = true;
+}
+
+WebDevice::~WebDevice() {
+  stopListening();
+}
+
+void WebDevice::stopListening() {
+  if (!listening_) return;
+  emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, nullptr, EM_TRUE, nullptr);
+  emscripten_set_dblclick_callback("#screen", nullptr, EM_FALSE, nullptr);
+  listening_ = false;
+}
+
+void WebDevice::finish(const Screen& last, const Frame& frame) {
+  stopListening();
+  present(last, frame);
+  settings_.sync();
+}
+
+EM_BOOL WebDevice::onKeyDown(int, const EmscriptenKeyboardEvent* event, void* device) {
+  return static_cast<WebDevice*>(device)->handleKey(*event) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL WebDevice::onDoubleClick(int, const EmscriptenMouseEvent*, void*) {
+  pluvaro_toggle_fullscreen();
+  return EM_TRUE;
+}
+
+// Runs in the page's event handler while the program is suspended: keys and speed changes wait
+// for the next pump, and what needs the user's gesture (full screen, a download) is done at
+// once.
+bool WebDevice::handleKey(const EmscriptenKeyboardEvent& event) {
+  const KeyMeaning meaning = meaningOf({.key = event.key,
+                                        .shift = event.shiftKey != 0,
+                                        .ctrl = event.ctrlKey != 0,
+                                        .alt = event.altKey != 0,
+                                        .meta = event.metaKey != 0});
+  if (meaning.text) waiting_.keys.push_back(*meaning.text);
+  if (!meaning.command) return meaning.taken();
+  const HostCommand command = *meaning.command;
+  if (event.repeat != 0 && !repeatsWhenHeld(command)) return true;
+  switch (command) {
+    case HostCommand::ToggleFullScreen:
+      pluvaro_toggle_fullscreen();
+      break;
+    case HostCommand::KeepPicture:
+      if (shown_ != nullptr) canvas_.downloadPicture(*shown_, true);
+      break;
+    default:
+      waiting_.commands.push_back(command);
+      break;
+  }
+  return true;
+}
+
+DeviceInput WebDevice::pump() {
+  // The pacing sleeps only while the emulated PC is ahead; behind, or at the fastest step, the
+  // page still gets its turn once per displayed frame.
+  clock_.yieldIfDue(facts().framePeriodNanos);
+  DeviceInput input = std::exchange(waiting_, {});
+  input.resized = canvas_.resized();
+  settings_.sync();
+  return input;
+}
+
+bool WebDevice::visible() const {
+  return pluvaro_page_visible() != 0;
+}
+
+bool WebDevice::present(const Screen& screen, const Frame& frame) {
+  shown_ = &screen;
+  canvas_.present(screen, frame.blinkLit, static_cast<double>(frame.emulatedNanos) / 1e6);
+  return false;
+}
+
+bool WebDevice::showStatus(const HostStatus& status) {
+  pluvaro_show_status(status.line.c_str(), status.message.c_str());
+  return false;
+}
+
+}  // namespace pluvaro

@@ -1,0 +1,67 @@
+#pragma once
+// The web page as a paced host's device: the screen drawn into the page's canvas, keys from the
+// page's keyboard events, pluvaro.cfg in the page's storage. The program's loops never return,
+// so the page gets its turn at the frame boundaries (the pacing's sleeps on BrowserClock, and
+// at least once per displayed frame when there is nothing to sleep) by suspending the whole
+// program (emscripten's Asyncify) until the browser has had it.
+//
+// The page's host keys (Alt+Enter or a double click for full screen, Ctrl+F11 and Ctrl+F12 for
+// the speed, Ctrl+F5 to download the picture) never reach the program. Full screen and the
+// download need the user's gesture, so the page does them while it handles the key; the speed
+// keys go to the paced host with the next pump.
+#include <cstdint>
+#include <string>
+
+#include <emscripten/html5.h>
+
+#include "platform/devices/web/canvas_view.hpp"
+#include "platform/devices/web/stored_settings.hpp"
+#include "platform/shared/pacing/host_device.hpp"
+#include "platform/shared/pacing/wall_clock.hpp"
+
+namespace pluvaro {
+
+// The browser's clock; its sleeps suspend the program and let the page run.
+class BrowserClock final : public WallClock {
+ public:
+  std::uint64_t nowNanos() override;
+  void sleepForNanos(std::uint64_t nanos) override;
+  std::uint64_t timeOfDayMicros() override;
+  // Lets the browser have its turn when it has not had one for `periodNanos`.
+  void yieldIfDue(std::uint64_t periodNanos);
+
+ private:
+  std::uint64_t lastYieldNanos_ = 0;
+};
+
+class WebDevice final : public HostDevice {
+ public:
+  explicit WebDevice(BrowserClock& clock);
+  ~WebDevice() override;
+  WebDevice(const WebDevice&) = delete;
+  WebDevice& operator=(const WebDevice&) = delete;
+
+  DeviceFacts facts() const override { return {}; }
+  DeviceInput pump() override;
+  bool visible() const override;
+  bool present(const Screen& screen, const Frame& frame) override;
+  bool showStatus(const HostStatus& status) override;
+  // Draws the program's last screen and stores its file one last time.
+  void finish(const Screen& last, const Frame& frame) override;
+
+ private:
+  static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* device);
+  static EM_BOOL onDoubleClick(int, const EmscriptenMouseEvent*, void*);
+  bool handleKey(const EmscriptenKeyboardEvent& event);
+  void stopListening();
+
+  BrowserClock& clock_;
+  CanvasView canvas_;
+  StoredSettings settings_;
+  bool listening_ = false;
+  const Screen* shown_ = nullptr;  // the screen of the frames presented, for a download
+  // What the page's events brought while the program was suspended, for the next pump.
+  DeviceInput waiting_;
+};
+
+}  // namespace pluvaro

@@ -1,0 +1,22 @@
+#include "platform/shared/recipe/folder_picture_keeper.hpp"
+
+#include <ctime>
+
+#include "platform/shared/png/kept_picture.hpp"
+#include "platform/shared/recipe/kept_recipe.hpp"
+
+namespace pluvaro {
+
+std::string FolderPictureKeeper::keepPicture(const Screen& screen) {
+  const KeptPicture kept =
+      pluvaro::keepPicture(screen, picturesFolder(), keptPictureStem(std::time(nullptr)));
+  return kept.file.empty() ? "could not save: " + kept.failure
+                           : "saved " + kept.file.filename().string();
+}
+
+std::string FolderPictureKeeper::keepRecipe(const Screen& screen, const SessionRecipe& recipe) {
+  return keptRecipeMessage(
+      keepPictureAndRecipe(screen, recipe, picturesFolder(), keptPictureStem(std::time(nullptr))));
+}
+
+}  // namespace pluvaro
