@@ -39,11 +39,11 @@ int main(int argc, char** argv) {
   signal(SIGUSR1, SIG_IGN);
 
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  std::string why;
-  const std::optional<pluvaro::SaverOptions> options =
-      pluvaro::parseSaverOptions(arguments, std::getenv("XSCREENSAVER_WINDOW"), why);
+  const pluvaro::Result<pluvaro::SaverOptions> options =
+      pluvaro::parseSaverOptions(arguments, std::getenv("XSCREENSAVER_WINDOW"));
   if (!options) {
-    std::fprintf(stderr, "pluvaro-saver: %s\n%s", why.c_str(), pluvaro::saverUsage().data());
+    std::fprintf(stderr, "pluvaro-saver: %s\n%s", options.error().c_str(),
+                 pluvaro::saverUsage().data());
     return 2;
   }
   if (options->help) {
@@ -51,10 +51,12 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  const std::optional<std::filesystem::path> home =
+  const pluvaro::Result<std::filesystem::path> home =
       pluvaro::settingsHome(std::getenv("XDG_CONFIG_HOME"), homeDirectory());
-  if (!home) return fail("no home directory for the settings (HOME is not set)");
-  if (!pluvaro::enterSettingsHome(*home, why)) return fail(why);
+  if (!home) return fail(home.error());
+  if (const pluvaro::Result<void> entered = pluvaro::enterSettingsHome(*home); !entered) {
+    return fail(entered.error());
+  }
 
   // Before the window, so that the stop signals are blocked in every thread.
   pluvaro::SystemWallClock clock;

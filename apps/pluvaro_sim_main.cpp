@@ -51,8 +51,8 @@ int runSimulation(const pluvaro::SimOptions& options) {
   }
   int status = end.exitStatus;
   for (const auto& file : options.endShots) {
-    if (auto failure = host.writeShot(file)) {
-      std::cerr << "pluvaro-sim: " << *failure << '\n';
+    if (const pluvaro::Result<void> written = host.writeShot(file); !written) {
+      std::cerr << "pluvaro-sim: " << written.error() << '\n';
       if (status == 0) status = shotFailed;
     }
   }
@@ -64,17 +64,17 @@ int runSimulation(const pluvaro::SimOptions& options) {
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  const pluvaro::SimOptionsParse parsed = pluvaro::parseSimOptions(args);
-  if (!parsed.error.empty()) {
-    std::cerr << "pluvaro-sim: " << parsed.error << "; try 'pluvaro-sim --help'\n";
+  const pluvaro::Result<pluvaro::SimOptions> parsed = pluvaro::parseSimOptions(args);
+  if (!parsed) {
+    std::cerr << "pluvaro-sim: " << parsed.error() << "; try 'pluvaro-sim --help'\n";
     return wrongArguments;
   }
-  if (parsed.options.help) {
+  if (parsed->help) {
     std::cout << pluvaro::simUsage();
     return 0;
   }
   try {
-    return runSimulation(parsed.options);
+    return runSimulation(*parsed);
   } catch (const std::exception& failure) {
     std::cerr << "pluvaro-sim: " << failure.what() << '\n';
     return 1;

@@ -12,12 +12,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pluvaro_icon_source ICON.png PIXELS.inc\n");
     return 2;
   }
-  const pluvaro::PngReading icon = pluvaro::readPalettePng(argv[1]);
-  if (!icon.picture) {
-    std::fprintf(stderr, "pluvaro_icon_source: %s\n", icon.message.c_str());
+  const pluvaro::Result<pluvaro::PalettePicture> icon = pluvaro::readPalettePng(argv[1]);
+  if (!icon) {
+    std::fprintf(stderr, "pluvaro_icon_source: %s\n", icon.error().c_str());
     return 1;
   }
-  const pluvaro::PalettePicture& picture = *icon.picture;
+  const pluvaro::PalettePicture& picture = *icon;
   if (picture.width != picture.height) {
     std::fprintf(stderr, "pluvaro_icon_source: %s is not square\n", argv[1]);
     return 1;

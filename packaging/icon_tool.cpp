@@ -63,20 +63,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: pluvaro_icon_tool SCREENSHOT.png ICON.png SIDE SCALE\n");
     return 2;
   }
-  const pluvaro::PngReading shot = pluvaro::readPalettePng(argv[1]);
-  if (!shot.picture) {
-    std::fprintf(stderr, "pluvaro_icon_tool: %s\n", shot.message.c_str());
+  const pluvaro::Result<pluvaro::PalettePicture> shot = pluvaro::readPalettePng(argv[1]);
+  if (!shot) {
+    std::fprintf(stderr, "pluvaro_icon_tool: %s\n", shot.error().c_str());
     return 1;
   }
-  if (side > shot.picture->width || side > shot.picture->height) {
+  if (side > shot->width || side > shot->height) {
     std::fprintf(stderr, "pluvaro_icon_tool: %s is smaller than %d x %d pixels\n", argv[1], side,
                  side);
     return 1;
   }
-  const pluvaro::PngStatus written = pluvaro::writePalettePng(
-      argv[2], enlargedSquare(*shot.picture, busiestSquare(*shot.picture, side), side, scale));
-  if (!written.ok) {
-    std::fprintf(stderr, "pluvaro_icon_tool: %s\n", written.message.c_str());
+  const pluvaro::Result<void> written = pluvaro::writePalettePng(
+      argv[2], enlargedSquare(*shot, busiestSquare(*shot, side), side, scale));
+  if (!written.ok()) {
+    std::fprintf(stderr, "pluvaro_icon_tool: %s\n", written.error().c_str());
     return 1;
   }
   return 0;

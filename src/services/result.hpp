@@ -24,6 +24,9 @@ class [[nodiscard]] Result {
   const T& operator*() const { return std::get<0>(held_); }
   T* operator->() { return &std::get<0>(held_); }
   const T* operator->() const { return &std::get<0>(held_); }
+  // The value, or `fallback` when it failed.
+  T valueOr(T fallback) const& { return ok() ? std::get<0>(held_) : std::move(fallback); }
+  T valueOr(T fallback) && { return ok() ? std::move(std::get<0>(held_)) : std::move(fallback); }
   // Why it failed; empty when it did not.
   const std::string& error() const {
     static const std::string none;

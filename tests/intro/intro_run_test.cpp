@@ -16,9 +16,9 @@ namespace pluvaro {
 namespace {
 
 PalettePicture picture(const std::filesystem::path& file) {
-  PngReading reading = readPalettePng(file);
-  EXPECT_TRUE(reading.picture.has_value()) << file << ": " << reading.message;
-  return reading.picture.value_or(PalettePicture{});
+  Result<PalettePicture> reading = readPalettePng(file);
+  EXPECT_TRUE(reading.ok()) << file << ": " << reading.error();
+  return std::move(reading).valueOr(PalettePicture{});
 }
 
 TEST(IntroRun, StandsStillAfterItsPreviewWithTextsAndFrame) {

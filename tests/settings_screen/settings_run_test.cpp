@@ -49,9 +49,9 @@ class SettingsRunTest : public ::testing::Test {
     return {"--shot", std::string(time) + "=" + (dir / name).string()};
   }
   PalettePicture picture(const std::string& name) {
-    PngReading reading = readPalettePng(dir / name);
-    EXPECT_TRUE(reading.picture.has_value()) << name << ": " << reading.message;
-    return reading.picture.value_or(PalettePicture{});
+    Result<PalettePicture> reading = readPalettePng(dir / name);
+    EXPECT_TRUE(reading.ok()) << name << ": " << reading.error();
+    return std::move(reading).valueOr(PalettePicture{});
   }
   static ::testing::AssertionResult shows(const PalettePicture& p, int row, int column,
                                           std::string_view text, int colour) {

@@ -7,12 +7,12 @@
 namespace pluvaro::testing {
 
 PalettePicture loadShot(const std::filesystem::path& file) {
-  PngReading reading = readPalettePng(file);
-  if (!reading.picture) {
-    ADD_FAILURE() << "cannot read " << file << ": " << reading.message;
+  Result<PalettePicture> reading = readPalettePng(file);
+  if (!reading) {
+    ADD_FAILURE() << "cannot read " << file << ": " << reading.error();
     return {};
   }
-  return std::move(*reading.picture);
+  return std::move(*reading);
 }
 
 std::size_t litPixels(const PalettePicture& picture) {

@@ -52,7 +52,9 @@ void SimHost::beforeTimedOperation() {
   while (shotsWritten_ < shots_.size() && shots_[shotsWritten_].atNanos <= nowNanos_) {
     const ScheduledShot& shot = shots_[shotsWritten_];
     ++shotsWritten_;
-    if (auto failure = writeShot(shot.file)) throw ProgramEnd{1, "pluvaro-sim: " + *failure};
+    if (const Result<void> written = writeShot(shot.file); !written) {
+      throw ProgramEnd{1, "pluvaro-sim: " + written.error()};
+    }
   }
   if (nowNanos_ >= stopNanos_) throw ProgramEnd{0, {}};
 }

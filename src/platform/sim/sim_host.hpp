@@ -25,6 +25,7 @@
 #include "services/clock_units.hpp"
 #include "services/host.hpp"
 #include "services/keys.hpp"
+#include "services/result.hpp"
 
 namespace pluvaro {
 
@@ -79,8 +80,8 @@ class SimHost final : public Host {
   std::span<const ScheduledShot> shotsNotReached() const {
     return std::span(shots_).subspan(shotsWritten_);
   }
-  // Writes the screen as it stands to `file` as a palette PNG; the reason when it cannot.
-  std::optional<std::string> writeShot(const std::filesystem::path& file) const;
+  // Writes the screen as it stands to `file` as a palette PNG.
+  Result<void> writeShot(const std::filesystem::path& file) const;
 
  private:
   std::uint64_t startOfDayMicros_;

@@ -283,7 +283,7 @@ void addKeys(const std::vector<ScriptedKey>& keys, std::vector<TimedArgument>& e
 
 }  // namespace
 
-SimOptionsParse parseSimOptions(const std::vector<std::string_view>& args) {
+Result<SimOptions> parseSimOptions(const std::vector<std::string_view>& args) {
   Reading reading;
   for (std::size_t next = 0; next < args.size() && reading.error.empty();) {
     const std::string_view name = args[next++];
@@ -298,7 +298,8 @@ SimOptionsParse parseSimOptions(const std::vector<std::string_view>& args) {
       row->read(reading, args[next++]);
     }
   }
-  return {std::move(reading.options), std::move(reading.error)};
+  if (!reading.error.empty()) return Failure{std::move(reading.error)};
+  return std::move(reading.options);
 }
 
 std::string simUsage() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/sim/sim_host.hpp"
+#include "services/result.hpp"
 
 namespace pluvaro {
 
@@ -19,15 +20,9 @@ struct SimOptions {
   bool help = false;
 };
 
-// The parsed options, or why the arguments are wrong (`error` non-empty, one line). Shot files
-// are made absolute against the current directory, so that changing to `dir` afterwards keeps
-// them.
-struct SimOptionsParse {
-  SimOptions options;
-  std::string error;
-};
-
-SimOptionsParse parseSimOptions(const std::vector<std::string_view>& args);
+// The parsed options; fails with one line that says why the arguments are wrong. Shot files are
+// made absolute against the current directory, so that changing to `dir` afterwards keeps them.
+Result<SimOptions> parseSimOptions(const std::vector<std::string_view>& args);
 
 // The text of --help.
 std::string simUsage();

@@ -3,10 +3,10 @@
 
 namespace pluvaro {
 
-std::optional<std::string> SimHost::writeShot(const std::filesystem::path& file) const {
-  const PngStatus status = writePalettePng(file, pictureOf(link_->screen));
-  if (status.ok) return std::nullopt;
-  return "cannot write a screenshot: " + status.message;  // the message names the file
+Result<void> SimHost::writeShot(const std::filesystem::path& file) const {
+  const Result<void> written = writePalettePng(file, pictureOf(link_->screen));
+  if (written) return {};
+  return Failure{"cannot write a screenshot: " + written.error()};  // the message names the file
 }
 
 }  // namespace pluvaro

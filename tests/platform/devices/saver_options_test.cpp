@@ -56,9 +56,8 @@ TEST(SaverOptionsTest, TheOptionsWindowComesBeforeTheVariablesAndBothBeforeRoot)
       {{"-window-id", "77", "-root"}, nullptr, Target::GivenWindow, 77},
   };
   for (const Case& c : cases) {
-    std::string why;
-    const std::optional<SaverOptions> options = parseSaverOptions(c.arguments, c.variable, why);
-    ASSERT_TRUE(options) << why;
+    const Result<SaverOptions> options = parseSaverOptions(c.arguments, c.variable);
+    ASSERT_TRUE(options) << options.error();
     EXPECT_EQ(options->target, c.target);
     EXPECT_EQ(options->windowId, c.id);
   }
@@ -80,21 +79,19 @@ TEST(SaverOptionsTest, RefusesUnknownOptionsMissingValuesAndBadIds) {
       {{"--root"}, "0xZZ", "XSCREENSAVER_WINDOW is not a window id: 0xZZ"},
   };
   for (const Case& c : cases) {
-    std::string why;
-    EXPECT_FALSE(parseSaverOptions(c.arguments, c.variable, why));
-    EXPECT_EQ(why, c.reason);
+    const Result<SaverOptions> options = parseSaverOptions(c.arguments, c.variable);
+    EXPECT_FALSE(options);
+    EXPECT_EQ(options.error(), c.reason);
   }
 }
 
 TEST(SaverOptionsTest, ReadsTheSpeedAsStepsOfTheLadderAndTheHelpRequest) {
-  std::string why;
-  const std::optional<SaverOptions> options =
-      parseSaverOptions({"-speed", "4", "--help"}, nullptr, why);
-  ASSERT_TRUE(options) << why;
+  const Result<SaverOptions> options = parseSaverOptions({"-speed", "4", "--help"}, nullptr);
+  ASSERT_TRUE(options) << options.error();
   EXPECT_EQ(options->speedSteps, 2);
   EXPECT_TRUE(options->help);
-  EXPECT_FALSE(parseSaverOptions({"--speed", "3"}, nullptr, why));
-  EXPECT_EQ(why, "not a speed: 3 (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)");
+  EXPECT_EQ(parseSaverOptions({"--speed", "3"}, nullptr).error(),
+            "not a speed: 3 (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)");
 }
 
 // xscreensaver's settings offer the speeds of pluvaro.xml: every one of the ladder, each accepted.
@@ -112,12 +109,16 @@ TEST(SaverOptionsTest, TheXscreensaverSettingsOfferEverySpeed) {
 }
 
 TEST(SettingsHomeTest, FollowsXdgConfigHomeWhenAbsoluteElseHome) {
-  EXPECT_EQ(settingsHome("/x/cfg", "/home/u"), std::filesystem::path("/x/cfg/pluvaro"));
-  EXPECT_EQ(settingsHome("relative", "/home/u"), std::filesystem::path("/home/u/.config/pluvaro"));
-  EXPECT_EQ(settingsHome("", "/home/u"), std::filesystem::path("/home/u/.config/pluvaro"));
-  EXPECT_EQ(settingsHome(nullptr, "/home/u"), std::filesystem::path("/home/u/.config/pluvaro"));
-  EXPECT_EQ(settingsHome(nullptr, nullptr), std::nullopt);
-  EXPECT_EQ(settingsHome(nullptr, ""), std::nullopt);
+  const auto homeOf = [](const char* xdgConfigHome, const char* home) {
+    const Result<std::filesystem::path> found = settingsHome(xdgConfigHome, home);
+    return found ? found->string() : found.error();
+  };
+  EXPECT_EQ(homeOf("/x/cfg", "/home/u"), "/x/cfg/pluvaro");
+  EXPECT_EQ(homeOf("relative", "/home/u"), "/home/u/.config/pluvaro");
+  EXPECT_EQ(homeOf("", "/home/u"), "/home/u/.config/pluvaro");
+  EXPECT_EQ(homeOf(nullptr, "/home/u"), "/home/u/.config/pluvaro");
+  EXPECT_EQ(homeOf(nullptr, nullptr), "no home directory for the settings (HOME is not set)");
+  EXPECT_EQ(homeOf(nullptr, ""), "no home directory for the settings (HOME is not set)");
 }
 
 }  // namespace

@@ -43,21 +43,20 @@ class RecipeHostsTest : public ::testing::Test {
         runProcess("/bin/sh", {"-c", "cd " + shellQuoted(replay.path().string()) + " && sh " +
                                          shellQuoted(recipe.string())});
     ASSERT_EQ(run.exitStatus, 0) << run.err << readFileBytes(recipe);
-    const PngReading kept = readPalettePng(picture);
-    const PngReading replayed = readPalettePng(replay / picture.filename().string());
-    ASSERT_TRUE(kept.picture) << kept.message;
-    ASSERT_TRUE(replayed.picture) << replayed.message << readFileBytes(recipe);
-    EXPECT_TRUE(std::any_of(kept.picture->indices.begin(), kept.picture->indices.end(),
-                            [](std::uint8_t index) { return index != 0; }))
-        << "a blank picture proves little";
-    EXPECT_EQ(replayed.picture->width, kept.picture->width);
-    EXPECT_EQ(replayed.picture->height, kept.picture->height);
+    const Result<PalettePicture> kept = readPalettePng(picture);
+    const Result<PalettePicture> replayed = readPalettePng(replay / picture.filename().string());
+    ASSERT_TRUE(kept.ok()) << kept.error();
+    ASSERT_TRUE(replayed.ok()) << replayed.error() << readFileBytes(recipe);
+    EXPECT_TRUE(std::any_of(kept->indices.begin(), kept->indices.end(), [](std::uint8_t index) {
+      return index != 0;
+    })) << "a blank picture proves little";
+    EXPECT_EQ(replayed->width, kept->width);
+    EXPECT_EQ(replayed->height, kept->height);
     std::size_t differing = 0;
-    const std::size_t count =
-        std::min(kept.picture->indices.size(), replayed.picture->indices.size());
+    const std::size_t count = std::min(kept->indices.size(), replayed->indices.size());
     for (std::size_t i = 0; i < count; ++i) {
-      const Rgb a = kept.picture->palette[kept.picture->indices[i]];
-      const Rgb b = replayed.picture->palette[replayed.picture->indices[i]];
+      const Rgb a = kept->palette[kept->indices[i]];
+      const Rgb b = replayed->palette[replayed->indices[i]];
       if (a.red != b.red || a.green != b.green || a.blue != b.blue) ++differing;
     }
     EXPECT_EQ(differing, 0u) << readFileBytes(recipe);

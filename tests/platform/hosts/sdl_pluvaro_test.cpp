@@ -78,9 +78,9 @@ TEST(SdlPluvaroTest, PictureHasTheSimulatedPcsDensityAndGrowsFasterWhenSpedUp) {
   const RunResult sim =
       runSim(simDir.path(), {"--shot", "20=" + (simDir / "20.png").string(), "--until", "20"});
   ASSERT_EQ(sim.exitStatus, 0) << sim.err;
-  const PngReading simPicture = readPalettePng(simDir / "20.png");
-  ASSERT_TRUE(simPicture.picture) << simPicture.message;
-  const int simLit = litPixels(*simPicture.picture);
+  const Result<PalettePicture> simPicture = readPalettePng(simDir / "20.png");
+  ASSERT_TRUE(simPicture.ok()) << simPicture.error();
+  const int simLit = litPixels(*simPicture);
 
   XvfbDisplay display;
   writeFileBytes(dir / "pluvaro.cfg", introOffFile);

@@ -30,12 +30,12 @@ std::vector<std::uint32_t> cardinals(const std::string& printed) {
 }
 
 TEST(SdlWindowIconTest, TheWindowShowsTheDesktopIcon) {
-  const PngReading icon = readPalettePng(PLUVARO_WINDOW_ICON_PATH);
-  ASSERT_TRUE(icon.picture) << icon.message;
-  std::vector<std::uint32_t> expected = {static_cast<std::uint32_t>(icon.picture->width),
-                                         static_cast<std::uint32_t>(icon.picture->height)};
-  for (std::uint8_t index : icon.picture->indices) {
-    const Rgb colour = icon.picture->palette[index];
+  const Result<PalettePicture> icon = readPalettePng(PLUVARO_WINDOW_ICON_PATH);
+  ASSERT_TRUE(icon.ok()) << icon.error();
+  std::vector<std::uint32_t> expected = {static_cast<std::uint32_t>(icon->width),
+                                         static_cast<std::uint32_t>(icon->height)};
+  for (std::uint8_t index : icon->indices) {
+    const Rgb colour = icon->palette[index];
     expected.push_back(0xff000000u | static_cast<std::uint32_t>(colour.red) << 16 |
                        static_cast<std::uint32_t>(colour.green) << 8 | colour.blue);
   }

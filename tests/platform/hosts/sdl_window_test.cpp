@@ -202,12 +202,12 @@ TEST_F(SdlWindowTest, CtrlF5KeepsTheScreenAsAPaletteImage) {
   EXPECT_TRUE(eventually([&] { return display.windowTitle(window) == "Pluvaro — saved " + name; }))
       << display.windowTitle(window);
   // The picture at the mode's own size, each pixel the colour the window shows (at 1:1 here).
-  PngReading reading;
+  Result<PalettePicture> reading = Failure{"not read yet"};
   ASSERT_TRUE(eventually([&] {
     reading = readPalettePng(kept);
-    return reading.picture.has_value();
-  })) << reading.message;
-  const PalettePicture& picture = *reading.picture;
+    return reading.ok();
+  })) << reading.error();
+  const PalettePicture& picture = *reading;
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 480);
   int differing = 0;

@@ -14,17 +14,17 @@ namespace {
 using testing::TempDir;
 
 PalettePicture readBack(const std::filesystem::path& file) {
-  PngReading reading = readPalettePng(file);
-  EXPECT_TRUE(reading.picture.has_value()) << reading.message;
-  return reading.picture.value_or(PalettePicture{});
+  Result<PalettePicture> reading = readPalettePng(file);
+  EXPECT_TRUE(reading.ok()) << reading.error();
+  return std::move(reading).valueOr(PalettePicture{});
 }
 
 TEST(PalettePng, WritesAnEightBitPalettePictureThatReadsBackUnchanged) {
   TempDir dir;
   const std::vector<std::uint8_t> indices = {0, 1, 2, 3, 3, 2, 1, 0, 1, 1, 1, 1};
   const std::vector<Rgb> palette = {{0, 0, 0}, {255, 0, 0}, {0, 255, 0}, {10, 20, 30}};
-  const PngStatus status = writePalettePng(dir / "small.png", 4, 3, indices, palette);
-  ASSERT_TRUE(status.ok) << status.message;
+  const Result<void> status = writePalettePng(dir / "small.png", 4, 3, indices, palette);
+  ASSERT_TRUE(status.ok()) << status.error();
 
   // IHDR: bit depth 8 and colour type 3 (palette) right after the width and height.
   const std::string bytes = testing::readFileBytes(dir / "small.png");
@@ -46,30 +46,30 @@ TEST(PalettePng, RefusesBadPicturesAndReportsFileErrors) {
   TempDir dir;
   const std::vector<Rgb> two = {{0, 0, 0}, {255, 255, 255}};
   const std::vector<std::uint8_t> pixels = {0, 1, 2, 0};
-  EXPECT_FALSE(writePalettePng(dir / "a.png", 2, 2, pixels, two).ok);  // index 2 beyond
-  EXPECT_FALSE(writePalettePng(dir / "b.png", 3, 2, pixels, defaultPalette(12)).ok);
-  EXPECT_FALSE(writePalettePng(dir / "c.png", 0, 0, {}, two).ok);
-  EXPECT_FALSE(writePalettePng(dir / "d.png", 2, 2, pixels, {}).ok);
-  const PngStatus missingDir =
+  EXPECT_FALSE(writePalettePng(dir / "a.png", 2, 2, pixels, two).ok());  // index 2 beyond
+  EXPECT_FALSE(writePalettePng(dir / "b.png", 3, 2, pixels, defaultPalette(12)).ok());
+  EXPECT_FALSE(writePalettePng(dir / "c.png", 0, 0, {}, two).ok());
+  EXPECT_FALSE(writePalettePng(dir / "d.png", 2, 2, pixels, {}).ok());
+  const Result<void> missingDir =
       writePalettePng(dir / "no" / "such.png", 2, 2, pixels, defaultPalette(12));
-  EXPECT_FALSE(missingDir.ok);
-  EXPECT_NE(missingDir.message.find("such.png"), std::string::npos);
+  EXPECT_FALSE(missingDir.ok());
+  EXPECT_NE(missingDir.error().find("such.png"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(dir / "a.png"));
 
-  EXPECT_FALSE(readPalettePng(dir / "missing.png").picture.has_value());
+  EXPECT_FALSE(readPalettePng(dir / "missing.png").ok());
   testing::writeFileBytes(dir / "text.png", "not a picture at all");
-  const PngReading notPng = readPalettePng(dir / "text.png");
-  EXPECT_FALSE(notPng.picture.has_value());
-  EXPECT_FALSE(notPng.message.empty());
+  const Result<PalettePicture> notPng = readPalettePng(dir / "text.png");
+  EXPECT_FALSE(notPng.ok());
+  EXPECT_FALSE(notPng.error().empty());
 
   // A real PNG cut short: libpng's error is reported, nothing is returned.
   const std::vector<std::uint8_t> checks = {0, 1, 1, 0};
-  ASSERT_TRUE(writePalettePng(dir / "whole.png", 2, 2, checks, two).ok);
+  ASSERT_TRUE(writePalettePng(dir / "whole.png", 2, 2, checks, two).ok());
   const std::string whole = testing::readFileBytes(dir / "whole.png");
   testing::writeFileBytes(dir / "cut.png", whole.substr(0, whole.size() - 20));
-  const PngReading cut = readPalettePng(dir / "cut.png");
-  EXPECT_FALSE(cut.picture.has_value());
-  EXPECT_FALSE(cut.message.empty());
+  const Result<PalettePicture> cut = readPalettePng(dir / "cut.png");
+  EXPECT_FALSE(cut.ok());
+  EXPECT_FALSE(cut.error().empty());
 }
 
 TEST(ScreenPicture, GraphicsTextRoundTripsWithTheFontsPixels) {
@@ -82,8 +82,8 @@ TEST(ScreenPicture, GraphicsTextRoundTripsWithTheFontsPixels) {
   ASSERT_EQ(screen.printText(text, false), ErrorCode::None);
 
   TempDir dir;
-  const PngStatus status = writePalettePng(dir / "mode12.png", pictureOf(screen));
-  ASSERT_TRUE(status.ok) << status.message;
+  const Result<void> status = writePalettePng(dir / "mode12.png", pictureOf(screen));
+  ASSERT_TRUE(status.ok()) << status.error();
   const PalettePicture picture = readBack(dir / "mode12.png");
   ASSERT_EQ(picture.width, 640);
   ASSERT_EQ(picture.height, 480);
@@ -108,7 +108,7 @@ TEST(ScreenPicture, ModeThirteenKeepsItsColourNumbersAndPalette) {
   ASSERT_EQ(screen.setScreenMode(13), ErrorCode::None);
   ASSERT_EQ(screen.drawLine(319, 199, 319, 199, 200), ErrorCode::None);
   TempDir dir;
-  ASSERT_TRUE(writePalettePng(dir / "mode13.png", pictureOf(screen)).ok);
+  ASSERT_TRUE(writePalettePng(dir / "mode13.png", pictureOf(screen)).ok());
   const PalettePicture picture = readBack(dir / "mode13.png");
   EXPECT_EQ(picture.width, 320);
   EXPECT_EQ(picture.height, 200);

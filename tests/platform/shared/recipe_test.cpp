@@ -172,20 +172,23 @@ TEST(KeptRecipe, KeptPicturesAndRecipesAreNeverOverwritten) {
   Screen screen(0xFFFFFFFFu);
   ASSERT_EQ(screen.setScreenMode(13), ErrorCode::None);
   const SessionRecipe recipe = sampleRecipe();
-  const KeptPicture first = keepPicture(screen, folder.path(), "p");
-  EXPECT_EQ(first.file, folder / "p.png");
-  const std::string firstBytes = readFileBytes(first.file);
-  const KeptRecipe second = keepPictureAndRecipe(screen, recipe, folder.path(), "p");
-  EXPECT_EQ(second.picture, folder / "p-2.png");
-  EXPECT_EQ(second.script, folder / "p-2.sh");
-  EXPECT_NE(readFileBytes(second.script).find("=p-2.png --until"), std::string::npos);
+  const Result<std::filesystem::path> first = keepPicture(screen, folder.path(), "p");
+  ASSERT_TRUE(first) << first.error();
+  EXPECT_EQ(*first, folder / "p.png");
+  const std::string firstBytes = readFileBytes(*first);
+  const Result<KeptRecipe> second = keepPictureAndRecipe(screen, recipe, folder.path(), "p");
+  ASSERT_TRUE(second && second->script) << keptRecipeMessage(second);
+  EXPECT_EQ(second->picture, folder / "p-2.png");
+  EXPECT_EQ(*second->script, folder / "p-2.sh");
+  EXPECT_NE(readFileBytes(*second->script).find("=p-2.png --until"), std::string::npos);
   EXPECT_NE(
-      std::filesystem::status(second.script).permissions() & std::filesystem::perms::owner_exec,
+      std::filesystem::status(*second->script).permissions() & std::filesystem::perms::owner_exec,
       std::filesystem::perms::none);
   writeFileBytes(folder / "p-3.sh", "mine");
-  const KeptRecipe third = keepPictureAndRecipe(screen, recipe, folder.path(), "p");
-  EXPECT_EQ(third.picture, folder / "p-4.png") << third.failure;
-  EXPECT_EQ(readFileBytes(first.file), firstBytes);
+  const Result<KeptRecipe> third = keepPictureAndRecipe(screen, recipe, folder.path(), "p");
+  ASSERT_TRUE(third) << third.error();
+  EXPECT_EQ(third->picture, folder / "p-4.png");
+  EXPECT_EQ(readFileBytes(*first), firstBytes);
   EXPECT_EQ(readFileBytes(folder / "p-3.sh"), "mine");
   EXPECT_FALSE(std::filesystem::exists(folder / "p-3.png"));
 }
@@ -236,8 +239,8 @@ class RecipeSessionTest : public ::testing::Test, public PictureKeeper {
   std::string keepPicture(const Screen&) override { return {}; }
   // Keeps the picture with its recipe and ends the program, as after Ctrl+F6 and a stop.
   std::string keepRecipe(const Screen& screen, const SessionRecipe& recipe) override {
-    const KeptRecipe result = keepPictureAndRecipe(screen, recipe, kept.path(), "kept");
-    EXPECT_EQ(result.failure, "");
+    const Result<KeptRecipe> result = keepPictureAndRecipe(screen, recipe, kept.path(), "kept");
+    EXPECT_TRUE(result && result->script) << keptRecipeMessage(result);
     keptRecipe = recipe;
     keptSettings = readFileBytes(session / "pluvaro.cfg");
     throw ProgramEnd{0, ""};

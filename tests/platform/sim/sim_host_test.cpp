@@ -198,19 +198,19 @@ TEST_F(SimShotTest, AShotShowsTheScreenAsItStands) {
   (void)m.clockSeconds();
   ASSERT_EQ(m.screen.drawLine(11, 20, 11, 20, 4), ErrorCode::None);  // after the shot
 
-  const PngReading start = readPalettePng(dir / "start.png");
-  ASSERT_TRUE(start.picture) << start.message;
-  EXPECT_EQ(start.picture->width, 640);
-  EXPECT_EQ(start.picture->height, 400);
-  for (std::uint8_t index : start.picture->indices) ASSERT_EQ(index, 0);
+  const Result<PalettePicture> start = readPalettePng(dir / "start.png");
+  ASSERT_TRUE(start.ok()) << start.error();
+  EXPECT_EQ(start->width, 640);
+  EXPECT_EQ(start->height, 400);
+  for (std::uint8_t index : start->indices) ASSERT_EQ(index, 0);
 
-  const PngReading drawn = readPalettePng(dir / "drawn.png");
-  ASSERT_TRUE(drawn.picture) << drawn.message;
-  EXPECT_EQ(drawn.picture->width, 320);
-  EXPECT_EQ(drawn.picture->height, 200);
-  EXPECT_EQ(drawn.picture->pixel(10, 20), 4);
-  EXPECT_EQ(drawn.picture->pixel(11, 20), 0);
-  EXPECT_EQ(drawn.picture->pixel(9, 20), 0);
+  const Result<PalettePicture> drawn = readPalettePng(dir / "drawn.png");
+  ASSERT_TRUE(drawn.ok()) << drawn.error();
+  EXPECT_EQ(drawn->width, 320);
+  EXPECT_EQ(drawn->height, 200);
+  EXPECT_EQ(drawn->pixel(10, 20), 4);
+  EXPECT_EQ(drawn->pixel(11, 20), 0);
+  EXPECT_EQ(drawn->pixel(9, 20), 0);
 }
 
 TEST_F(SimShotTest, AShotThatCannotBeWrittenEndsTheRunWithAReport) {

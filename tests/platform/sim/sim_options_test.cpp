@@ -24,9 +24,9 @@ std::vector<std::string> flat(const SimCommandLine& line) {
 
 SimOptions parsed(const std::vector<std::string>& words) {
   const std::vector<std::string_view> args(words.begin(), words.end());
-  SimOptionsParse parse = parseSimOptions(args);
-  EXPECT_EQ(parse.error, "");
-  return parse.options;
+  Result<SimOptions> parse = parseSimOptions(args);
+  EXPECT_EQ(parse.error(), "");
+  return std::move(parse).valueOr(SimOptions{});
 }
 
 TEST(SimOptionsTest, EachAcceptedFormReadsBackAsItsCanonicalCommandLine) {
@@ -132,7 +132,7 @@ TEST(SimOptionsTest, EachErrorIsOneLineThatNamesTheOption) {
   };
   for (const auto& [words, error] : cases) {
     const std::vector<std::string_view> args(words.begin(), words.end());
-    EXPECT_EQ(parseSimOptions(args).error, error) << ::testing::PrintToString(words);
+    EXPECT_EQ(parseSimOptions(args).error(), error) << ::testing::PrintToString(words);
   }
 }
 

@@ -16,9 +16,9 @@ using testing::runSim;
 using testing::TempDir;
 
 PalettePicture pictureIn(const std::filesystem::path& file) {
-  PngReading reading = readPalettePng(file);
-  if (!reading.picture) ADD_FAILURE() << reading.message;
-  return reading.picture.value_or(PalettePicture{});
+  Result<PalettePicture> reading = readPalettePng(file);
+  if (!reading) ADD_FAILURE() << reading.error();
+  return std::move(reading).valueOr(PalettePicture{});
 }
 
 bool allZero(const PalettePicture& picture) {

@@ -32,8 +32,8 @@ std::optional<std::uint32_t> parseWindowId(std::string_view text) {
   return static_cast<std::uint32_t>(value);
 }
 
-std::optional<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& arguments,
-                                              const char* environmentWindow, std::string& why) {
+Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& arguments,
+                                       const char* environmentWindow) {
   SaverOptions options;
   std::optional<std::uint32_t> optionWindow;
   bool root = false;
@@ -41,21 +41,18 @@ std::optional<SaverOptions> parseSaverOptions(const std::vector<std::string_view
     const std::string_view argument = arguments[i];
     const bool takesValue = isOption(argument, "window-id") || isOption(argument, "speed");
     if (takesValue && i + 1 == arguments.size()) {
-      why = std::string(argument) + " needs a value";
-      return std::nullopt;
+      return Failure{std::string(argument) + " needs a value"};
     }
     if (isOption(argument, "window-id")) {
       optionWindow = parseWindowId(arguments[++i]);
       if (!optionWindow) {
-        why = "not a window id: " + std::string(arguments[i]);
-        return std::nullopt;
+        return Failure{"not a window id: " + std::string(arguments[i])};
       }
     } else if (isOption(argument, "speed")) {
       const std::optional<PcSpeed> speed = PcSpeed::parse(arguments[++i]);
       if (!speed) {
-        why =
-            "not a speed: " + std::string(arguments[i]) + " (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)";
-        return std::nullopt;
+        return Failure{"not a speed: " + std::string(arguments[i]) +
+                       " (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)"};
       }
       options.speedSteps = speed->step();
     } else if (isOption(argument, "root")) {
@@ -63,16 +60,14 @@ std::optional<SaverOptions> parseSaverOptions(const std::vector<std::string_view
     } else if (isOption(argument, "help") || argument == "-h") {
       options.help = true;
     } else {
-      why = "unknown option " + std::string(argument);
-      return std::nullopt;
+      return Failure{"unknown option " + std::string(argument)};
     }
   }
   std::optional<std::uint32_t> window = optionWindow;
   if (!window && environmentWindow != nullptr && *environmentWindow != '\0') {
     window = parseWindowId(environmentWindow);
     if (!window) {
-      why = "XSCREENSAVER_WINDOW is not a window id: " + std::string(environmentWindow);
-      return std::nullopt;
+      return Failure{"XSCREENSAVER_WINDOW is not a window id: " + std::string(environmentWindow)};
     }
   }
   if (window) {

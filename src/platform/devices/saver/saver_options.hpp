@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "services/result.hpp"
+
 namespace pluvaro {
 
 // An X window id as the screen savers write it: hexadecimal with 0x (0x60000C) or decimal.
@@ -23,10 +25,10 @@ struct SaverOptions {
 };
 
 // Reads the options; `environmentWindow` is XSCREENSAVER_WINDOW's value (nullptr when unset). A
-// window id given as an option comes first, then the variable's, then --root. Nothing, with the
-// reason in `why`, for an unknown option, a missing value or a window id that is not one.
-std::optional<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& arguments,
-                                              const char* environmentWindow, std::string& why);
+// window id given as an option comes first, then the variable's, then --root. Fails for an
+// unknown option, a missing value or a window id that is not one.
+Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& arguments,
+                                       const char* environmentWindow);
 
 // The usage text of --help.
 std::string_view saverUsage();

@@ -3,17 +3,16 @@
 // current directory, and the saver runs it in the same directory as the desktop entry does,
 // ${XDG_CONFIG_HOME:-~/.config}/pluvaro, so that both share one pluvaro.cfg.
 #include <filesystem>
-#include <optional>
-#include <string>
+
+#include "services/result.hpp"
 
 namespace pluvaro {
 
 // The directory from XDG_CONFIG_HOME (when set to an absolute path) or HOME, given as the
-// variables' values (nullptr when unset). Nothing when neither says where it is.
-std::optional<std::filesystem::path> settingsHome(const char* xdgConfigHome, const char* home);
+// variables' values (nullptr when unset). Fails when neither says where it is.
+Result<std::filesystem::path> settingsHome(const char* xdgConfigHome, const char* home);
 
-// Makes `directory` (with its parents) and makes it the current directory; false, with the
-// reason in `why`, when that fails.
-bool enterSettingsHome(const std::filesystem::path& directory, std::string& why);
+// Makes `directory` (with its parents) and makes it the current directory.
+Result<void> enterSettingsHome(const std::filesystem::path& directory);
 
 }  // namespace pluvaro

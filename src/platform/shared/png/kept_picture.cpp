@@ -113,23 +113,24 @@ std::string keptPictureStem(std::time_t when) {
   return text.data();
 }
 
-KeptPicture keepPicture(const Screen& screen, const std::filesystem::path& folder,
-                        const std::string& stem, const std::vector<std::string>& companions) {
+Result<std::filesystem::path> keepPicture(const Screen& screen, const std::filesystem::path& folder,
+                                          const std::string& stem,
+                                          const std::vector<std::string>& companions) {
   std::vector<std::string> extensions{".png"};
   extensions.insert(extensions.end(), companions.begin(), companions.end());
   const std::optional<std::filesystem::path> name = claimFreeName(folder, stem, extensions);
   if (!name) {
-    return KeptPicture{{}, (folder / (stem + ".png")).string() + ": " + claimFailure(folder)};
+    return Failure{(folder / (stem + ".png")).string() + ": " + claimFailure(folder)};
   }
   const std::filesystem::path file = folder / (name->string() + ".png");
-  const PngStatus status = writePalettePng(file, pictureOf(screen));
-  if (!status.ok) {
+  const Result<void> status = writePalettePng(file, pictureOf(screen));
+  if (!status.ok()) {
     for (const std::string& extension : extensions) {
       unlink((folder / (name->string() + extension)).c_str());
     }
-    return KeptPicture{{}, status.message};
+    return Failure{status.error()};
   }
-  return KeptPicture{file, {}};
+  return file;
 }
 
 }  // namespace pluvaro

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "services/result.hpp"
 #include "services/screen.hpp"
 
 namespace pluvaro {
@@ -17,16 +18,12 @@ std::filesystem::path picturesFolder();
 // "pluvaro-YYYYMMDD-HHMMSS" for the local time `when`.
 std::string keptPictureStem(std::time_t when);
 
-struct KeptPicture {
-  std::filesystem::path file;  // where it was written; empty when it was not
-  std::string failure;         // why it was not
-};
-
 // Writes the screen to `folder`/`stem`.png, or to `stem`-2.png, `stem`-3.png, ... when that is
 // taken: a kept picture is never overwritten. The name is also kept free for each of
 // `companions` (such as ".sh", written afterwards): every file of the name is claimed (created
-// empty) first, so that no other keeping takes it meanwhile.
-KeptPicture keepPicture(const Screen& screen, const std::filesystem::path& folder,
-                        const std::string& stem, const std::vector<std::string>& companions = {});
+// empty) first, so that no other keeping takes it meanwhile. Gives the file written.
+Result<std::filesystem::path> keepPicture(const Screen& screen, const std::filesystem::path& folder,
+                                          const std::string& stem,
+                                          const std::vector<std::string>& companions = {});
 
 }  // namespace pluvaro

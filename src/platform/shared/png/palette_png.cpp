@@ -91,19 +91,19 @@ std::string pathText(const std::filesystem::path& path) {
 
 }  // namespace
 
-PngStatus writePalettePng(const std::filesystem::path& path, int width, int height,
-                          std::span<const std::uint8_t> indices, std::span<const Rgb> palette) {
+Result<void> writePalettePng(const std::filesystem::path& path, int width, int height,
+                             std::span<const std::uint8_t> indices, std::span<const Rgb> palette) {
   const std::string name = pathText(path);
   if (width <= 0 || height <= 0 || width > static_cast<int>(maxSide) ||
       height > static_cast<int>(maxSide)) {
-    return {false, name + ": picture size out of range"};
+    return Failure{name + ": picture size out of range"};
   }
   if (indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    return {false, name + ": pixel count does not match the picture size"};
+    return Failure{name + ": pixel count does not match the picture size"};
   }
-  if (palette.empty() || palette.size() > 256) return {false, name + ": palette of 1 to 256"};
+  if (palette.empty() || palette.size() > 256) return Failure{name + ": palette of 1 to 256"};
   for (const std::uint8_t index : indices) {
-    if (index >= palette.size()) return {false, name + ": colour number beyond the palette"};
+    if (index >= palette.size()) return Failure{name + ": colour number beyond the palette"};
   }
 
   std::vector<png_color> colours;
@@ -113,7 +113,7 @@ PngStatus writePalettePng(const std::filesystem::path& path, int width, int heig
       rowPointers(const_cast<std::uint8_t*>(indices.data()), width, height);
 
   File file(std::fopen(name.c_str(), "wb"));
-  if (!file) return {false, name + ": cannot create the file: " + std::strerror(errno)};
+  if (!file) return Failure{name + ": cannot create the file: " + std::strerror(errno)};
   ErrorSink sink;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -127,30 +127,30 @@ PngStatus writePalettePng(const std::filesystem::path& path, int width, int heig
   if (!written) {
     std::error_code ignored;
     std::filesystem::remove(path, ignored);
-    return {false, name + ": " + (sink.message[0] != '\0' ? sink.message : "cannot write")};
+    return Failure{name + ": " + (sink.message[0] != '\0' ? sink.message : "cannot write")};
   }
   return {};
 }
 
-PngStatus writePalettePng(const std::filesystem::path& path, const PalettePicture& picture) {
+Result<void> writePalettePng(const std::filesystem::path& path, const PalettePicture& picture) {
   const auto count = static_cast<std::size_t>(std::clamp(picture.paletteSize, 0, 256));
   return writePalettePng(path, picture.width, picture.height, picture.indices,
                          std::span<const Rgb>(picture.palette.data(), count));
 }
 
-PngReading readPalettePng(const std::filesystem::path& path) {
+Result<PalettePicture> readPalettePng(const std::filesystem::path& path) {
   const std::string name = pathText(path);
   File file(std::fopen(name.c_str(), "rb"));
-  if (!file) return {std::nullopt, name + ": cannot open the file"};
+  if (!file) return Failure{name + ": cannot open the file"};
   ErrorSink sink;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   auto header = std::make_unique<Header>();
-  PngReading reading;
+  Result<PalettePicture> reading = Failure{};
   if (info == nullptr || !readHeaderSteps(png, info, file.get(), header.get())) {
-    reading.message = name + ": " + (sink.message[0] != '\0' ? sink.message : "not a PNG");
+    reading = Failure{name + ": " + (sink.message[0] != '\0' ? sink.message : "not a PNG")};
   } else if (header->colourType != PNG_COLOR_TYPE_PALETTE) {
-    reading.message = name + ": not a palette picture";
+    reading = Failure{name + ": not a palette picture"};
   } else {
     PalettePicture picture;
     picture.width = static_cast<int>(header->width);
@@ -164,9 +164,9 @@ PngReading readPalettePng(const std::filesystem::path& path) {
       picture.palette[static_cast<std::size_t>(i)] = Rgb{colour.red, colour.green, colour.blue};
     }
     if (readImageSteps(png, info, rows.data())) {
-      reading.picture = std::move(picture);
+      reading = std::move(picture);
     } else {
-      reading.message = name + ": " + sink.message;
+      reading = Failure{name + ": " + sink.message};
     }
   }
   png_destroy_read_struct(&png, &info, nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "services/palette.hpp"
+#include "services/result.hpp"
 
 namespace pluvaro {
 
@@ -23,24 +24,14 @@ struct PalettePicture {
   }
 };
 
-struct PngStatus {
-  bool ok = true;
-  std::string message;  // why it failed
-};
-
-struct PngReading {
-  std::optional<PalettePicture> picture;
-  std::string message;  // why there is no picture
-};
-
 // Writes `indices` (width * height of them, each below palette.size()) with `palette` (1 to 256
 // colours). A file that could not be written completely is removed.
-PngStatus writePalettePng(const std::filesystem::path& path, int width, int height,
-                          std::span<const std::uint8_t> indices, std::span<const Rgb> palette);
-PngStatus writePalettePng(const std::filesystem::path& path, const PalettePicture& picture);
+Result<void> writePalettePng(const std::filesystem::path& path, int width, int height,
+                             std::span<const std::uint8_t> indices, std::span<const Rgb> palette);
+Result<void> writePalettePng(const std::filesystem::path& path, const PalettePicture& picture);
 
 // Reads a palette PNG of any bit depth (indices come back one byte per pixel). Other colour
 // types and pictures over 4096 pixels wide or high are refused.
-PngReading readPalettePng(const std::filesystem::path& path);
+Result<PalettePicture> readPalettePng(const std::filesystem::path& path);
 
 }  // namespace pluvaro

@@ -8,10 +8,9 @@
 namespace pluvaro {
 
 std::string FolderPictureKeeper::keepPicture(const Screen& screen) {
-  const KeptPicture kept =
+  const Result<std::filesystem::path> kept =
       pluvaro::keepPicture(screen, picturesFolder(), keptPictureStem(std::time(nullptr)));
-  return kept.file.empty() ? "could not save: " + kept.failure
-                           : "saved " + kept.file.filename().string();
+  return kept ? "saved " + kept->filename().string() : "could not save: " + kept.error();
 }
 
 std::string FolderPictureKeeper::keepRecipe(const Screen& screen, const SessionRecipe& recipe) {

@@ -19,11 +19,10 @@ namespace {
 // bytes only.
 constexpr std::size_t maxSettingsBytes = 65'536;
 
-// Writes `text` to `file`, which keepPicture has claimed, and lets whoever may read it run it;
-// the reason when it cannot.
-std::string writeExecutable(const std::filesystem::path& file, const std::string& text) {
+// Writes `text` to `file`, which keepPicture has claimed, and lets whoever may read it run it.
+Result<void> writeExecutable(const std::filesystem::path& file, const std::string& text) {
   const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
-  if (descriptor < 0) return file.string() + ": " + std::strerror(errno);
+  if (descriptor < 0) return Failure{file.string() + ": " + std::strerror(errno)};
   struct stat status {};
   if (fstat(descriptor, &status) == 0) {
     fchmod(descriptor, (status.st_mode & 07777) | ((status.st_mode & 0444) >> 2));
@@ -33,13 +32,13 @@ std::string writeExecutable(const std::filesystem::path& file, const std::string
     const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
-      std::string failure = file.string() + ": " + std::strerror(errno);
+      Failure failure{file.string() + ": " + std::strerror(errno)};
       close(descriptor);
       return failure;
     }
     written += static_cast<std::size_t>(count);
   }
-  if (close(descriptor) != 0) return file.string() + ": " + std::strerror(errno);
+  if (close(descriptor) != 0) return Failure{file.string() + ": " + std::strerror(errno)};
   return {};
 }
 
@@ -93,36 +92,35 @@ std::optional<std::string> simulatorBesideThisProgram() {
   return simulator.string();
 }
 
-KeptRecipe keepPictureAndRecipe(const Screen& screen, const SessionRecipe& recipe,
-                                const std::filesystem::path& folder, const std::string& stem) {
+Result<KeptRecipe> keepPictureAndRecipe(const Screen& screen, const SessionRecipe& recipe,
+                                        const std::filesystem::path& folder,
+                                        const std::string& stem) {
   const bool complete = recipe.record.complete();
-  const KeptPicture picture =
+  const Result<std::filesystem::path> picture =
       keepPicture(screen, folder, stem,
                   complete ? std::vector<std::string>{".sh"} : std::vector<std::string>{});
-  if (picture.file.empty()) return KeptRecipe{{}, {}, picture.failure};
+  if (!picture) return Failure{picture.error()};
   if (!complete) {
-    return KeptRecipe{picture.file,
-                      {},
-                      "no recipe: the session has more than " +
-                          std::to_string(SessionRecord::maxEvents) +
-                          " keys, changes of speed and clock jumps"};
+    return KeptRecipe{*picture, Failure{"no recipe: the session has more than " +
+                                        std::to_string(SessionRecord::maxEvents) +
+                                        " keys, changes of speed and clock jumps"}};
   }
-  std::filesystem::path script = picture.file;
+  std::filesystem::path script = *picture;
   script.replace_extension(".sh");
   const std::string text =
-      recipeScript(recipe, picture.file.filename().string(), simulatorBesideThisProgram());
-  if (std::string failure = writeExecutable(script, text); !failure.empty()) {
-    return KeptRecipe{picture.file, {}, "could not save the recipe: " + failure};
+      recipeScript(recipe, picture->filename().string(), simulatorBesideThisProgram());
+  if (const Result<void> written = writeExecutable(script, text); !written) {
+    return KeptRecipe{*picture, Failure{"could not save the recipe: " + written.error()}};
   }
-  return KeptRecipe{picture.file, script, {}};
+  return KeptRecipe{*picture, script};
 }
 
-std::string keptRecipeMessage(const KeptRecipe& kept) {
-  if (kept.picture.empty()) return "could not save: " + kept.failure;
-  if (kept.script.empty()) {
-    return "saved " + kept.picture.filename().string() + ", " + kept.failure;
+std::string keptRecipeMessage(const Result<KeptRecipe>& kept) {
+  if (!kept) return "could not save: " + kept.error();
+  if (!kept->script) {
+    return "saved " + kept->picture.filename().string() + ", " + kept->script.error();
   }
-  return "saved " + kept.picture.filename().string() + " and " + kept.script.filename().string();
+  return "saved " + kept->picture.filename().string() + " and " + kept->script->filename().string();
 }
 
 }  // namespace pluvaro

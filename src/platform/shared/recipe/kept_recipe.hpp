@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/shared/pacing/session_record.hpp"
+#include "services/result.hpp"
 #include "services/screen.hpp"
 
 namespace pluvaro {
@@ -19,15 +20,17 @@ StartupSettings captureStartupSettings(const std::filesystem::path& file);
 std::optional<std::string> simulatorBesideThisProgram();
 
 struct KeptRecipe {
-  std::filesystem::path picture, script;  // where they were written; empty when they were not
-  std::string failure;                    // why one of them was not
+  std::filesystem::path picture;         // where the picture was written
+  Result<std::filesystem::path> script;  // where its recipe was, or why it was not
 };
 
 // Writes the screen to `folder`/`stem`.png and the recipe to `folder`/`stem`.sh (executable).
-KeptRecipe keepPictureAndRecipe(const Screen& screen, const SessionRecipe& recipe,
-                                const std::filesystem::path& folder, const std::string& stem);
+// Fails when the picture could not be written.
+Result<KeptRecipe> keepPictureAndRecipe(const Screen& screen, const SessionRecipe& recipe,
+                                        const std::filesystem::path& folder,
+                                        const std::string& stem);
 
 // What the host tells the user: "saved pluvaro-....png and pluvaro-....sh", or why not.
-std::string keptRecipeMessage(const KeptRecipe& kept);
+std::string keptRecipeMessage(const Result<KeptRecipe>& kept);
 
 }  // namespace pluvaro
