@@ -1,5 +1,7 @@
 // Pluvaro on this computer: in a window on the desktop, or in the terminal when there is no
 // graphical display. The program has no command line and no environment variables of its own.
+#include <signal.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -32,6 +34,9 @@ int runOn(pluvaro::HostDevice& device, pluvaro::WallClock& clock) {
 }  // namespace
 
 int main(int argc, char**) {
+  // A standard output or error that is closed (`pluvaro | head`) loses what is written to it and
+  // nothing else: the program ends as it would, and the terminal is restored.
+  signal(SIGPIPE, SIG_IGN);
   if (argc > 1) {
     std::fprintf(stderr, "usage: pluvaro (no options; settings are kept in pluvaro.cfg)\n");
     return 2;

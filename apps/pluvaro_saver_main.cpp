@@ -37,6 +37,8 @@ const char* homeDirectory() {
 int main(int argc, char** argv) {
   // Before any thread starts, so that every thread inherits it.
   signal(SIGUSR1, SIG_IGN);
+  // A closed standard error loses the messages, not the saver.
+  signal(SIGPIPE, SIG_IGN);
 
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const pluvaro::Result<pluvaro::SaverOptions> options =

@@ -1,4 +1,5 @@
 // pluvaro-sim: the program on the simulated PC, for reproducible pictures and for tests.
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "control/program.hpp"
+#include "platform/shared/pacing/message_text.hpp"
 #include "platform/shared/pacing/settings_notes.hpp"
 #include "platform/sim/script_values.hpp"
 #include "platform/sim/sim_host.hpp"
@@ -27,14 +29,15 @@ void warnOfShotsNotReached(const pluvaro::SimHost& host, const pluvaro::SimScrip
       host.nowNanos() >= script.stopNanos ? "at its --until time" : "when the program ended";
   for (const pluvaro::ScheduledShot& shot : host.shotsNotReached()) {
     std::cerr << "pluvaro-sim: warning: --shot " << pluvaro::scriptSecondsText(shot.atNanos) << '='
-              << shot.file.string() << " not written: the run ended at "
+              << pluvaro::escapedForMessage(shot.file.string()) << " not written: the run ended at "
               << pluvaro::scriptSecondsText(host.nowNanos()) << " s, " << ended << '\n';
   }
 }
 
 int runSimulation(const pluvaro::SimOptions& options) {
   if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
-    std::cerr << "pluvaro-sim: cannot enter --dir " << options.dir << ": " << std::strerror(errno)
+    std::cerr << "pluvaro-sim: cannot enter --dir "
+              << pluvaro::quotedForMessage(options.dir.string()) << ": " << std::strerror(errno)
               << '\n';
     return wrongArguments;
   }
@@ -63,6 +66,9 @@ int runSimulation(const pluvaro::SimOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A closed standard output or error (`pluvaro-sim --help | head -1`) loses what is written to
+  // it, not the run.
+  signal(SIGPIPE, SIG_IGN);
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const pluvaro::Result<pluvaro::SimOptions> parsed = pluvaro::parseSimOptions(args);
   if (!parsed) {

@@ -5,6 +5,7 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/shared/pacing/message_text.hpp"
 #include "platform/sim/script_values.hpp"
 
 namespace pluvaro {
@@ -29,8 +30,8 @@ struct Reading {
   std::optional<std::uint64_t> seconds(std::string_view name, std::string_view text) {
     auto nanos = parseScriptSeconds(text);
     if (!nanos) {
-      fail(std::string(name) + ": \"" + std::string(text) +
-           "\" is not a time in seconds (a decimal number from 0 to 1000000000 with at most "
+      fail(std::string(name) + ": " + quotedForMessage(text) +
+           " is not a time in seconds (a decimal number from 0 to 1000000000 with at most "
            "nine digits after the point)");
     }
     return nanos;
@@ -39,8 +40,8 @@ struct Reading {
   std::optional<std::uint64_t> cost(std::string_view text) {
     auto nanos = parseScriptCost(text);
     if (!nanos) {
-      fail(std::string(option::cost) + ": \"" + std::string(text) +
-           "\" is not a number of microseconds from 0.001 to 86400000000 with at most three "
+      fail(std::string(option::cost) + ": " + quotedForMessage(text) +
+           " is not a number of microseconds from 0.001 to 86400000000 with at most three "
            "digits after the point");
     }
     return nanos;
@@ -64,8 +65,8 @@ void readDir(Reading& reading, std::string_view value) {
 void readStart(Reading& reading, std::string_view value) {
   const auto micros = parseTimeOfDay(value);
   if (!micros) {
-    return reading.fail("--start: \"" + std::string(value) +
-                        "\" is not a time of day HH:MM:SS or HH:MM:SS.cc");
+    return reading.fail("--start: " + quotedForMessage(value) +
+                        " is not a time of day HH:MM:SS or HH:MM:SS.cc");
   }
   reading.options.script.startOfDayMicros = *micros;
 }
@@ -98,7 +99,7 @@ void readKey(Reading& reading, std::string_view value) {
   const auto at = reading.seconds(option::key, time);
   if (!at) return;
   const auto key = keyNamed(name);
-  if (!key) return reading.fail("--key: unknown key name \"" + std::string(name) + "\"");
+  if (!key) return reading.fail("--key: unknown key name " + quotedForMessage(name));
   reading.options.script.keys.push_back({*at, *key});
 }
 
@@ -121,7 +122,8 @@ void readShot(Reading& reading, std::string_view value) {
   std::error_code error;
   std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(file), error);
   if (error)
-    return reading.fail("--shot: cannot resolve \"" + std::string(file) + "\": " + error.message());
+    return reading.fail("--shot: cannot resolve " + quotedForMessage(file) + ": " +
+                        error.message());
   if (time == "end") {
     reading.options.endShots.push_back(std::move(path));
   } else if (const auto at = reading.seconds(option::shot, time)) {
@@ -289,7 +291,7 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string_view>& args) {
     const std::string_view name = args[next++];
     const OptionRow* row = rowNamed(name);
     if (row == nullptr) {
-      reading.fail("unknown argument \"" + std::string(name) + "\"");
+      reading.fail("unknown argument " + quotedForMessage(name));
     } else if (row->value.empty()) {
       row->read(reading, {});
     } else if (next == args.size()) {

@@ -70,13 +70,14 @@ TEST(SaverOptionsTest, RefusesUnknownOptionsMissingValuesAndBadIds) {
     const char* reason;
   };
   const Case cases[] = {
-      {{"--fullscreen"}, nullptr, "unknown option --fullscreen"},
-      {{"---root"}, nullptr, "unknown option ---root"},
-      {{"root"}, nullptr, "unknown option root"},
+      {{"--fullscreen"}, nullptr, "unknown option \"--fullscreen\""},
+      {{"---root"}, nullptr, "unknown option \"---root\""},
+      {{"root"}, nullptr, "unknown option \"root\""},
       {{"--window-id"}, nullptr, "--window-id needs a value"},
       {{"--speed"}, nullptr, "--speed needs a value"},
-      {{"--window-id", "window"}, nullptr, "not a window id: window"},
-      {{"--root"}, "0xZZ", "XSCREENSAVER_WINDOW is not a window id: 0xZZ"},
+      {{"--window-id", "window"}, nullptr, "not a window id: \"window\""},
+      {{"--window-id", "\x1b[2J\n"}, nullptr, "not a window id: \"\\e[2J\\n\""},
+      {{"--root"}, "0xZZ", "XSCREENSAVER_WINDOW is not a window id: \"0xZZ\""},
   };
   for (const Case& c : cases) {
     const Result<SaverOptions> options = parseSaverOptions(c.arguments, c.variable);
@@ -91,7 +92,7 @@ TEST(SaverOptionsTest, ReadsTheSpeedAsStepsOfTheLadderAndTheHelpRequest) {
   EXPECT_EQ(options->speedSteps, 2);
   EXPECT_TRUE(options->help);
   EXPECT_EQ(parseSaverOptions({"--speed", "3"}, nullptr).error(),
-            "not a speed: 3 (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)");
+            "not a speed: \"3\" (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)");
 }
 
 // xscreensaver's settings offer the speeds of pluvaro.xml: every one of the ladder, each accepted.

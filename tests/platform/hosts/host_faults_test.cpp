@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -79,6 +80,32 @@ INSTANTIATE_TEST_SUITE_P(
                         false, false, "disk full (error 61)",
                         "there is no room on the disk for the settings file pluvaro.cfg in"}),
     [](const ::testing::TestParamInfo<FailedStartCase>& info) { return info.param.name; });
+
+// Standard output closed before the end (`pluvaro | true`, whose reader is gone by the time the
+// last screen's lines are written) loses those lines and nothing else: the status is the
+// program's, and the closing line still reaches standard error. A hung-up terminal ends the
+// program in order.
+TEST(HostFaults, AClosedOutputOrTerminalEndsInOrder) {
+  TempDir dir;
+  {
+    PtyTerminal terminal(
+        TerminalKind::TextOnly,
+        {"/bin/bash", "-c",
+         inDirectory(dir, "(sleep 0.3; exec '" PLUVARO_PATH "') | true; exit ${PIPESTATUS[0]}")},
+        "/dev/null", dir / "err");
+    EXPECT_EQ(terminal.waitFor(seconds(10)), 0);
+    EXPECT_NE(readFileBytes(dir / "err").find("pluvaro: no graphical display"), std::string::npos)
+        << readFileBytes(dir / "err");
+  }
+  writeFileBytes(dir / "pluvaro.cfg", quietConfigFile(" 0"));
+  PtyTerminal terminal(TerminalKind::TextOnly,
+                       {"/bin/sh", "-c", inDirectory(dir, "exec '" PLUVARO_PATH "'")}, "/dev/null",
+                       dir / "err");
+  ASSERT_TRUE(eventually([&] { return terminal.output().find("pass/ms") != std::string::npos; },
+                         seconds(10)));
+  terminal.sendSignal(SIGHUP);
+  EXPECT_EQ(terminal.waitFor(seconds(10)), 0);
+}
 
 // How the settings cannot be written: a read-only file (for a user who is not root), a disk that
 // is full (no file may grow: an empty file cannot take its records).

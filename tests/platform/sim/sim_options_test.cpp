@@ -121,6 +121,11 @@ TEST(SimOptionsTest, EachErrorIsOneLineThatNamesTheOption) {
       {{"--key", "1=F13"}, "--key: unknown key name \"F13\""},
       {{"--key", "1=#0:256"}, "--key: unknown key name \"#0:256\""},
       {{"--key", "1=#0"}, "--key: unknown key name \"#0\""},
+      // An argument is shown escaped: it can neither break the line nor reach the terminal.
+      {{"--until", "1\n"}, "--until: \"1\\n" + seconds},
+      {{"--key", "1=\x1b[2J"}, "--key: unknown key name \"\\e[2J\""},
+      {{"--start", "\"\\\xff"},
+       "--start: \"\\\"\\\\\\xff\" is not a time of day HH:MM:SS or HH:MM:SS.cc"},
       {{"--type", "1"}, "--type needs T=TEXT"},
       {{"--type", "1=caf\xc3\xa9"}, "--type: TEXT may hold printable ASCII characters only"},
       {{"--type", "1=a\tb"}, "--type: TEXT may hold printable ASCII characters only"},

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "platform/shared/pacing/message_text.hpp"
 #include "platform/shared/pacing/pc_speed.hpp"
 
 namespace pluvaro {
@@ -46,12 +47,12 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
     if (isOption(argument, "window-id")) {
       optionWindow = parseWindowId(arguments[++i]);
       if (!optionWindow) {
-        return Failure{"not a window id: " + std::string(arguments[i])};
+        return Failure{"not a window id: " + quotedForMessage(arguments[i])};
       }
     } else if (isOption(argument, "speed")) {
       const std::optional<PcSpeed> speed = PcSpeed::parse(arguments[++i]);
       if (!speed) {
-        return Failure{"not a speed: " + std::string(arguments[i]) +
+        return Failure{"not a speed: " + quotedForMessage(arguments[i]) +
                        " (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)"};
       }
       options.speedSteps = speed->step();
@@ -60,14 +61,15 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
     } else if (isOption(argument, "help") || argument == "-h") {
       options.help = true;
     } else {
-      return Failure{"unknown option " + std::string(argument)};
+      return Failure{"unknown option " + quotedForMessage(argument)};
     }
   }
   std::optional<std::uint32_t> window = optionWindow;
   if (!window && environmentWindow != nullptr && *environmentWindow != '\0') {
     window = parseWindowId(environmentWindow);
     if (!window) {
-      return Failure{"XSCREENSAVER_WINDOW is not a window id: " + std::string(environmentWindow)};
+      return Failure{"XSCREENSAVER_WINDOW is not a window id: " +
+                     quotedForMessage(environmentWindow)};
     }
   }
   if (window) {

@@ -10,6 +10,8 @@ StopSignals::StopSignals() {
   sigemptyset(&stopSet_);
   sigaddset(&stopSet_, SIGINT);
   sigaddset(&stopSet_, SIGTERM);
+  // The terminal was closed (or the session ended): as SIGTERM, the program ends in order.
+  sigaddset(&stopSet_, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &stopSet_, &previousMask_);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// SIGINT and SIGTERM as a request to end the program in order. The signals are blocked in the
-// thread that creates this object (and so in every thread it starts later) and taken up
+// SIGINT, SIGTERM and SIGHUP as a request to end the program in order. The signals are blocked in
+// the thread that creates this object (and so in every thread it starts later) and taken up
 // synchronously by `waitFor`, so no signal handler and no global flag is involved.
 #include <signal.h>
 
