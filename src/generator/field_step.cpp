@@ -1,18 +1,13 @@
 #include <cstdint>
 #include <limits>
 
+#include "generator/field_stepper.hpp"
 #include "generator/field_values.hpp"
 #include "generator/generator.hpp"
 #include "services/waiting.hpp"
 
 namespace pluvaro {
 namespace {
-
-// floor(4 r) with the next random number: 4 r is exact and not negative, so truncating it is
-// the floor. Bit 0 of the direction moves right, bit 1 moves down.
-int nextDirection(RandomGenerator& random) {
-  return static_cast<int>(random.nextRandom() * 4.0f);
-}
 
 // Positions are 16-bit: a result outside that range fails and the coordinate keeps its value.
 void storeCoordinate(Machine& m, std::int16_t& target, int value) {
@@ -48,7 +43,9 @@ void bringBack(Machine& m, PixelField& field, int direction, int width, int heig
   }
 }
 
-void moveField(Machine& m, PixelField& field, int direction, int width, int height) {
+}  // namespace
+
+void moveFieldCarefully(Machine& m, PixelField& field, int direction, int width, int height) {
   const bool right = (direction & 1) != 0;
   const bool down = (direction & 2) != 0;
   const int grain = field.grain;
@@ -62,26 +59,22 @@ void moveField(Machine& m, PixelField& field, int direction, int width, int heig
     bringBack(m, field, direction, width, height);
 }
 
-}  // namespace
+void FieldStepper::stepOneByOne() {
+  Machine& m = machine_;
+  const std::int16_t colour = state_.currentColour;
+  int direction = nextDirection(m.random);
+  for (int i = 1; i <= count_; ++i) {
+    m.checkEvents();
+    if (delayHundredths_ > 0) waitClockSeconds(m, static_cast<double>(delayHundredths_) / 100.0);
+    PixelField& field = state_.pixelFields[static_cast<std::size_t>(i)];
+    moveFieldCarefully(m, field, direction, state_.width, state_.height);
+    m.check(m.screen.drawLine(field.x, field.y, field.x, field.y, colour));
+    direction = nextDirection(m.random);
+  }
+}
 
 void stepFields(Machine& machine, const Settings& settings, GeneratorState& state) {
-  const int count = fieldsInUse(settings.fieldCount);
-  const float delayHundredths = settings.delayHundredths;
-  const int width = state.width;
-  const int height = state.height;
-  const std::int16_t colour = state.currentColour;
-  // Every field moves in a direction of its own, drawn after the previous field's dot; the one
-  // drawn after the last dot is dropped.
-  int direction = nextDirection(machine.random);
-  for (int i = 1; i <= count; ++i) {
-    machine.checkEvents();
-    if (delayHundredths > 0) [[unlikely]]
-      waitClockSeconds(machine, static_cast<double>(delayHundredths) / 100.0);
-    PixelField& field = state.pixelFields[static_cast<std::size_t>(i)];
-    moveField(machine, field, direction, width, height);
-    machine.check(machine.screen.drawLine(field.x, field.y, field.x, field.y, colour));
-    direction = nextDirection(machine.random);
-  }
+  FieldStepper(machine, settings, state).step();
 }
 
 void recolourFields(Machine& machine, const Settings& settings, GeneratorState& state) {

@@ -2,6 +2,7 @@
 // Key texts as the PC keyboard gives them: empty, one character (code page 437), or code 0
 // followed by the scan code of a key without a character.
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -24,7 +25,10 @@ class KeyText {
   constexpr bool isCharacter() const { return length_ == 1; }
   constexpr bool isExtended() const { return length_ == 2; }
 
-  friend constexpr bool operator==(const KeyText&, const KeyText&) = default;
+  // As one 32-bit word, padding included (always 0): the main loop's key tests are two compares.
+  friend constexpr bool operator==(const KeyText& a, const KeyText& b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+  }
 
  private:
   constexpr KeyText(std::uint8_t length, std::uint8_t first, std::uint8_t second)
@@ -75,13 +79,13 @@ class KeyQueue {
   std::size_t size() const { return count_; }
   bool push(KeyText key) {
     if (count_ == capacity) return false;
-    slots_[(head_ + count_) % capacity] = key;
+    slots_[(head_ + count_) % capacity] = std::bit_cast<std::uint32_t>(key);
     ++count_;
     return true;
   }
   KeyText pop() {
     if (count_ == 0) return {};
-    KeyText key = slots_[head_];
+    const auto key = std::bit_cast<KeyText>(slots_[head_]);
     head_ = (head_ + 1) % capacity;
     --count_;
     return key;
@@ -89,7 +93,8 @@ class KeyQueue {
   void clear() { head_ = count_ = 0; }
 
  private:
-  std::array<KeyText, capacity> slots_{};
+  // As words: copied as a whole, a key text is one load and no reassembly of its bytes.
+  std::array<std::uint32_t, capacity> slots_{};
   std::size_t head_ = 0;
   std::size_t count_ = 0;
 };

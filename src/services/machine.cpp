@@ -44,11 +44,6 @@ std::uint64_t Machine::monotonicTicks() const {
   return ticksFromMicros(host_.monotonicMicros());
 }
 
-KeyText Machine::pollKey() {
-  host_.beforeTimedOperation();
-  return keys.pop();
-}
-
 float clockReading(std::uint64_t hundredthsSinceMidnight) {
   return static_cast<float>(static_cast<double>(hundredthsSinceMidnight) / 100.0);
 }

@@ -34,7 +34,10 @@ class Machine {
   ErrorTrapState trap;
 
   // The oldest waiting key, or the empty text at once. Never waits.
-  KeyText pollKey();
+  KeyText pollKey() {
+    host_.beforeTimedOperation();
+    return keys.pop();
+  }
   // Seconds since midnight, changing once per clock tick.
   float clockSeconds();
   // Arms the timer event: it falls due `seconds` from now and every `seconds` after.
@@ -44,6 +47,15 @@ class Machine {
   void checkEvents() {
     if (attention_.load(std::memory_order_relaxed)) [[unlikely]]
       attend();
+  }
+  // The same check for a loop that keeps state of the services in registers: `handBack` puts it
+  // back before the host is served or the event delivered.
+  template <class HandBack>
+  void checkEvents(HandBack&& handBack) {
+    if (attention_.load(std::memory_order_relaxed)) [[unlikely]] {
+      handBack();
+      attend();
+    }
   }
 
   // Hands a failure to the trap in force. Returns whether the operation succeeded, so that the

@@ -14,6 +14,12 @@ struct RandomGenerator {
     randomSeed = (randomSeed * 16598013u + 12820163u) & 0xFFFFFFu;
     return static_cast<float>(randomSeed) * (1.0f / 16777216.0f);
   }
+  // floor(4 r) with the next number r: the seed's top two bits, exactly what 4 r truncated
+  // gives, without the conversions to and from float.
+  int nextTimesFour() {
+    nextRandom();
+    return static_cast<int>(randomSeed >> 22);
+  }
 };
 
 }  // namespace pluvaro

@@ -80,6 +80,17 @@ void Screen::setWholeScreenViewport() {
   state_.originY = 0;
   state_.lastPoint = Point{static_cast<std::int16_t>(state_.pixelWidth / 2),
                            static_cast<std::int16_t>(state_.pixelHeight / 2)};
+  fitPenArea();
+}
+
+void Screen::fitPenArea() {
+  const ScreenState& s = state_;
+  penArea_ = {.originOffset = s.originY * s.pixelWidth + s.originX,
+              .rowLength = s.pixelWidth,
+              .left = s.clipLeft - s.originX,
+              .top = s.clipTop - s.originY,
+              .spanX = static_cast<unsigned>(s.clipRight - s.clipLeft),
+              .spanY = static_cast<unsigned>(s.clipBottom - s.clipTop)};
 }
 
 ErrorCode Screen::clearScreen() {

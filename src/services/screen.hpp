@@ -53,6 +53,38 @@ struct ScreenState {
   }
 };
 
+// Single points in one colour, drawn as drawLine draws them, for a loop that draws many: the
+// frame, the clipping area, the origin and the colour are read once, when Screen::pointPen hands
+// the pen out. The pen counts the changes it made until Screen::takeBack records them with the
+// last point drawn; between the two nothing else may draw on, change or read the screen. Only
+// for the graphics modes.
+class PointPen {
+ public:
+  // (x, y) in drawing coordinates, each within 16 bits.
+  void plot(int x, int y) {
+    if ((static_cast<unsigned>(x - area_.left) <= area_.spanX) &
+        (static_cast<unsigned>(y - area_.top) <= area_.spanY)) {
+      origin_[y * area_.rowLength + x] = colour_;
+      ++changes_;
+    }
+  }
+
+ private:
+  friend class Screen;
+  // The clipping area in drawing coordinates, and where drawing coordinates (0, 0) lie in the
+  // frame; the screen keeps it up to date with its mode and viewport.
+  struct Area {
+    int originOffset = 0;
+    int rowLength = 0;
+    int left = 0, top = 0;
+    unsigned spanX = 0, spanY = 0;
+  };
+  std::uint8_t* origin_ = nullptr;
+  Area area_;
+  std::uint8_t colour_ = 0;
+  unsigned changes_ = 0;
+};
+
 class Screen {
  public:
   // `displayableModes` has bit n set when the display can show graphics mode n.
@@ -88,11 +120,31 @@ class Screen {
     }
     return drawLineSlow(x1, y1, x2, y2, colour);
   }
+  // The pen for single points in `colour`; the screen must be in a graphics mode.
+  PointPen pointPen(std::int16_t colour) {
+    PointPen pen;
+    pen.area_ = penArea_;
+    pen.origin_ = state_.frame.data() + penArea_.originOffset;
+    pen.colour_ = colourMap_[static_cast<std::uint8_t>(colour)];
+    return pen;
+  }
+  // The pen's colour becomes `colour`.
+  void recolour(PointPen& pen, std::int16_t colour) const {
+    pen.colour_ = colourMap_[static_cast<std::uint8_t>(colour)];
+  }
+  // Records the pen's points as drawLine would have, `last` the last of them; the pen stays
+  // usable.
+  void takeBack(PointPen& pen, Point last) {
+    version_ += pen.changes_;
+    pen.changes_ = 0;
+    state_.lastPoint = last;
+  }
   ErrorCode drawBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                     std::int16_t colour);
   ErrorCode fillBox(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2,
                     std::int16_t colour);
 
+  bool isGraphics() const { return state_.mode != 0; }
   const ScreenState& state() const { return state_; }
   // The current mode's palette; in mode 10 with its blinking colour 2 lit.
   const Palette& palette() const { return *palette_; }
@@ -107,8 +159,8 @@ class Screen {
   std::uint64_t version() const { return version_; }
 
  private:
-  bool isGraphics() const { return state_.mode != 0; }
   void setWholeScreenViewport();
+  void fitPenArea();
   void plot(int x, int y, std::uint8_t colour);
   void horizontalSpan(int y, int xa, int xb, std::uint8_t colour, int left, int right, int top,
                       int bottom);
@@ -129,6 +181,7 @@ class Screen {
   const Palette* palette_;
   // Drawing colour (its low 8 bits) -> colour number of the current mode.
   std::array<std::uint8_t, 256> colourMap_{};
+  PointPen::Area penArea_;
   std::uint32_t displayableModes_;
   std::uint64_t version_ = 1;
 };

@@ -78,6 +78,7 @@ ErrorCode Screen::setViewport(std::int16_t x1, std::int16_t y1, std::int16_t x2,
     state_.lastPoint = Point{static_cast<std::int16_t>((right - left) / 2),
                              static_cast<std::int16_t>((bottom - top) / 2)};
   }
+  fitPenArea();
   return ErrorCode::None;
 }
 

@@ -36,6 +36,15 @@ TEST(RandomGenerator, StaysBelowOneAndWithin24Bits) {
   }
 }
 
+TEST(RandomGenerator, TimesFourIsTheFloorOfFourTimesTheNumberForEverySeed) {
+  for (std::uint32_t seed = 0; seed < (1u << 24); ++seed) {
+    RandomGenerator byFloat{seed}, byBits{seed};
+    const int expected = static_cast<int>(floorValue(byFloat.nextRandom() * 4.0));
+    ASSERT_EQ(byBits.nextTimesFour(), expected) << "seed " << seed;
+    ASSERT_EQ(byBits.randomSeed, byFloat.randomSeed);
+  }
+}
+
 TEST(FloorValue, RoundsTowardMinusInfinity) {
   EXPECT_EQ(floorValue(-0.5), -1.0);
   EXPECT_EQ(floorValue(2.75), 2.0);

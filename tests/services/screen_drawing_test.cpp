@@ -179,6 +179,45 @@ TEST_F(DrawingScreen, PointsOutsideTheClippingAreaAreDroppedWithoutFailure) {
   EXPECT_EQ(countColour(0), 640 * 480);
 }
 
+TEST(PointPen, DrawsWhatSinglePointLinesDrawInEveryViewport) {
+  struct Viewport {
+    std::int16_t x1, y1, x2, y2;
+    CoordinateMode mode;
+  };
+  const std::optional<Viewport> viewports[] = {
+      std::nullopt, Viewport{50, 40, 300, 180, CoordinateMode::Absolute},
+      Viewport{50, 40, 300, 180, CoordinateMode::Relative}};
+  const std::pair<std::int16_t, std::int16_t> points[] = {
+      {0, 0},          {49, 40},        {50, 39},   {50, 40},   {300, 200}, {301, 200},
+      {250, 160},      {251, 140},      {319, 199}, {639, 479}, {640, 479}, {-1, 0},
+      {-32768, 32767}, {32767, -32768}, {120, 90},  {300, 180}, {301, 180}, {250, 140}};
+  for (const std::int16_t mode : {12, 13, 9}) {
+    for (const auto& viewport : viewports) {
+      Screen byPen(everyMode), byLine(everyMode);
+      for (Screen* screen : {&byPen, &byLine}) {
+        ASSERT_EQ(screen->setScreenMode(mode), ErrorCode::None);
+        if (viewport) {
+          ASSERT_EQ(screen->setViewport(viewport->x1, viewport->y1, viewport->x2, viewport->y2,
+                                        std::nullopt, std::nullopt, viewport->mode),
+                    ErrorCode::None);
+        }
+      }
+      const std::uint64_t penStart = byPen.version(), lineStart = byLine.version();
+      PointPen pen = byPen.pointPen(7);
+      for (const auto& [x, y] : points) {
+        pen.plot(x, y);
+        ASSERT_EQ(byLine.drawLine(x, y, x, y, 7), ErrorCode::None);
+      }
+      const auto [lastX, lastY] = points[std::size(points) - 1];
+      byPen.takeBack(pen, Point{lastX, lastY});
+      EXPECT_EQ(byPen.state().frame, byLine.state().frame) << mode;
+      EXPECT_EQ(byPen.version() - penStart, byLine.version() - lineStart) << mode;
+      EXPECT_EQ(byPen.state().lastPoint.x, byLine.state().lastPoint.x);
+      EXPECT_EQ(byPen.state().lastPoint.y, byLine.state().lastPoint.y);
+    }
+  }
+}
+
 // The pixels of a line as Bresenham steps them from the first to the second point.
 std::vector<std::pair<int, int>> linePixels(int x, int y, int endX, int endY) {
   Screen screen(everyMode);
