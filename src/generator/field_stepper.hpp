@@ -67,7 +67,8 @@ class FieldStepper {
       const int grain = field.grain;
       const int newX = field.x + (right != 0 ? grain : -grain);
       const int newY = field.y + (down != 0 ? grain : -grain);
-      if (!(x[right].holds(newX) & y[down].holds(newY))) [[unlikely]]
+      const bool plainX = x[right].holds(newX), plainY = y[down].holds(newY);
+      if (!(plainX & plainY)) [[unlikely]]
         return false;
       field.x = static_cast<std::int16_t>(newX);
       field.y = static_cast<std::int16_t>(newY);

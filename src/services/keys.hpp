@@ -2,7 +2,6 @@
 // Key texts as the PC keyboard gives them: empty, one character (code page 437), or code 0
 // followed by the scan code of a key without a character.
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -25,14 +24,19 @@ class KeyText {
   constexpr bool isCharacter() const { return length_ == 1; }
   constexpr bool isExtended() const { return length_ == 2; }
 
-  // As one 32-bit word, padding included (always 0): the main loop's key tests are two compares.
+  // As one 32-bit word (the padding is always 0), which the compiler forms from the four bytes
+  // at once: the main loop's key tests are one compare each.
   friend constexpr bool operator==(const KeyText& a, const KeyText& b) {
-    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    return a.word() == b.word();
   }
 
  private:
   constexpr KeyText(std::uint8_t length, std::uint8_t first, std::uint8_t second)
       : length_(length), codes_{first, second} {}
+  constexpr std::uint32_t word() const {
+    return length_ | std::uint32_t{codes_[0]} << 8 | std::uint32_t{codes_[1]} << 16 |
+           std::uint32_t{padding_} << 24;
+  }
   std::uint8_t length_ = 0;
   std::array<std::uint8_t, 2> codes_{};
   // Pads the key text to four bytes: returned by value in one register, a three-byte key text
@@ -79,13 +83,13 @@ class KeyQueue {
   std::size_t size() const { return count_; }
   bool push(KeyText key) {
     if (count_ == capacity) return false;
-    slots_[(head_ + count_) % capacity] = std::bit_cast<std::uint32_t>(key);
+    slots_[(head_ + count_) % capacity] = key;
     ++count_;
     return true;
   }
   KeyText pop() {
     if (count_ == 0) return {};
-    const auto key = std::bit_cast<KeyText>(slots_[head_]);
+    KeyText key = slots_[head_];
     head_ = (head_ + 1) % capacity;
     --count_;
     return key;
@@ -93,8 +97,7 @@ class KeyQueue {
   void clear() { head_ = count_ = 0; }
 
  private:
-  // As words: copied as a whole, a key text is one load and no reassembly of its bytes.
-  std::array<std::uint32_t, capacity> slots_{};
+  std::array<KeyText, capacity> slots_{};
   std::size_t head_ = 0;
   std::size_t count_ = 0;
 };
