@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <regex>
+#include <sstream>
+#include <thread>
 
 #include "support/child_process.hpp"
 #include "support/sim_run.hpp"
@@ -93,6 +97,95 @@ TEST(TerminalXtermTest, ShowsThePictureInAVt340AndEscRestoresTheTerminal) {
     box = nonBlackBox(*shot);
     return box.left == 0 && box.top == 0 && box.width() <= 12 && box.height() <= 24;
   })) << box;
+}
+
+// The text on xterm's screen, as xterm itself writes it out (its print-immediate action, bound to
+// F20, which never reaches the terminal's program; typed into the window with the focus): one line
+// per row, without the pictures.
+std::string screenText(XvfbDisplay& display, const std::filesystem::path& folder) {
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    if (entry.path().filename().string().starts_with("screen")) std::filesystem::remove(entry);
+  }
+  display.run({"xdotool", "key", "F20"});
+  std::string text;
+  eventually([&] {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().filename().string().starts_with("screen")) text = readFileBytes(entry);
+    }
+    return !text.empty();
+  });
+  return text;
+}
+
+// The rows that hold more than blanks.
+std::vector<std::string> writtenRows(const std::string& text) {
+  std::vector<std::string> rows;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (!line.empty()) rows.push_back(line);
+  }
+  return rows;
+}
+
+// The speed keys and Ctrl+F6's message, below pictures that the terminal draws in between: the
+// last row reads only the status, whole, and nothing of it lands elsewhere.
+TEST(TerminalXtermTest, TheStatusLineBelowThePicturesStaysWhole) {
+  for (const char* geometry : {"80x24", "100x40"}) {
+    SCOPED_TRACE(geometry);
+    XvfbDisplay display;
+    TempDir dir;
+    const std::string command = "cd " + shellQuoted(dir.path().string()) + " && HOME=. env -u " +
+                                "DISPLAY " + shellQuoted(PLUVARO_PATH) + "; exec sleep 600";
+    ChildOptions options;
+    options.setEnvironment = {display.environment(), withoutLeakCheck()};
+    options.unsetEnvironment = {"WAYLAND_DISPLAY", "TMUX", "STY", "XDG_CONFIG_HOME"};
+    ChildProcess xterm({"xterm", "-ti", "vt340", "-T", "pluvaro-xterm", "-geometry",
+                        std::string(geometry) + "+0+0", "-xrm",
+                        "XTerm*printFileImmediate: " + (dir / "screen").string(), "-xrm",
+                        "XTerm*printOptsImmediate: 1", "-xrm",
+                        "XTerm*VT100.translations: #override <Key>F20: print-immediate()", "-e",
+                        "sh", "-c", command},
+                       options);
+    const std::optional<std::string> window = display.findWindow("pluvaro-xterm");
+    ASSERT_TRUE(window);
+    // Once pluvaro runs in it, xterm's window is surely mapped and can take the focus.
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "pluvaro.cfg"); }));
+    display.run({"xdotool", "windowfocus", "--sync", *window});
+    display.run({"xdotool", "key", "space"});
+    // One at a time, with pictures sent between them.
+    for (const char* key : {"ctrl+F11", "ctrl+F11", "ctrl+F11", "ctrl+F11", "ctrl+F12", "ctrl+F12",
+                            "ctrl+F12", "ctrl+F12", "ctrl+F12", "ctrl+F12"}) {
+      display.run({"xdotool", "key", key});
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    std::vector<std::string> rows;
+    EXPECT_TRUE(eventually([&] {
+      rows = writtenRows(screenText(display, dir.path()));
+      return rows == std::vector<std::string>{"Pluvaro \xE2\x80\x94 8 pass/ms"};
+    })) << ::testing::PrintToString(rows);
+
+    display.run({"xdotool", "key", "ctrl+F6"});
+    EXPECT_TRUE(eventually([&] {
+      rows = writtenRows(screenText(display, dir.path()));
+      static const std::regex saved(
+          "Pluvaro \xE2\x80\x94 saved pluvaro-[0-9]{8}-[0-9]{6}\\.png and \\.sh in /.*");
+      return rows.size() == 1 && std::regex_match(rows[0], saved);
+    })) << ::testing::PrintToString(rows);
+
+    // Mode 9 from the settings form (80 columns, as mode 12): its picture replaces mode 12's, and
+    // the status line is still whole at the next change.
+    for (const char* key : {"F1", "9", "Return", "Escape"}) {
+      display.run({"xdotool", "key", key});
+      std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    std::this_thread::sleep_for(std::chrono::seconds(2));  // the message's time
+    display.run({"xdotool", "key", "ctrl+F12"});
+    EXPECT_TRUE(eventually([&] {
+      rows = writtenRows(screenText(display, dir.path()));
+      return rows == std::vector<std::string>{"Pluvaro \xE2\x80\x94 16 pass/ms"};
+    })) << ::testing::PrintToString(rows);
+  }
 }
 
 }  // namespace

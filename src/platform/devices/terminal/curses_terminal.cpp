@@ -127,7 +127,12 @@ void CursesTerminal::drawStatusBelowPictures(const std::string& status) {
 
 void CursesTerminal::write(std::string_view bytes) {
   std::fflush(output_);
+  // A picture moves the cursor (to its own cell, and below it as it is drawn), which curses does
+  // not know: the cursor is saved before it and put back after it (DECSC, DECRC), so that curses'
+  // next changes, which it sends relative to where it left the cursor, land where it means them.
+  std::fputs("\0337", output_);
   std::fwrite(bytes.data(), 1, bytes.size(), output_);
+  std::fputs("\0338", output_);
   std::fflush(output_);
 }
 

@@ -96,8 +96,9 @@ bool TerminalDevice::present(const Screen& screen, const Frame& frame) {
 }
 
 void TerminalDevice::presentPicture(const Screen& screen, bool blinkLit, bool whole) {
-  if (whole || !pictureShown_) {
-    // Switching from the text to a picture clears the text.
+  if (whole || !pictureShown_ || screen.state().mode != pictureMode_) {
+    // Switching from the text to a picture clears the text, and another mode's picture may be
+    // larger; curses clears, so that it still knows what the status line holds.
     terminal_->clearForPictures(status_);
     sixel_->forget();
   }
@@ -105,6 +106,7 @@ void TerminalDevice::presentPicture(const Screen& screen, bool blinkLit, bool wh
   sixel_->update(screen.state(), screen.paletteForBlinkPhase(blinkLit), picture);
   terminal_->write(picture);
   pictureShown_ = true;
+  pictureMode_ = screen.state().mode;
 }
 
 void TerminalDevice::finish(const Screen& last, const Frame&) {

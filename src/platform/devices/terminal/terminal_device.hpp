@@ -40,6 +40,7 @@ class TerminalDevice final : public HostDevice {
   std::string status_;                  // the status line
   int drawnColumns_ = 0;
   bool pictureShown_ = false;  // the last frame presented was a picture
+  int pictureMode_ = 0;        // the graphics mode of the last picture presented
 };
 
 }  // namespace pluvaro
