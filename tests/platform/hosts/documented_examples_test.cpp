@@ -116,7 +116,8 @@ std::string withoutNoDisplayNote(const std::string& err) {
   return std::regex_replace(
       err,
       std::regex("pluvaro: no graphical display \\([^\n]*\\), so the terminal shows text "
-                 "mode only\n"),
+                 "mode only\n(pluvaro: the title screen needs |pluvaro: the graphics modes stay "
+                 "blank)[^\n]*\n"),
       "");
 }
 

@@ -19,14 +19,16 @@ namespace {
 
 class RecipeHostsTest : public ::testing::Test {
  protected:
-  RecipeHostsTest() { std::filesystem::create_directories(pictures()); }
+  RecipeHostsTest() { std::filesystem::create_directories(home()); }
 
   std::filesystem::path home() const { return scratch / "home"; }
+  // Missing until the first picture is kept, when it is created.
   std::filesystem::path pictures() const { return home() / "Pictures"; }
 
   // The picture and the recipe Ctrl+F6 wrote, once both are there.
   bool findKept(std::filesystem::path& picture, std::filesystem::path& recipe) {
     return eventually([&] {
+      if (!std::filesystem::is_directory(pictures())) return false;
       for (const auto& entry : std::filesystem::directory_iterator(pictures())) {
         if (entry.path().extension() == ".png") picture = entry.path();
         if (entry.path().extension() == ".sh") recipe = entry.path();
@@ -100,7 +102,7 @@ TEST_F(RecipeHostsTest, TheWindowsRecipeDrawsItsPictureAgain) {
   EXPECT_EQ(picture.stem(), recipe.stem());
   EXPECT_TRUE(eventually([&] {
     return display.windowTitle(*window) ==
-           "Pluvaro — saved " + picture.filename().string() + " and " + recipe.filename().string();
+           "Pluvaro — saved " + picture.filename().string() + " and .sh in " + pictures().string();
   })) << display.windowTitle(*window);
   const std::string windowSettings = readFileBytes(dir / "pluvaro.cfg");
   type({"Escape"});
@@ -137,7 +139,8 @@ TEST_F(RecipeHostsTest, TheTerminalsRecipeDrawsItsTextScreenAgain) {
   std::filesystem::path picture, recipe;
   ASSERT_TRUE(findKept(picture, recipe)) << session.capture();
   EXPECT_TRUE(eventually([&] {
-    return session.capture().find("saved " + picture.filename().string()) != std::string::npos;
+    return session.capture().find("saved " + picture.filename().string() + " and .sh in ") !=
+           std::string::npos;
   })) << session.capture();
   const std::string terminalSettings = readFileBytes(dir / "pluvaro.cfg");
   // Esc saves the form and returns to the pictures, whose restart discards the keys typed

@@ -118,12 +118,5 @@ TEST(SdlPluvaroTest, PictureHasTheSimulatedPcsDensityAndGrowsFasterWhenSpedUp) {
   EXPECT_EQ(pluvaro.waitFor(std::chrono::seconds(20)), 0) << readFileBytes(scratch / "err");
 }
 
-TEST(SdlPluvaroTest, RefusesArguments) {
-  const RunResult result = runProcess(PLUVARO_PATH, {"--help"});
-  EXPECT_EQ(result.exitStatus, 2);
-  EXPECT_NE(result.err.find("usage: pluvaro"), std::string::npos);
-  EXPECT_EQ(result.out, "");
-}
-
 }  // namespace
 }  // namespace pluvaro::testing

@@ -27,9 +27,13 @@ class SdlWindowTest : public ::testing::Test {
     ChildOptions options = display.windowChildOptions(scratch / "err");
     if (!renderer.empty()) options.setEnvironment.push_back("SDL_RENDER_DRIVER=" + renderer);
     options.standardOutput = scratch / "out";
-    // Pictures kept with Ctrl+F5 go to the pictures folder of this home.
-    std::filesystem::create_directories(scratch / "home" / "Pictures");
+    // Pictures kept with Ctrl+F5 go to the pictures folder that this home's XDG user folders
+    // name, which is created for them.
+    std::filesystem::create_directories(scratch / "home" / ".config");
+    writeFileBytes(scratch / "home" / ".config" / "user-dirs.dirs",
+                   "XDG_PICTURES_DIR=\"$HOME/Bilder\"\n");
     options.setEnvironment.push_back("HOME=" + (scratch / "home").string());
+    options.unsetEnvironment.push_back("XDG_CONFIG_HOME");
     options.workingDirectory = scratch.path();
     probe = std::make_unique<ChildProcess>(
         std::vector<std::string>{PLUVARO_SDL_PROBE_PATH, std::to_string(mode),
@@ -190,17 +194,19 @@ TEST_F(SdlWindowTest, CtrlF5KeepsTheScreenAsAPaletteImage) {
   ASSERT_TRUE(shot);
   display.run({"xdotool", "windowfocus", "--sync", window});
   display.run({"xdotool", "key", "ctrl+F5"});
-  const std::filesystem::path pictures = scratch / "home" / "Pictures";
+  const std::filesystem::path pictures = scratch / "home" / "Bilder";
   std::filesystem::path kept;
   ASSERT_TRUE(eventually([&] {
+    if (!std::filesystem::is_directory(pictures)) return false;
     for (const auto& entry : std::filesystem::directory_iterator(pictures)) kept = entry.path();
     return !kept.empty();
   }));
   const std::string name = kept.filename().string();
   EXPECT_EQ(name.size(), std::string("pluvaro-YYYYMMDD-HHMMSS.png").size()) << name;
   EXPECT_EQ(name.rfind("pluvaro-", 0), 0u) << name;
-  EXPECT_TRUE(eventually([&] { return display.windowTitle(window) == "Pluvaro — saved " + name; }))
-      << display.windowTitle(window);
+  EXPECT_TRUE(eventually([&] {
+    return display.windowTitle(window) == "Pluvaro — saved " + name + " in " + pictures.string();
+  })) << display.windowTitle(window);
   // The picture at the mode's own size, each pixel the colour the window shows (at 1:1 here).
   Result<PalettePicture> reading = Failure{"not read yet"};
   ASSERT_TRUE(eventually([&] {

@@ -88,9 +88,17 @@ std::string claimFailure(const std::filesystem::path& folder) {
   return std::strerror(errno) + std::string(" (in ") + folder.string() + ")";
 }
 
-bool isFolder(const std::filesystem::path& path) {
+// Whether `path` is a folder, or could be made one (with the folders above it).
+bool madeFolder(const std::filesystem::path& path) {
   std::error_code error;
+  std::filesystem::create_directories(path, error);
   return std::filesystem::is_directory(path, error);
+}
+
+std::filesystem::path absoluteOrAsIs(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+  return error ? path : absolute.lexically_normal();
 }
 
 }  // namespace
@@ -100,9 +108,11 @@ std::filesystem::path picturesFolder() {
   const std::filesystem::path homeFolder = home != nullptr ? home : "";
   const std::filesystem::path xdg = xdgPicturesFolder();
   // xdg-user-dir names the home folder itself when no pictures folder is set up.
-  if (!xdg.empty() && xdg != homeFolder && isFolder(xdg)) return xdg;
-  if (!homeFolder.empty() && isFolder(homeFolder / "Pictures")) return homeFolder / "Pictures";
-  return ".";
+  if (!xdg.empty() && xdg != homeFolder && madeFolder(xdg)) return absoluteOrAsIs(xdg);
+  if (!homeFolder.empty() && madeFolder(homeFolder / "Pictures")) {
+    return absoluteOrAsIs(homeFolder / "Pictures");
+  }
+  return absoluteOrAsIs(".");
 }
 
 std::string keptPictureStem(std::time_t when) {
@@ -131,6 +141,11 @@ Result<std::filesystem::path> keepPicture(const Screen& screen, const std::files
     return Failure{status.error()};
   }
   return file;
+}
+
+std::string keptPictureMessage(const Result<std::filesystem::path>& kept) {
+  if (!kept) return "could not save: " + kept.error();
+  return "saved " + kept->filename().string() + " in " + kept->parent_path().string();
 }
 
 }  // namespace pluvaro

@@ -12,7 +12,9 @@
 namespace pluvaro {
 
 // `xdg-user-dir PICTURES` when that names a folder other than the home folder, else ~/Pictures
-// when it exists, else the current directory.
+// (the pictures folder's default), created when missing as screenshot tools do; the current
+// directory when there is no home folder or the folder cannot be created. Absolute, so that the
+// host can say where the picture went.
 std::filesystem::path picturesFolder();
 
 // "pluvaro-YYYYMMDD-HHMMSS" for the local time `when`.
@@ -25,5 +27,9 @@ std::string keptPictureStem(std::time_t when);
 Result<std::filesystem::path> keepPicture(const Screen& screen, const std::filesystem::path& folder,
                                           const std::string& stem,
                                           const std::vector<std::string>& companions = {});
+
+// What the host tells the user: "saved pluvaro-....png in /its/folder", or why not. The file's
+// name comes first, so that a status line too short for the folder still shows it.
+std::string keptPictureMessage(const Result<std::filesystem::path>& kept);
 
 }  // namespace pluvaro

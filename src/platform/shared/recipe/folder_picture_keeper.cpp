@@ -10,7 +10,7 @@ namespace pluvaro {
 std::string FolderPictureKeeper::keepPicture(const Screen& screen) {
   const Result<std::filesystem::path> kept =
       pluvaro::keepPicture(screen, picturesFolder(), keptPictureStem(std::time(nullptr)));
-  return kept ? "saved " + kept->filename().string() : "could not save: " + kept.error();
+  return keptPictureMessage(kept);
 }
 
 std::string FolderPictureKeeper::keepRecipe(const Screen& screen, const SessionRecipe& recipe) {

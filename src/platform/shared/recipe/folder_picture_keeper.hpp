@@ -9,7 +9,7 @@ namespace pluvaro {
 
 class FolderPictureKeeper final : public PictureKeeper {
  public:
-  // "saved pluvaro-YYYYMMDD-HHMMSS.png", or "could not save: " and why.
+  // "saved pluvaro-YYYYMMDD-HHMMSS.png in /the/folder", or "could not save: " and why.
   std::string keepPicture(const Screen& screen) override;
   // The same with the recipe beside it (see keptRecipeMessage).
   std::string keepRecipe(const Screen& screen, const SessionRecipe& recipe) override;

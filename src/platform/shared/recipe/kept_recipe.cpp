@@ -117,10 +117,10 @@ Result<KeptRecipe> keepPictureAndRecipe(const Screen& screen, const SessionRecip
 
 std::string keptRecipeMessage(const Result<KeptRecipe>& kept) {
   if (!kept) return "could not save: " + kept.error();
-  if (!kept->script) {
-    return "saved " + kept->picture.filename().string() + ", " + kept->script.error();
-  }
-  return "saved " + kept->picture.filename().string() + " and " + kept->script->filename().string();
+  const std::string picture = kept->picture.filename().string();
+  const std::string folder = kept->picture.parent_path().string();
+  if (!kept->script) return "saved " + picture + " in " + folder + ", " + kept->script.error();
+  return "saved " + picture + " and " + kept->script->extension().string() + " in " + folder;
 }
 
 }  // namespace pluvaro

@@ -30,7 +30,7 @@ Result<KeptRecipe> keepPictureAndRecipe(const Screen& screen, const SessionRecip
                                         const std::filesystem::path& folder,
                                         const std::string& stem);
 
-// What the host tells the user: "saved pluvaro-....png and pluvaro-....sh", or why not.
+// What the host tells the user: "saved pluvaro-....png and .sh in /their/folder", or why not.
 std::string keptRecipeMessage(const Result<KeptRecipe>& kept);
 
 }  // namespace pluvaro
