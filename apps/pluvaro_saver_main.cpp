@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   const auto window = pluvaro::SaverDevice::open(*options);
   if (!window) return fail(window.error());
   pluvaro::PacedHost host(**window, clock);
-  host.startAt(pluvaro::PcSpeed::atStep(options->speedSteps));
+  host.startAt(options->speed);
 
   const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro-saver");
   if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());

@@ -89,7 +89,7 @@ TEST(SaverOptionsTest, RefusesUnknownOptionsMissingValuesAndBadIds) {
 TEST(SaverOptionsTest, ReadsTheSpeedAsStepsOfTheLadderAndTheHelpRequest) {
   const Result<SaverOptions> options = parseSaverOptions({"-speed", "4", "--help"}, nullptr);
   ASSERT_TRUE(options) << options.error();
-  EXPECT_EQ(options->speedSteps, 2);
+  EXPECT_EQ(options->speed, PcSpeed::atStep(2));
   EXPECT_TRUE(options->help);
   EXPECT_EQ(parseSaverOptions({"--speed", "3"}, nullptr).error(),
             "not a speed: \"3\" (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)");

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "platform/shared/pacing/message_text.hpp"
-#include "platform/shared/pacing/pc_speed.hpp"
 
 namespace pluvaro {
 namespace {
@@ -55,7 +54,7 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
         return Failure{"not a speed: " + quotedForMessage(arguments[i]) +
                        " (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)"};
       }
-      options.speedSteps = speed->step();
+      options.speed = *speed;
     } else if (isOption(argument, "root")) {
       root = true;
     } else if (isOption(argument, "help") || argument == "-h") {

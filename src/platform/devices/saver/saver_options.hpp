@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/shared/pacing/pc_speed.hpp"
 #include "services/result.hpp"
 
 namespace pluvaro {
@@ -20,7 +21,7 @@ struct SaverOptions {
   enum class Target { OwnWindow, Root, GivenWindow };
   Target target = Target::OwnWindow;
   std::uint32_t windowId = 0;  // for GivenWindow
-  int speedSteps = 0;          // the step of the speed ladder named by PcSpeed::parse
+  PcSpeed speed;               // as --speed names it (PcSpeed::parse)
   bool help = false;
 };
 
