@@ -12,6 +12,7 @@
 #include "generator/generator.hpp"
 #include "platform/devices/terminal/sixel_screen.hpp"
 #include "platform/shared/pacing/pc_speed.hpp"
+#include "services/clock_units.hpp"
 #include "services/host.hpp"
 #include "services/screen.hpp"
 #include "services/unwind.hpp"
@@ -19,7 +20,6 @@
 namespace pluvaro {
 namespace {
 
-constexpr std::uint64_t nanosPerSecond = 1'000'000'000;
 constexpr std::uint64_t picturePeriodNanos = nanosPerSecond / 10;
 constexpr double bytesPerSecondLimit = 200'000;
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "services/clock_units.hpp"
 #include "services/keys.hpp"
 
 namespace pluvaro {
@@ -22,7 +23,7 @@ std::optional<std::uint64_t> parseScriptSeconds(std::string_view text);
 std::string scriptSecondsText(std::uint64_t nanos);
 
 // The largest cost of a key poll or clock reading a script may name: a day, in nanoseconds.
-inline constexpr std::uint64_t maxScriptCostNanos = 86'400'000'000'000ULL;
+inline constexpr std::uint64_t maxScriptCostNanos = microsPerDay * 1000;
 
 // "N" or "N.F": decimal microseconds with at most three digits after the point, from 0.001 to a
 // day, converted to nanoseconds; nothing for anything else.
