@@ -109,11 +109,13 @@ int main(int argc, char** argv) {
   const auto terminal = pluvaro::TerminalDevice::open();
   if (terminal) {
     const bool pictures = (*terminal)->facts().graphics;
+    const std::string because = (*terminal)->textOnlyBecause();
     const int exitStatus = runOn(**terminal, clock, settings);
     // After the terminal is restored, so that the lines stay readable below the last screen.
-    std::fprintf(stderr, "pluvaro: no graphical display (%s), so the terminal shows %s\n",
-                 window.error().c_str(),
-                 pictures ? "the pictures as sixel graphics" : "text mode only");
+    std::fprintf(
+        stderr, "pluvaro: no graphical display (%s), so the terminal shows %s%s\n",
+        window.error().c_str(), pictures ? "the pictures as sixel graphics" : "text mode only",
+        because.empty() ? "" : (": the terminal offers sixel graphics, but " + because).c_str());
     if (!pictures) adviseOnTextOnly(titleScreenAtStart(settings));
     return exitStatus;
   }

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <stdexcept>
+#include <utility>
 
 extern char** environ;
 
@@ -43,13 +44,14 @@ std::vector<std::string> childEnvironment() {
 void PrintTo(TerminalKind kind, std::ostream* out) {
   *out << (kind == TerminalKind::Sixel      ? "sixel"
            : kind == TerminalKind::TextOnly ? "text only"
+           : kind == TerminalKind::Scripted ? "scripted"
                                             : "silent");
 }
 
 PtyTerminal::PtyTerminal(TerminalKind kind, const std::vector<std::string>& command,
                          const std::filesystem::path& standardOutput,
-                         const std::filesystem::path& standardError)
-    : kind_(kind) {
+                         const std::filesystem::path& standardError, ScriptedAnswer scripted)
+    : kind_(kind), scripted_(std::move(scripted)) {
   std::vector<std::string> arguments = command;
   std::vector<std::string> environment = childEnvironment();
   std::vector<char*> argv = pointers(arguments);
@@ -108,6 +110,15 @@ void PtyTerminal::readAndAnswer() {
     answer("\x1b[c", "\x1b[?62;4;22c");
   } else if (kind_ == TerminalKind::TextOnly) {
     answer("\x1b[c", "\x1b[?62;22c");
+  } else if (kind_ == TerminalKind::Scripted && scripted_.byteDelay.count() == 0) {
+    answer("\x1b[c", scripted_.bytes);
+  } else if (kind_ == TerminalKind::Scripted &&
+             output_.find("\x1b[c", answeredUpTo_) != std::string::npos) {
+    answeredUpTo_ = output_.find("\x1b[c", answeredUpTo_) + 3;
+    for (const char byte : scripted_.bytes) {
+      std::this_thread::sleep_for(scripted_.byteDelay);
+      if (write(master_, &byte, 1) < 0) return;
+    }
   }
 }
 

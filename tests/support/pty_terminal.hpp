@@ -20,6 +20,14 @@ enum class TerminalKind {
   Sixel,     // lists attribute 4; tells its colour registers, largest picture and cell size
   TextOnly,  // device attributes without 4, and no other answer
   Silent,    // answers nothing
+  Scripted,  // answers the device attributes with the answer a test gives (see PtyTerminal)
+};
+
+// The answer of a Scripted terminal: all of it at once to the device attributes, a byte at a time
+// `byteDelay` apart (a slow link).
+struct ScriptedAnswer {
+  std::string bytes;
+  std::chrono::milliseconds byteDelay{0};
 };
 
 void PrintTo(TerminalKind kind, std::ostream* out);
@@ -33,7 +41,7 @@ class PtyTerminal {
   // `standardOutput` and standard error into `standardError`.
   PtyTerminal(TerminalKind kind, const std::vector<std::string>& command,
               const std::filesystem::path& standardOutput,
-              const std::filesystem::path& standardError);
+              const std::filesystem::path& standardError, ScriptedAnswer scripted = {});
   ~PtyTerminal();
   PtyTerminal(const PtyTerminal&) = delete;
   PtyTerminal& operator=(const PtyTerminal&) = delete;
@@ -54,6 +62,7 @@ class PtyTerminal {
   void answer(const std::string& question, const std::string& reply);
 
   TerminalKind kind_;
+  ScriptedAnswer scripted_;
   int master_ = -1;
   pid_t pid_ = -1;
   std::optional<int> status_;

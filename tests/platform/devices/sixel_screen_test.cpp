@@ -14,7 +14,8 @@ namespace pluvaro {
 namespace {
 
 struct SizeCase {
-  int sourceWidth, sourceHeight, areaWidth, areaHeight;
+  int sourceWidth, sourceHeight;
+  std::int64_t areaWidth, areaHeight;
   PictureSize expected;
 };
 
@@ -32,6 +33,10 @@ TEST(SixelPictureSizeTest, FourByThreeAtTheLargestWholeFactorOrFittedWhenTooSmal
       {640, 480, 480, 294, {392, 294}},
       {640, 480, 0, 100, {}},
       {640, 480, 100, -5, {}},
+      // However large the terminal (65535 cells of 256 pixels), the picture is at most six
+      // times mode 12's.
+      {640, 480, 65535LL * 256, 65535LL * 512, {3840, 2880}},
+      {320, 200, 16000, 4600, {3840, 2880}},
   };
   for (const SizeCase& c : cases) {
     EXPECT_EQ(sixelPictureSize(c.sourceWidth, c.sourceHeight, c.areaWidth, c.areaHeight),

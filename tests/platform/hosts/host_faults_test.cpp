@@ -107,6 +107,44 @@ TEST(HostFaults, AClosedOutputOrTerminalEndsInOrder) {
   EXPECT_EQ(terminal.waitFor(seconds(10)), 0);
 }
 
+// A terminal's answers are bounded: a character cell thousands of pixels wide gives the text mode
+// only (a picture laid out by it would need gigabytes), and the line at the end says why.
+TEST(HostFaults, AnImplausibleCellSizeGivesTheTextModeOnly) {
+  TempDir dir;
+  writeFileBytes(dir / "pluvaro.cfg", quietConfigFile());
+  PtyTerminal terminal(TerminalKind::Scripted,
+                       {"/bin/sh", "-c", inDirectory(dir, "exec '" PLUVARO_PATH "'")}, "/dev/null",
+                       dir / "err", {"\x1b[6;3000;3000t\x1b[?62;4c"});
+  ASSERT_TRUE(eventually([&] { return terminal.output().find("pass/ms") != std::string::npos; },
+                         seconds(10)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+  terminal.type("\x1b");
+  EXPECT_EQ(terminal.waitFor(seconds(10)), 0);
+  EXPECT_EQ(terminal.output().find("\x1bP"), std::string::npos) << "a sixel picture was sent";
+  EXPECT_NE(
+      readFileBytes(dir / "err")
+          .find("so the terminal shows text mode only: the terminal offers sixel graphics, but "
+                "its character cell of 3000 x 3000 pixels is implausible"),
+      std::string::npos)
+      << readFileBytes(dir / "err");
+}
+
+// An answer that arrives slowly (a byte every 100 ms) is waited for to its end: none of it is
+// read as keys, whose Esc would end the program, and the pictures are shown as it says.
+TEST(HostFaults, ASlowAnswerIsReadWholeAndNotTakenForKeys) {
+  TempDir dir;
+  writeFileBytes(dir / "pluvaro.cfg", quietConfigFile());
+  PtyTerminal terminal(TerminalKind::Scripted,
+                       {"/bin/sh", "-c", inDirectory(dir, "exec '" PLUVARO_PATH "'")}, "/dev/null",
+                       dir / "err", {"\x1b[6;20;10t\x1b[?62;4c", std::chrono::milliseconds(100)});
+  ASSERT_TRUE(
+      eventually([&] { return terminal.output().find("\x1bP") != std::string::npos; }, seconds(10)))
+      << "no sixel picture";
+  EXPECT_FALSE(terminal.waitFor(std::chrono::milliseconds(1500))) << "the program ended by itself";
+  terminal.type("\x1b");
+  EXPECT_EQ(terminal.waitFor(seconds(10)), 0);
+}
+
 // How the settings cannot be written: a read-only file (for a user who is not root), a disk that
 // is full (no file may grow: an empty file cannot take its records).
 struct UnwritableCase {

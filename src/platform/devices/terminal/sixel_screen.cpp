@@ -30,12 +30,15 @@ std::pair<int, int> wholeCells(int first, int last, int cell, int limit) {
 
 }  // namespace
 
-PictureSize sixelPictureSize(int sourceWidth, int sourceHeight, int areaWidth, int areaHeight) {
+PictureSize sixelPictureSize(int sourceWidth, int sourceHeight, std::int64_t areaWidth,
+                             std::int64_t areaHeight) {
   if (sourceWidth <= 0 || sourceHeight <= 0 || areaWidth <= 0 || areaHeight <= 0) return {};
+  const int width = static_cast<int>(std::min<std::int64_t>(areaWidth, largestSixelWidth));
+  const int height = static_cast<int>(std::min<std::int64_t>(areaHeight, largestSixelHeight));
   const int baseHeight = sourceWidth * 3 / 4;
-  const int factor = std::min(areaWidth / sourceWidth, areaHeight / baseHeight);
+  const int factor = std::min(width / sourceWidth, height / baseHeight);
   if (factor >= 1) return {sourceWidth * factor, baseHeight * factor};
-  const PictureLayout fitted = layoutPicture(sourceWidth, sourceHeight, areaWidth, areaHeight);
+  const PictureLayout fitted = layoutPicture(sourceWidth, sourceHeight, width, height);
   return {fitted.width, fitted.height};
 }
 
@@ -48,11 +51,14 @@ void SixelScreen::resize(int columns, int rows) {
 }
 
 void SixelScreen::layOut(const ScreenState& state) {
-  int areaWidth = terminal_.columns * terminal_.cellWidth;
-  int areaHeight = (terminal_.rows - 1) * terminal_.cellHeight - bandSlack;
-  if (terminal_.maxGraphicWidth > 0) areaWidth = std::min(areaWidth, terminal_.maxGraphicWidth);
+  // In a wide type: a terminal of many cells of many pixels overflows an int.
+  std::int64_t areaWidth = std::int64_t{terminal_.columns} * terminal_.cellWidth;
+  std::int64_t areaHeight = std::int64_t{terminal_.rows - 1} * terminal_.cellHeight - bandSlack;
+  if (terminal_.maxGraphicWidth > 0) {
+    areaWidth = std::min<std::int64_t>(areaWidth, terminal_.maxGraphicWidth);
+  }
   if (terminal_.maxGraphicHeight > 0) {
-    areaHeight = std::min(areaHeight, terminal_.maxGraphicHeight);
+    areaHeight = std::min<std::int64_t>(areaHeight, terminal_.maxGraphicHeight);
   }
   picture_ = sixelPictureSize(state.pixelWidth, state.pixelHeight, areaWidth, areaHeight);
   sourceColumn_.resize(static_cast<std::size_t>(picture_.width));
@@ -113,7 +119,7 @@ void SixelScreen::appendPart(const ScreenState& state, const Palette& palette, i
   // The part's pixels, with a palette of only the colours it uses.
   const int width = pictureRight - pictureLeft + 1, height = pictureBottom - pictureTop + 1;
   std::vector<std::uint8_t> indices;
-  indices.reserve(static_cast<std::size_t>(width * height));
+  indices.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
   std::array<int, 256> partColour;
   partColour.fill(-1);
   std::vector<Rgb> partPalette;

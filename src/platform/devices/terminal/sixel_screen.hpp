@@ -22,10 +22,15 @@ struct SixelTerminal {
   int colourRegisters = 0;                        // 0: no limit known
 };
 
+// The largest picture sent, whatever the terminal's size: six times mode 12's 640 x 480.
+inline constexpr int largestSixelWidth = 3840, largestSixelHeight = 2880;
+
 // The 4:3 picture of a `sourceWidth` x `sourceHeight` frame within an area of `areaWidth` x
-// `areaHeight` pixels: `sourceWidth` times the largest whole factor that fits, or, when not even
-// that width fits, the largest 4:3 picture that does. Empty when the area is.
-PictureSize sixelPictureSize(int sourceWidth, int sourceHeight, int areaWidth, int areaHeight);
+// `areaHeight` pixels (at most the largest picture): `sourceWidth` times the largest whole factor
+// that fits, or, when not even that width fits, the largest 4:3 picture that does. Empty when the
+// area is.
+PictureSize sixelPictureSize(int sourceWidth, int sourceHeight, std::int64_t areaWidth,
+                             std::int64_t areaHeight);
 
 class SixelScreen {
  public:

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace pluvaro {
@@ -62,11 +63,15 @@ bool isDeviceAttributes(const ControlSequence& sequence) {
   return sequence.privateMarker == '?' && sequence.final == 'c';
 }
 
-// A count or a size as a terminal may give it: positive, and small enough for any arithmetic on it.
-std::optional<int> plausible(int value) {
-  if (value <= 0 || value > 100'000) return std::nullopt;
+// A count or a size as a terminal may give it: from 1 to `largest`. Larger ones are passed over
+// (the picture's own bounds hold anyway).
+std::optional<int> plausible(int value, int largest) {
+  if (value <= 0 || value > largest) return std::nullopt;
   return value;
 }
+
+constexpr int largestRegisterCount = 65'536;
+constexpr int largestGraphic = 32'768;
 
 }  // namespace
 
@@ -92,15 +97,22 @@ TerminalAbilities abilitiesFromReplies(std::string_view replies) {
                n[1] == 0) {
       // XTSMGRAPHICS answers: item; status 0 (success); values.
       if (n[0] == 1) {
-        abilities.colourRegisters = plausible(n[2]).value_or(0);
-      } else if (n[0] == 2 && n.size() >= 4 && plausible(n[2]) && plausible(n[3])) {
+        abilities.colourRegisters = plausible(n[2], largestRegisterCount).value_or(0);
+      } else if (n[0] == 2 && n.size() >= 4 && plausible(n[2], largestGraphic) &&
+                 plausible(n[3], largestGraphic)) {
         abilities.maxGraphicWidth = n[2];
         abilities.maxGraphicHeight = n[3];
       }
     } else if (sequence.privateMarker == '\0' && sequence.final == 't' && n.size() == 3 &&
-               n[0] == 6 && plausible(n[1]) && plausible(n[2])) {
-      abilities.cellHeight = n[1];
-      abilities.cellWidth = n[2];
+               n[0] == 6 && n[1] > 0 && n[2] > 0) {
+      // The pictures are laid out by the cell: a cell no terminal has would make them huge.
+      if (n[1] > largestCellHeight || n[2] > largestCellWidth) {
+        abilities.implausible = "its character cell of " + std::to_string(n[2]) + " x " +
+                                std::to_string(n[1]) + " pixels is implausible";
+      } else {
+        abilities.cellHeight = n[1];
+        abilities.cellWidth = n[2];
+      }
     }
   }
   return abilities;

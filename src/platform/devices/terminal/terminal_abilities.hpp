@@ -14,7 +14,13 @@ struct TerminalAbilities {
   int maxGraphicHeight = 0;  // 0: unknown
   int cellWidth = 0;         // 0: unknown
   int cellHeight = 0;        // 0: unknown
+  // Why the answers cannot be trusted (a character cell thousands of pixels wide, answers that
+  // never end), so that only the text mode is shown; empty when they can.
+  std::string implausible;
 };
+
+// The largest character cell a terminal may plausibly have, in pixels.
+inline constexpr int largestCellWidth = 256, largestCellHeight = 512;
 
 // The questions, in the order they are sent. The device attributes come last: every terminal
 // answers them, and in order, so their answer tells that the others have come (or never will).

@@ -31,7 +31,7 @@ TerminalAbilities askControllingTerminal() {
 // The pictures for `terminal`; nullptr when it shows no sixel graphics.
 std::unique_ptr<SixelScreen> sixelScreen(const CursesTerminal& terminal,
                                          const TerminalAbilities& abilities) {
-  if (!abilities.sixel) return nullptr;
+  if (!abilities.sixel || !abilities.implausible.empty()) return nullptr;
   SixelTerminal sixel;
   sixel.columns = terminal.columns();
   sixel.rows = terminal.rows();
@@ -55,6 +55,7 @@ Result<std::unique_ptr<TerminalDevice>> TerminalDevice::open() {
   if (!terminal) return Failure{terminal.error()};
   device->terminal_ = std::move(*terminal);
   device->sixel_ = sixelScreen(*device->terminal_, abilities);
+  if (abilities.sixel) device->textOnlyBecause_ = abilities.implausible;
   return device;
 }
 

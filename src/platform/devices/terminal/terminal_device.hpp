@@ -22,6 +22,9 @@ class TerminalDevice final : public HostDevice {
   static Result<std::unique_ptr<TerminalDevice>> open();
 
   DeviceFacts facts() const override;
+  // Why a terminal that said it shows sixel graphics gets the text mode only (its answers were
+  // implausible); empty otherwise.
+  const std::string& textOnlyBecause() const { return textOnlyBecause_; }
   DeviceInput pump() override;
   bool present(const Screen& screen, const Frame& frame) override;
   bool showStatus(const HostStatus& status) override;
@@ -38,6 +41,7 @@ class TerminalDevice final : public HostDevice {
   std::unique_ptr<CursesTerminal> terminal_;
   std::unique_ptr<SixelScreen> sixel_;  // nullptr: the terminal shows no sixel graphics
   std::string status_;                  // the status line
+  std::string textOnlyBecause_;
   int drawnColumns_ = 0;
   bool pictureShown_ = false;  // the last frame presented was a picture
   int pictureMode_ = 0;        // the graphics mode of the last picture presented
