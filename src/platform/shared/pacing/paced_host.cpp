@@ -171,7 +171,7 @@ void PacedHost::typeForStillScreen() {
 }
 
 SessionRecipe PacedHost::recipeOfScreen() const {
-  SessionRecipe recipe{record_, servedOperationNanos_, 0, true, false};
+  SessionRecipe recipe{record_, servedOperationNanos_, 0, facts_.graphics};
   if (pc_.speed().fastest()) recipe.record.settleFastest(pc_.nowNanos(), pc_.chargesAtFastest());
   const std::vector<CostChange>& changes = recipe.record.costChanges();
   const std::uint64_t cost =
@@ -180,8 +180,6 @@ SessionRecipe PacedHost::recipeOfScreen() const {
   // Keys typed in this pump before the picture was asked for are received by the next poll,
   // after the picture, where the replay stops.
   recipe.record.stampKeys(recipe.untilNanos);
-  recipe.graphics = facts_.graphics;
-  recipe.someGraphicsOnly = false;
   return recipe;
 }
 

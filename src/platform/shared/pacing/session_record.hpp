@@ -89,7 +89,6 @@ struct SessionRecipe {
   std::uint64_t shotAtNanos = 0;  // the moment of the last key poll or clock reading
   std::uint64_t untilNanos = 0;   // the next one: just after the shot
   bool graphics = true;           // the display showed every graphics mode (else none)
-  bool someGraphicsOnly = false;  // it showed some but not all, which the replay cannot
 };
 
 }  // namespace pluvaro

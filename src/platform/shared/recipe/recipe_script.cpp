@@ -132,10 +132,6 @@ std::string recipeScript(const SessionRecipe& recipe, const std::string& picture
               " s on the session ran at the fastest step, on the wall clock: from there\n"
               "# on this recipe is approximate (that step is replayed at its average speed).\n";
   }
-  if (recipe.someGraphicsOnly) {
-    approximate = true;
-    script += "# The display showed some of the graphics modes only; the replay's shows none.\n";
-  }
   if (approximate) script += "# The picture may differ from " + pictureName + ".\n";
 
   const SimCommandLine line = simCommandLine(replayOf(recipe, pictureName));
