@@ -1,14 +1,21 @@
 #pragma once
 // The seam between the paced host and a device: the one thing to write for a new host. A device
-// does only what its platform must: it pumps its input and reports it as one value, presents a
-// painted picture, shows a status text, and says what it is. Everything else happens once, in
-// PacedHost: the speed and its keys, keeping pictures and recipes, the status messages and
-// their expiry, when to present, the clock. A device never sees the program.
+// does only what its platform must: it pumps its input and reports it as one value, presents the
+// screen's picture (painted with picture_painter.hpp), shows a status text, and says what it is.
+// Everything else happens once, in PacedHost: the speed and its keys, keeping pictures and
+// recipes, the status messages and their expiry, when to present, the clock. A device never
+// sees the program.
 //
 // The calls come on the program's thread, at the emulated PC's frame boundaries: pump(), then
 // showStatus() when the status changed, then present() when a frame is due. Between them the
 // host sleeps on its WallClock until the next boundary (the POSIX clock wakes early for a stop
-// signal).
+// signal). An executable composes the three, as apps/pluvaro_main.cpp does:
+//
+//   SystemWallClock clock;                 // first: it blocks the stop signals for every thread
+//   Result<std::unique_ptr<SdlDevice>> window = SdlDevice::open();
+//   FolderPictureKeeper keeper;            // where Ctrl+F5 and Ctrl+F6 keep their pictures
+//   PacedHost host(**window, clock, &keeper);
+//   runFreshProgram(host, "pluvaro");
 #include <cstdint>
 #include <string>
 #include <vector>
