@@ -162,10 +162,8 @@ void PacedHost::showStatus() {
 }
 
 void PacedHost::typeForStillScreen() {
-  const std::uint64_t version = link_->screen.version();
-  const bool changed = version != seenVersion_;
-  seenVersion_ = version;
-  if (const std::optional<KeyText> key = stillScreenKey_.update(changed, wall_.nowNanos())) {
+  if (const std::optional<KeyText> key =
+          stillScreenKey_.update(link_->screen.version(), wall_.nowNanos())) {
     typeKey(*key);
   }
 }

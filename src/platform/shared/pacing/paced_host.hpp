@@ -110,7 +110,6 @@ class PacedHost final : public Host {
   bool redrawWanted_ = true;
   bool wholeWanted_ = true;
   bool wasVisible_ = true;
-  std::uint64_t seenVersion_ = 0;  // at the last pump, for the still screen
   std::string speedStatusShown_;
   std::uint64_t speedStatusWall_ = 0;
   // The first file failure since the last frame boundary (one save fails in all its writes),

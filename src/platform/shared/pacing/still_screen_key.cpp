@@ -2,8 +2,10 @@
 
 namespace pluvaro {
 
-std::optional<KeyText> StillScreenKey::update(bool screenChanged, std::uint64_t nowNanos) {
+std::optional<KeyText> StillScreenKey::update(std::uint64_t screenVersion, std::uint64_t nowNanos) {
   if (typed_) return std::nullopt;
+  const bool screenChanged = screenVersion != seenVersion_;
+  seenVersion_ = screenVersion;
   if (screenChanged || !lastChange_) {
     lastChange_ = nowNanos;
     return std::nullopt;

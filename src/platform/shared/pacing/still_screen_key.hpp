@@ -16,11 +16,12 @@ class StillScreenKey {
  public:
   static constexpr std::uint64_t stillnessNanos = 3'000'000'000;
 
-  // Called as the host goes with whether the screen changed since the last call and the time on
-  // a monotonic clock: the key, once, when it is due.
-  std::optional<KeyText> update(bool screenChanged, std::uint64_t nowNanos);
+  // Called as the host goes with the screen's version (Screen::version) and the time on a
+  // monotonic clock: the key, once, when it is due.
+  std::optional<KeyText> update(std::uint64_t screenVersion, std::uint64_t nowNanos);
 
  private:
+  std::uint64_t seenVersion_ = 0;
   std::optional<std::uint64_t> lastChange_;
   bool typed_ = false;
 };
