@@ -77,7 +77,8 @@ set(CPACK_PACKAGE_DESCRIPTION
     "Up to twenty pixel fields wander over the screen in random diagonal steps and\n"
     "leave dotted trails in a cycling colour, in the PC's EGA and VGA screen modes.\n"
     "F1 opens a settings form in Dutch. pluvaro-sim runs the same program on a\n"
-    "simulated PC with a virtual clock and writes its screens as PNG files.")
+    "simulated PC with a virtual clock and writes its screens as PNG files and its\n"
+    "sessions as films (GIF, WebM, MP4).")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 include(${CMAKE_CURRENT_LIST_DIR}/SaverInstall.cmake)
 set(CPACK_PACKAGE_CONTACT "${PLUVARO_PACKAGE_MAINTAINER}")

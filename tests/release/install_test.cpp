@@ -52,7 +52,8 @@ TEST(Package, DebianPackageHoldsTheFilesAndDependsOnTheLinkedLibraries) {
   EXPECT_EQ(controlField(package, "Package"), "pluvaro");
   const std::string depends = controlField(package, "Depends");
   for (const char* library :
-       {"libsdl2-2.0-0", "libpng16-16", "libncursesw6", "libtinfo6", "libx11-6", "libxext6"}) {
+       {"libsdl2-2.0-0", "libpng16-16", "libncursesw6", "libtinfo6", "libx11-6", "libxext6",
+        "libavformat59", "libavcodec59", "libswscale6", "libavutil57", "zlib1g"}) {
     EXPECT_NE(depends.find(library), std::string::npos) << library << " missing in: " << depends;
   }
   // The fonts are compiled in: FreeType is needed to build Pluvaro, not to run it.

@@ -1,9 +1,9 @@
 // The layers of src/: each folder includes only itself and the folders below it. The logic
 // (services up to control) never sees a host; each device adapter (platform/devices) sees the
 // services and what the hosts share (platform/shared: keyboard, pacing, picture, png, realtime,
-// and the recipes of pictures, which are written in the simulated PC's script), never another
-// device. The configuration file's name is the one fact of the program that a host may see: the
-// web page's host keeps that file in the page's storage, and the recipes recreate it.
+// films, and the recipes of pictures, which are written in the simulated PC's script), never
+// another device. The configuration file's name is the one fact of the program that a host may
+// see: the web page's host keeps that file in the page's storage, and the recipes recreate it.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -28,6 +28,8 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
     {"platform/shared/pacing", {"services", "platform/shared/pacing"}},
     {"platform/shared/picture", {"services", "platform/shared/picture"}},
     {"platform/shared/png", {"services", "platform/shared/picture", "platform/shared/png"}},
+    {"platform/shared/movie",
+     {"services", "platform/shared/picture", "platform/shared/png", "platform/shared/movie"}},
     {"platform/shared/realtime",
      {"services", "platform/shared/pacing", "platform/shared/realtime"}},
     {"platform/shared/recipe",
@@ -47,7 +49,7 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
       "platform/devices/web"}},
     {"platform/sim",
      {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/png",
-      "platform/sim"}},
+      "platform/shared/movie", "platform/sim"}},
 };
 
 // Headers of one fact each that every folder may include; they include nothing of the program.

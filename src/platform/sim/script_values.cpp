@@ -94,7 +94,7 @@ std::string scriptSecondsText(std::uint64_t nanos) {
   return decimalText(nanos, 9);
 }
 
-std::optional<std::uint64_t> parseScriptCost(std::string_view text) {
+std::optional<std::uint64_t> parseThousandths(std::string_view text) {
   const std::size_t point = text.find('.');
   const auto whole = digitsValue(text.substr(0, point), 12);
   if (!whole) return std::nullopt;
@@ -104,13 +104,21 @@ std::optional<std::uint64_t> parseScriptCost(std::string_view text) {
     if (!value) return std::nullopt;
     thousandths = *value;
   }
-  const std::uint64_t nanos = *whole * 1000 + thousandths;
-  if (nanos < 1 || nanos > maxScriptCostNanos) return std::nullopt;
+  return *whole * 1000 + thousandths;
+}
+
+std::optional<std::uint64_t> parseScriptCost(std::string_view text) {
+  const auto nanos = parseThousandths(text);
+  if (!nanos || *nanos < 1 || *nanos > maxScriptCostNanos) return std::nullopt;
   return nanos;
 }
 
+std::string thousandthsText(std::uint64_t thousandths) {
+  return decimalText(thousandths, 3);
+}
+
 std::string scriptCostText(std::uint64_t nanos) {
-  return decimalText(nanos, 3);
+  return thousandthsText(nanos);
 }
 
 std::optional<std::uint64_t> parseTimeOfDay(std::string_view text) {

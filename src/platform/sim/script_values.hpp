@@ -22,6 +22,12 @@ std::optional<std::uint64_t> parseScriptSeconds(std::string_view text);
 // trailing zeros when there is one ("60", "4.001", "0.000015625").
 std::string scriptSecondsText(std::uint64_t nanos);
 
+// "N" or "N.F": a decimal number with at most twelve digits before the point and three after
+// it, in thousandths; nothing for anything else.
+std::optional<std::uint64_t> parseThousandths(std::string_view text);
+// Thousandths as parseThousandths reads them, without trailing zeros ("10", "0.5").
+std::string thousandthsText(std::uint64_t thousandths);
+
 // The largest cost of a key poll or clock reading a script may name: a day, in nanoseconds.
 inline constexpr std::uint64_t maxScriptCostNanos = microsPerDay * 1000;
 

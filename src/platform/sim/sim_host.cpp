@@ -26,7 +26,7 @@ std::uint64_t later(std::uint64_t now, std::uint64_t by) {
 
 }  // namespace
 
-SimHost::SimHost(SimScript script)
+SimHost::SimHost(SimScript script, ScreenTaker* taker)
     : startOfDayMicros_(script.startOfDayMicros),
       costNanos_(script.costNanos),
       stopNanos_(script.stopNanos),
@@ -34,7 +34,10 @@ SimHost::SimHost(SimScript script)
       keys_(sortedByTime(std::move(script.keys))),
       shots_(sortedByTime(std::move(script.shots))),
       costChanges_(sortedByTime(std::move(script.costChanges))),
-      jumps_(sortedByTime(std::move(script.jumps))) {}
+      jumps_(sortedByTime(std::move(script.jumps))),
+      taker_(taker),
+      takerDueNanos_(taker != nullptr ? taker->nextDueNanos()
+                                      : std::numeric_limits<std::uint64_t>::max()) {}
 
 void SimHost::beforeTimedOperation() {
   while (costChangesMade_ < costChanges_.size() &&
@@ -55,6 +58,10 @@ void SimHost::beforeTimedOperation() {
     if (const Result<void> written = writeShot(shot.file); !written) {
       throw ProgramEnd{1, "pluvaro-sim: " + written.error()};
     }
+  }
+  while (nowNanos_ >= takerDueNanos_) {
+    taker_->take(link_->screen, nowNanos_);
+    takerDueNanos_ = taker_->nextDueNanos();
   }
   if (nowNanos_ >= stopNanos_) throw ProgramEnd{0, {}};
 }

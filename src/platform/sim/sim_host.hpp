@@ -41,6 +41,16 @@ struct ScheduledShot {
   std::filesystem::path file;
 };
 
+// Takes pictures of the screen at moments of its own choosing: a film's frames.
+class ScreenTaker {
+ public:
+  virtual ~ScreenTaker() = default;
+  // The virtual time at which the next picture is due; UINT64_MAX when none is.
+  virtual std::uint64_t nextDueNanos() const = 0;
+  // The screen at `nowNanos`, the first advance that reaches nextDueNanos().
+  virtual void take(const Screen& screen, std::uint64_t nowNanos) = 0;
+};
+
 // Everything a simulated run is told beforehand.
 struct SimScript {
   std::uint64_t startOfDayMicros = 12 * 3600 * microsPerSecond;  // 12:00:00
@@ -58,7 +68,9 @@ struct SimScript {
 
 class SimHost final : public Host {
  public:
-  explicit SimHost(SimScript script);
+  // `taker`, when given, takes its pictures at the same point of each advance as the
+  // screenshots, after them.
+  explicit SimHost(SimScript script, ScreenTaker* taker = nullptr);
 
   void attach(HostLink link) override { link_.emplace(link); }
   bool canShowMode(int mode) const override { return mode == 0 || graphics_; }
@@ -97,6 +109,8 @@ class SimHost final : public Host {
   std::size_t costChangesMade_ = 0;
   std::size_t jumpsMade_ = 0;
   std::uint64_t nowNanos_ = 0;
+  ScreenTaker* taker_;
+  std::uint64_t takerDueNanos_;  // the taker's next moment, kept for the cheap test of each advance
   std::optional<HostLink> link_;
   std::string firstSkippedFileFailure_;
 };

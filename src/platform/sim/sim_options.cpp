@@ -15,13 +15,19 @@ namespace {
 namespace option {
 constexpr std::string_view dir = "--dir", start = "--start", cost = "--cost-us", jump = "--jump",
                            key = "--key", type = "--type", shot = "--shot", until = "--until",
-                           noGraphics = "--no-graphics", help = "--help";
+                           noGraphics = "--no-graphics", help = "--help", movie = "--movie",
+                           movieFrom = "--movie-from", movieFps = "--movie-fps",
+                           movieSpeed = "--movie-speed";
 }
 
 // The options read so far, and the first error met.
 struct Reading {
   SimOptions options;
   std::string error;
+  // The film's options, which may come before --movie or without it.
+  std::optional<std::filesystem::path> movieFile;
+  MovieTiming movieTiming;
+  std::string_view movieOption;  // the last --movie-... option given
 
   void fail(std::string message) {
     if (error.empty()) error = std::move(message);
@@ -136,6 +142,61 @@ void readUntil(Reading& reading, std::string_view value) {
     reading.options.script.stopNanos = *nanos;
 }
 
+void readMovie(Reading& reading, std::string_view value) {
+  const std::filesystem::path file(value);
+  if (value.empty() || !movieFormatOf(file)) {
+    return reading.fail("--movie: " + quotedForMessage(value) +
+                        " is not a film file: its name ends in " + std::string(movieExtensions));
+  }
+  std::error_code error;
+  std::filesystem::path path = std::filesystem::absolute(file, error);
+  if (error)
+    return reading.fail("--movie: cannot resolve " + quotedForMessage(value) + ": " +
+                        error.message());
+  reading.movieFile = std::move(path);
+}
+
+void readMovieFrom(Reading& reading, std::string_view value) {
+  reading.movieOption = option::movieFrom;
+  if (const auto nanos = reading.seconds(option::movieFrom, value))
+    reading.movieTiming.fromNanos = *nanos;
+}
+
+void readMovieFps(Reading& reading, std::string_view value) {
+  reading.movieOption = option::movieFps;
+  const auto thousandths = parseThousandths(value);
+  if (!thousandths || *thousandths % 1000 != 0 || *thousandths < 1000 ||
+      *thousandths > MovieTiming::maxFramesPerSecond * 1000) {
+    return reading.fail("--movie-fps: " + quotedForMessage(value) +
+                        " is not a whole number of frames a second from 1 to " +
+                        std::to_string(MovieTiming::maxFramesPerSecond));
+  }
+  reading.movieTiming.framesPerSecond = static_cast<unsigned>(*thousandths / 1000);
+}
+
+void readMovieSpeed(Reading& reading, std::string_view value) {
+  reading.movieOption = option::movieSpeed;
+  const auto thousandths = parseThousandths(value);
+  if (!thousandths || *thousandths < MovieTiming::minSpeedThousandths ||
+      *thousandths > MovieTiming::maxSpeedThousandths) {
+    return reading.fail("--movie-speed: " + quotedForMessage(value) + " is not a speed from " +
+                        thousandthsText(MovieTiming::minSpeedThousandths) + " to " +
+                        thousandthsText(MovieTiming::maxSpeedThousandths) +
+                        " with at most three digits after the point");
+  }
+  reading.movieTiming.speedThousandths = *thousandths;
+}
+
+// The film, once every option is read: its options without --movie are an error.
+void finishMovie(Reading& reading) {
+  if (reading.movieFile) {
+    reading.options.movie =
+        MovieRequest{*reading.movieFile, *movieFormatOf(*reading.movieFile), reading.movieTiming};
+  } else if (!reading.movieOption.empty()) {
+    reading.fail(std::string(reading.movieOption) + " needs --movie FILE");
+  }
+}
+
 void readNoGraphics(Reading& reading, std::string_view) {
   reading.options.script.graphics = false;
 }
@@ -201,6 +262,28 @@ constexpr OptionRow optionRows[] = {
              "screen as the run ends. FILE is relative to the directory pluvaro-sim was\n"
              "started in, not to --dir",
      .read = readShot},
+    {.name = option::movie,
+     .value = "FILE",
+     .help = "a film of the run, written when it has ended: FILE.gif (the exact colours),\n"
+             "FILE.webm (VP9, lossless) or FILE.mp4 (H.264, each pixel doubled). Its\n"
+             "frames are the screen as --shot takes it, at fixed moments; all have the\n"
+             "size of the largest screen in the film, a smaller screen enlarged by a\n"
+             "whole factor and centred. FILE is relative to the directory pluvaro-sim\n"
+             "was started in",
+     .read = readMovie},
+    {.name = option::movieFrom,
+     .value = "T",
+     .help = "the film's first frame at time T (default 0); its last is the run's end",
+     .read = readMovieFrom},
+    {.name = option::movieFps,
+     .value = "N",
+     .help = "frames a second of film, 1 to 100 (default 25)",
+     .read = readMovieFps},
+    {.name = option::movieSpeed,
+     .value = "X",
+     .help = "the film runs X times as fast as the virtual time, 0.001 to 1000 (default\n"
+             "10): a frame every X / N seconds of virtual time",
+     .read = readMovieSpeed},
     {.name = option::until,
      .value = "T",
      .help = "stop the run at time T (default 3600)",
@@ -300,6 +383,7 @@ Result<SimOptions> parseSimOptions(const std::vector<std::string_view>& args) {
       row->read(reading, args[next++]);
     }
   }
+  if (reading.error.empty()) finishMovie(reading);
   if (!reading.error.empty()) return Failure{std::move(reading.error)};
   return std::move(reading.options);
 }
@@ -321,13 +405,15 @@ Like the PC's keyboard buffer, the key queue holds )" +
 
 At each advance of the virtual time, the cost changes due by the time it starts from take effect
 first, then the advance is made, the keys due by the new time are typed, then the screenshots
-due by then are written, then the run stops if the --until time is reached. Screenshots whose
-time is not reached are not written, and a warning on standard error names each.
+due by then are written and the film's frames due by then are taken, then the run stops if the
+--until time is reached. Screenshots whose time is not reached are not written, and a warning on
+standard error names each; so is a film none of whose frames was reached. While a film is made
+and standard error is a terminal, a line there shows its progress.
 
 Exit status: the program's own (0 after Esc or the video message; an error report on standard
-error otherwise); 0 when the run is stopped by --until; 1 when a screenshot cannot be written;
-2 for wrong arguments (one line on standard error says which) or a --dir that cannot be
-entered.
+error otherwise); 0 when the run is stopped by --until; 1 when a screenshot or the film cannot
+be written; 2 for wrong arguments (one line on standard error says which), a film this machine
+cannot write or a --dir that cannot be entered.
 )";
 }
 
@@ -356,6 +442,13 @@ SimCommandLine simCommandLine(const SimOptions& options) {
     line.ending.push_back({option::shot, timed(shot.atNanos, shot.file.string())});
   for (const std::filesystem::path& file : options.endShots)
     line.ending.push_back({option::shot, "end=" + file.string()});
+  if (options.movie) {
+    const MovieTiming& timing = options.movie->timing;
+    line.ending.push_back({option::movie, options.movie->file.string()});
+    line.ending.push_back({option::movieFrom, scriptSecondsText(timing.fromNanos)});
+    line.ending.push_back({option::movieFps, std::to_string(timing.framesPerSecond)});
+    line.ending.push_back({option::movieSpeed, thousandthsText(timing.speedThousandths)});
+  }
   line.ending.push_back({option::until, scriptSecondsText(script.stopNanos)});
   return line;
 }

@@ -6,10 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <regex>
 #include <thread>
 
 #include "platform/shared/png/palette_png.hpp"
 #include "support/child_process.hpp"
+#include "support/decoded_film.hpp"
 #include "support/sim_run.hpp"
 #include "support/tmux_session.hpp"
 #include "support/xvfb_display.hpp"
@@ -38,12 +40,14 @@ class RecipeHostsTest : public ::testing::Test {
   }
 
   // Runs `recipe` with sh in the empty directory `replay`, where it writes its picture under the
-  // name of `picture`; checks both pictures hold the same pixels and palette.
+  // name of `picture`; checks both pictures hold the same pixels and palette. `extra` are
+  // arguments for the recipe, which it passes on to pluvaro-sim.
   void expectReplayDrawsTheSame(const std::filesystem::path& picture,
-                                const std::filesystem::path& recipe) {
+                                const std::filesystem::path& recipe,
+                                const std::string& extra = "") {
     const RunResult run =
         runProcess("/bin/sh", {"-c", "cd " + shellQuoted(replay.path().string()) + " && sh " +
-                                         shellQuoted(recipe.string())});
+                                         shellQuoted(recipe.string()) + " " + extra});
     ASSERT_EQ(run.exitStatus, 0) << run.err << readFileBytes(recipe);
     const Result<PalettePicture> kept = readPalettePng(picture);
     const Result<PalettePicture> replayed = readPalettePng(replay / picture.filename().string());
@@ -111,8 +115,21 @@ TEST_F(RecipeHostsTest, TheWindowsRecipeDrawsItsPictureAgain) {
   const std::string script = readFileBytes(recipe);
   EXPECT_NE(script.find("--key"), std::string::npos) << script;
   EXPECT_NE(script.find("--cost-us"), std::string::npos) << script;
-  expectReplayDrawsTheSame(picture, recipe);
+  // The recipe makes a film of the session too: from the mode-12 picture and the form, 640 x
+  // 480, to the mode-13 picture, a frame every 0.4 s up to the recipe's --until.
+  expectReplayDrawsTheSame(picture, recipe, "--movie film.gif");
   EXPECT_EQ(readFileBytes(replay / "pluvaro.cfg"), windowSettings);
+  const std::smatch until = [&] {
+    std::smatch match;
+    std::regex_search(script, match, std::regex("--until ([0-9.]+)"));
+    return match;
+  }();
+  ASSERT_FALSE(until.empty()) << script;
+  const DecodedFilm film = decodeFilm(replay / "film.gif");
+  ASSERT_EQ(film.error, "");
+  EXPECT_EQ(film.frames.size(), static_cast<std::size_t>(std::stod(until[1]) / 0.4) + 1);
+  EXPECT_EQ(film.frames.back().width, 640);
+  EXPECT_EQ(film.frames.back().height, 480);
 }
 
 // Text mode from the file (record 1 " 0 "), so the terminal runs the pictures; F1, the number of

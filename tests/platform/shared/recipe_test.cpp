@@ -113,7 +113,8 @@ TEST(RecipeScript, RunsPluvaroSimWithTheSessionInTimeOrder) {
       "  --key '0.004=#130' \\\n"
       "  --cost-us 0.005=62.5 \\\n"
       "  --jump 0.006=0.3 \\\n"
-      "  --shot 0.400015625=pluvaro-x.png --until 0.400078125\n");
+      "  --shot 0.400015625=pluvaro-x.png --until 0.400078125 \"$@\"\n");
+  has("# pluvaro-sim after its own: `sh pluvaro-x.sh --movie growth.gif` makes a film");
   EXPECT_EQ(script.find("approximate"), std::string::npos);
   EXPECT_EQ(script.find("--no-graphics"), std::string::npos);
 }

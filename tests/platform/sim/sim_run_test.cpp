@@ -32,6 +32,7 @@ TEST(SimRunTest, WrongArgumentsAreRefusedWithExitStatusTwoBeforeAnythingRuns) {
   struct Case {
     std::vector<std::string> args;
     std::string says;
+    bool ofArguments = true;  // false: the arguments are right, what they name is not
   };
   const std::vector<Case> cases = {
       {{"--bogus"}, "unknown argument \"--bogus\""},
@@ -57,17 +58,22 @@ TEST(SimRunTest, WrongArgumentsAreRefusedWithExitStatusTwoBeforeAnythingRuns) {
       {{"--type", "1=caf\xc3\xa9"}, "printable ASCII"},
       {{"--shot", "1="}, "--shot needs T=FILE.png"},
       {{"--shot", "later=x.png"}, "is not a time in seconds"},
-      {{"--dir", "/nonexistent/pluvaro"}, "cannot enter --dir"},
+      {{"--movie", "film.avi"}, "is not a film file: its name ends in .gif, .webm or .mp4"},
+      {{"--movie", "f.gif", "--movie-fps", "0"}, "--movie-fps"},
+      {{"--movie-speed", "2"}, "--movie-speed needs --movie FILE"},
+      {{"--dir", "/nonexistent/pluvaro"}, "cannot enter --dir", false},
+      {{"--movie", "/nonexistent/pluvaro/f.webm"},
+       "--movie /nonexistent/pluvaro/f.webm: there is no directory /nonexistent/pluvaro",
+       false},
   };
   for (const Case& c : cases) {
     TempDir dir;
     const auto run = runSim(dir.path(), c.args);
     EXPECT_EQ(run.exitStatus, 2) << c.args[0];
     EXPECT_NE(run.err.find(c.says), std::string::npos) << c.args[0] << ": " << run.err;
-    if (c.args[0] != "--dir") {  // a directory that cannot be entered is no matter for --help
-      EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args[0] << ": one line: " << run.err;
-      EXPECT_NE(run.err.find("; try 'pluvaro-sim --help'\n"), std::string::npos) << run.err;
-    }
+    EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << c.args[0] << ": one line: " << run.err;
+    EXPECT_EQ(run.err.find("; try 'pluvaro-sim --help'\n") != std::string::npos, c.ofArguments)
+        << run.err;
     EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << c.args[0] << ": something ran";
   }
 }
@@ -76,8 +82,9 @@ TEST(SimRunTest, HelpDescribesEveryOption) {
   TempDir dir;
   const auto run = runSim(dir.path(), {"--help"});
   EXPECT_EQ(run.exitStatus, 0);
-  for (const char* option : {"--dir", "--start", "--cost-us", "--jump", "--key", "--type", "--shot",
-                             "--until", "--no-graphics", "--help"}) {
+  for (const char* option :
+       {"--dir", "--start", "--cost-us", "--jump", "--key", "--type", "--shot", "--movie FILE",
+        "--movie-from", "--movie-fps", "--movie-speed", "--until", "--no-graphics", "--help"}) {
     EXPECT_NE(run.out.find(option), std::string::npos) << option;
   }
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 #include "config/config_file_name.hpp"
@@ -113,7 +114,11 @@ std::string recipeScript(const SessionRecipe& recipe, const std::string& picture
       ": pluvaro-sim draws that screen again, as Pluvaro\n"
       "# showed it when Ctrl+F6 was pressed. Run it in an empty directory: it writes pluvaro.cfg\n"
       "# there as Pluvaro found it at the start, then the picture; the settings saved during the\n"
-      "# session are saved again by the same keys.\n"
+      "# session are saved again by the same keys. Arguments given to it are passed on to\n"
+      "# pluvaro-sim after its own: `sh " +
+      std::filesystem::path(pictureName).replace_extension(".sh").filename().string() +
+      " --movie growth.gif` makes a film of the session,\n"
+      "# and a later --until lets it run on.\n"
       "set -e\n"
       "if [ -e " +
       std::string(configFileName) + " ] || [ -L " + configFileName +
@@ -140,7 +145,7 @@ std::string recipeScript(const SessionRecipe& recipe, const std::string& picture
   // One event of the session a line.
   script += "exec \"$sim\" " + words(line.setup) + " \\\n";
   for (const SimArgument& event : line.events) script += "  " + words({event}) + " \\\n";
-  script += "  " + words(line.ending) + "\n";
+  script += "  " + words(line.ending) + " \"$@\"\n";
   return script;
 }
 

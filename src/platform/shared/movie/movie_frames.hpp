@@ -1,0 +1,53 @@
+#pragma once
+// The frames of a film while its run goes on. A film's frame size is the largest picture seen,
+// which is known only when the run has ended, so the frames are kept until then: each as its
+// difference from the one before, compressed, which makes a frame in which a few hundred dots
+// were drawn a few hundred bytes.
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/shared/picture/screen_raster.hpp"
+#include "platform/shared/png/palette_png.hpp"
+
+namespace pluvaro {
+
+class MovieFrames {
+ public:
+  void add(const PalettePicture& picture);
+
+  std::size_t count() const { return frames_.size(); }
+  // The largest width and the largest height of the frames added.
+  PictureSize largest() const { return largest_; }
+  // The bytes the frames take.
+  std::size_t storedBytes() const { return storedBytes_; }
+
+  // Gives the frames back, in the order they were added.
+  class Reader {
+   public:
+    explicit Reader(const MovieFrames& frames) : frames_(frames) {}
+    bool done() const { return next_ == frames_.frames_.size(); }
+    const PalettePicture& next();
+
+   private:
+    const MovieFrames& frames_;
+    std::size_t next_ = 0;
+    PalettePicture picture_;
+  };
+
+ private:
+  struct Stored {
+    int width = 0, height = 0, paletteSize = 0;
+    std::optional<Palette> palette;  // only when it differs from the frame before
+    bool fromPrevious = false;       // the indices are the exclusive or with the frame before
+    std::vector<std::uint8_t> compressed;
+  };
+
+  std::vector<Stored> frames_;
+  PalettePicture last_;
+  PictureSize largest_;
+  std::size_t storedBytes_ = 0;
+};
+
+}  // namespace pluvaro

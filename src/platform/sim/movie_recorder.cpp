@@ -1,0 +1,12 @@
+#include "platform/sim/movie_recorder.hpp"
+
+#include "platform/shared/png/screen_picture.hpp"
+
+namespace pluvaro {
+
+void MovieRecorder::take(const Screen& screen, std::uint64_t nowNanos) {
+  frames_.add(pictureOf(screen));
+  if (progress_) progress_(frames_.count(), nowNanos);
+}
+
+}  // namespace pluvaro

@@ -1,0 +1,33 @@
+#pragma once
+// Takes a film's frames during a simulated run: the screen at each of the film's moments, as a
+// screenshot at that moment shows it.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+#include "platform/shared/movie/movie_frames.hpp"
+#include "platform/shared/movie/movie_timing.hpp"
+#include "platform/sim/sim_host.hpp"
+
+namespace pluvaro {
+
+class MovieRecorder final : public ScreenTaker {
+ public:
+  // Told after each frame taken: how many are taken, and the virtual time.
+  using Progress = std::function<void(std::size_t taken, std::uint64_t nowNanos)>;
+
+  explicit MovieRecorder(MovieTiming timing, Progress progress = {})
+      : timing_(timing), progress_(std::move(progress)) {}
+
+  std::uint64_t nextDueNanos() const override { return timing_.frameAtNanos(frames_.count()); }
+  void take(const Screen& screen, std::uint64_t nowNanos) override;
+
+  const MovieFrames& frames() const { return frames_; }
+
+ private:
+  MovieTiming timing_;
+  Progress progress_;
+  MovieFrames frames_;
+};
+
+}  // namespace pluvaro

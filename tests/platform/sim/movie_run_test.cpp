@@ -1,0 +1,217 @@
+// pluvaro-sim --movie: films decoded with the FFmpeg libraries and compared with the --shot
+// pictures of the same moments.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "support/config_bytes.hpp"
+#include "support/decoded_film.hpp"
+#include "support/shots.hpp"
+#include "support/sim_run.hpp"
+
+namespace pluvaro {
+namespace {
+
+using testing::DecodedFilm;
+using testing::DecodedFrame;
+using testing::decodeFilm;
+using testing::loadShot;
+using testing::readFileBytes;
+using testing::runSim;
+using testing::TempDir;
+
+// A film of the defaults: the title screen, dismissed at 1 s; the picture in mode 12; the
+// settings form from 3 s, where 13 is typed into the mode; from Esc at 4.5 s the picture in
+// mode 13 (320 x 200, in the middle of the film's 640 x 480 at twice its size). A frame every
+// 0.4 s, from 0 to 6.8 s; shots at four of those moments.
+struct Moment {
+  const char* name;
+  const char* at;
+  std::size_t frame;
+};
+const std::vector<Moment> moments = {
+    {"intro", "0.4", 1}, {"picture", "2.4", 6}, {"form", "4", 10}, {"mode13", "6.8", 17}};
+constexpr std::size_t framesInFilm = 18;
+
+class MovieRunTest : public ::testing::Test {
+ protected:
+  // Makes the film `name` with the shots beside it; the run's standard error.
+  std::string film(const std::string& name) {
+    TempDir run;
+    std::vector<std::string> args = {
+        "--key",     "1=Space", "--key",   "3=F1",    "--type", "3.5=13",  "--key",
+        "3.6=Enter", "--key",   "4.5=Esc", "--until", "7",      "--movie", (out / name).string()};
+    for (const Moment& m : moments) {
+      args.insert(args.end(),
+                  {"--shot", std::string(m.at) + "=" + (out / m.name).string() + ".png"});
+    }
+    const auto result = runSim(run.path(), args);
+    EXPECT_EQ(result.exitStatus, 0) << result.err;
+    return result.err;
+  }
+
+  // The shot as the film shows it: enlarged by `factor` at (left, top) of a frame, zoomed as a
+  // whole by `zoom`, black around it; in RGB.
+  DecodedFrame expected(const std::string& shot, int zoom) {
+    const PalettePicture picture = loadShot(out / (shot + ".png"));
+    const int factor = picture.width == 320 ? 2 : 1;
+    const int top = picture.width == 320 ? 40 : 0;
+    DecodedFrame frame;
+    frame.width = 640 * zoom;
+    frame.height = 480 * zoom;
+    frame.rgb.assign(static_cast<std::size_t>(frame.width) * frame.height * 3, 0);
+    for (int y = 0; y < frame.height; ++y) {
+      for (int x = 0; x < frame.width; ++x) {
+        const int px = x / zoom / factor, py = (y / zoom - top) / factor;
+        if (y / zoom < top || py >= picture.height || px >= picture.width) continue;
+        const Rgb c = picture.palette[picture.pixel(px, py)];
+        auto* rgb = frame.rgb.data() + (static_cast<std::size_t>(y) * frame.width + x) * 3;
+        rgb[0] = c.red;
+        rgb[1] = c.green;
+        rgb[2] = c.blue;
+      }
+    }
+    return frame;
+  }
+
+  TempDir out;
+};
+
+double psnr(const DecodedFrame& a, const DecodedFrame& b) {
+  double squares = 0;
+  for (std::size_t i = 0; i < a.rgb.size(); ++i) {
+    const double d = double(a.rgb[i]) - double(b.rgb[i]);
+    squares += d * d;
+  }
+  if (squares == 0) return INFINITY;
+  return 10 * std::log10(255.0 * 255.0 * double(a.rgb.size()) / squares);
+}
+
+// The first pixel where the frames differ, for a message; "" when they are the same.
+std::string firstDifference(const DecodedFrame& a, const DecodedFrame& b) {
+  if (a.width != b.width || a.height != b.height) {
+    return std::to_string(a.width) + "x" + std::to_string(a.height) + " against " +
+           std::to_string(b.width) + "x" + std::to_string(b.height);
+  }
+  for (std::size_t i = 0; i < a.rgb.size(); ++i) {
+    if (a.rgb[i] != b.rgb[i]) {
+      const std::size_t pixel = i / 3;
+      auto colour = [&](const DecodedFrame& f) {
+        const std::uint8_t* c = f.rgb.data() + pixel * 3;
+        return std::to_string(c[0]) + "/" + std::to_string(c[1]) + "/" + std::to_string(c[2]);
+      };
+      return "at (" + std::to_string(pixel % a.width) + ", " + std::to_string(pixel / a.width) +
+             "): " + colour(a) + " against " + colour(b);
+    }
+  }
+  return "";
+}
+
+TEST_F(MovieRunTest, AGifShowsEveryShotToThePixel) {
+  EXPECT_EQ(film("film.gif"), "") << "nothing on standard error when it is not a terminal";
+  const DecodedFilm decoded = decodeFilm(out / "film.gif");
+  ASSERT_EQ(decoded.error, "");
+  EXPECT_EQ(decoded.codec, "gif");
+  ASSERT_EQ(decoded.frames.size(), framesInFilm);
+  for (const Moment& m : moments) {
+    EXPECT_EQ(firstDifference(decoded.frames[m.frame], expected(m.name, 1)), "") << m.name;
+  }
+}
+
+TEST_F(MovieRunTest, AWebmIsLosslessAndShowsEveryShotToThePixel) {
+  EXPECT_EQ(film("film.webm"), "");
+  const DecodedFilm decoded = decodeFilm(out / "film.webm");
+  ASSERT_EQ(decoded.error, "");
+  EXPECT_EQ(decoded.codec, "vp9");
+  EXPECT_EQ(decoded.pixelFormat, "gbrp");
+  ASSERT_EQ(decoded.frames.size(), framesInFilm);
+  for (const Moment& m : moments) {
+    EXPECT_EQ(firstDifference(decoded.frames[m.frame], expected(m.name, 1)), "") << m.name;
+  }
+}
+
+TEST_F(MovieRunTest, AnMp4IsCloseToTheShotsAtTwiceTheirSizeAndKeepsSingleDots) {
+  EXPECT_EQ(film("film.mp4"), "");
+  const DecodedFilm decoded = decodeFilm(out / "film.mp4");
+  ASSERT_EQ(decoded.error, "");
+  EXPECT_EQ(decoded.codec, "h264");
+  EXPECT_EQ(decoded.pixelFormat, "yuv420p");
+  ASSERT_EQ(decoded.frames.size(), framesInFilm);
+  for (const Moment& m : moments) {
+    const DecodedFrame& frame = decoded.frames[m.frame];
+    ASSERT_EQ(frame.width, 1280);
+    ASSERT_EQ(frame.height, 960);
+    EXPECT_GT(psnr(frame, expected(m.name, 2)), 40.0) << m.name;
+  }
+
+  // Dots of the picture with no lit pixel beside, above or below them (the trails' diagonal
+  // steps): each shows in its own colour.
+  const PalettePicture shot = loadShot(out / "picture.png");
+  const DecodedFrame& frame = decoded.frames[6];
+  int dots = 0;
+  for (int y = 1; y + 1 < shot.height; ++y) {
+    for (int x = 1; x + 1 < shot.width; ++x) {
+      const bool alone = shot.pixel(x, y) != 0 && shot.pixel(x - 1, y) == 0 &&
+                         shot.pixel(x + 1, y) == 0 && shot.pixel(x, y - 1) == 0 &&
+                         shot.pixel(x, y + 1) == 0;
+      if (!alone) continue;
+      ++dots;
+      const Rgb colour = shot.palette[shot.pixel(x, y)];
+      const std::uint8_t* shown = frame.at(2 * x, 2 * y);
+      EXPECT_NEAR(shown[0], colour.red, 48) << x << ", " << y;
+      EXPECT_NEAR(shown[1], colour.green, 48) << x << ", " << y;
+      EXPECT_NEAR(shown[2], colour.blue, 48) << x << ", " << y;
+    }
+  }
+  EXPECT_GT(dots, 10) << "the picture should hold single dots";
+}
+
+// Mode 13 without the intro: every frame 320 x 200, whose pixels are 5:6 on a 4:3 screen.
+TEST(MovieTimesTest, FramesFallAtTheirMomentsAndLastTheirShareOfASecond) {
+  for (const char* name : {"film.gif", "film.webm", "film.mp4"}) {
+    TempDir run, out;
+    testing::writeFileBytes(run / "pluvaro.cfg", testing::quietConfigFile(" 13"));
+    // From 1 s to 5 s, a frame every 2 / 10 s of virtual time: 21 frames of 0.1 s.
+    const auto result =
+        runSim(run.path(), {"--movie", (out / name).string(), "--movie-from", "1", "--movie-fps",
+                            "10", "--movie-speed", "2", "--until", "5"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    const DecodedFilm film = decodeFilm(out / name);
+    ASSERT_EQ(film.error, "") << name;
+    ASSERT_EQ(film.frames.size(), 21u) << name;
+    for (std::size_t i = 0; i < film.frames.size(); ++i) {
+      EXPECT_NEAR(film.frames[i].seconds - film.frames[0].seconds, 0.1 * double(i), 0.001)
+          << name << " frame " << i;
+    }
+    EXPECT_NEAR(film.durationSeconds, 2.1, 0.011) << name;
+    const int zoom = std::string(name) == "film.mp4" ? 2 : 1;
+    EXPECT_EQ(film.frames[0].width, 320 * zoom) << name;
+    EXPECT_EQ(film.frames[0].height, 200 * zoom) << name;
+    if (std::string(name) == "film.gif") {
+      // The logical screen's aspect byte: (width / height of a pixel) * 64 - 15.
+      EXPECT_EQ(readFileBytes(out / name).at(12), 5 * 64 / 6 - 15);
+    } else {
+      // A film is shown 4:3 (WebM keeps a display width in whole pixels: 267 for 320 x 5 / 6).
+      ASSERT_GT(film.sampleAspectHeight, 0) << name;
+      const double shape = 320.0 * film.sampleAspectWidth / (200.0 * film.sampleAspectHeight);
+      EXPECT_NEAR(shape, 4.0 / 3.0, 0.005) << name;
+    }
+  }
+}
+
+TEST(MovieTimesTest, AFilmWhoseFirstFrameIsNeverReachedIsNotWritten) {
+  TempDir run, out;
+  const auto result = runSim(
+      run.path(), {"--movie", (out / "late.gif").string(), "--movie-from", "9", "--until", "2"});
+  EXPECT_EQ(result.exitStatus, 0);
+  EXPECT_EQ(result.err, "pluvaro-sim: warning: --movie " + (out / "late.gif").string() +
+                            " not written: the run ended at 2 s, before its first frame at 9 s\n");
+  EXPECT_FALSE(std::filesystem::exists(out / "late.gif"));
+}
+
+}  // namespace
+}  // namespace pluvaro
