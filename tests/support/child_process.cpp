@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 #include "support/sim_run.hpp"
@@ -136,6 +138,15 @@ std::string outputOf(const std::vector<std::string>& command, const ChildOptions
   ChildProcess child(command, withOutput);
   child.waitFor(timeout);
   return readFileBytes(scratch / "out");
+}
+
+long ChildProcess::peakMemoryKiB() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  std::string line;
+  while (std::getline(status, line)) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  }
+  return 0;
 }
 
 }  // namespace pluvaro::testing

@@ -38,6 +38,8 @@ class ChildProcess {
   End waitToEnd();
   bool running();
   void sendSignal(int signal);
+  // The peak resident memory of the running child so far (VmHWM), in KiB; 0 when unknown.
+  long peakMemoryKiB() const;
 
  private:
   pid_t pid_ = -1;

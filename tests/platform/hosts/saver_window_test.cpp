@@ -10,6 +10,7 @@
 #include "support/child_process.hpp"
 #include "support/config_bytes.hpp"
 #include "support/host_window.hpp"
+#include "support/peak_memory.hpp"
 #include "support/sim_run.hpp"
 #include "support/xvfb_display.hpp"
 
@@ -149,6 +150,21 @@ TEST_F(SaverWindowTest, LeavesTheTitleScreenByItselfOnceItsPreviewStandsStill) {
   })) << errors("intro");
   saver->sendSignal(SIGTERM);
   EXPECT_EQ(saver->waitFor(std::chrono::seconds(20)), 0);
+}
+
+// The largest window X allows, 32767 pixels square, seen through the screen in its middle: the
+// picture is drawn there, in tiles of a bounded image (a whole one would take 3 GB).
+TEST_F(SaverWindowTest, AHugeWindowGetsItsPictureFromABoundedImage) {
+  HostWindow host(display.name(), -16000, -16000, 32767, 32767);
+  const auto saver = startSaver({"--window-id", hex(host.id())}, "", busyConfig, "huge");
+  Box seen;
+  ASSERT_TRUE(pictureFills(Box{0, 0, 1023, 767}, seen)) << seen << errors("huge");
+  if (peakMemoryIsTheProgram) {
+    EXPECT_LT(saver->peakMemoryKiB(), 100 * 1024);
+  }
+  saver->sendSignal(SIGTERM);
+  EXPECT_EQ(saver->waitFor(std::chrono::seconds(20)), 0);
+  EXPECT_EQ(errors("huge"), "");
 }
 
 }  // namespace

@@ -19,6 +19,17 @@ namespace {
 
 constexpr int nativeByteOrder = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
 
+// The image's bound: mode 12's picture at four times its size, in 32-bit pixels.
+constexpr std::size_t largestImageBytes = std::size_t{2560} * 1920 * 4;
+
+// The rows of a `width` pixels wide image of a picture `height` rows high: all of them within
+// the bound, else as many as it holds (at least one).
+int imageRowsFor(int width, int height) {
+  const std::size_t rowBytes = std::size_t{4} * static_cast<std::size_t>(std::max(width, 1));
+  const std::size_t rows = std::max<std::size_t>(1, largestImageBytes / rowBytes);
+  return static_cast<int>(std::min(rows, static_cast<std::size_t>(height)));
+}
+
 }  // namespace
 
 XPixelValues::XPixelValues(Display* display, const XWindowAttributes& window)
@@ -154,56 +165,62 @@ void XPicture::drawBars(Window window, GC gc, int width, int height) {
   fill(l.x + l.width, l.y, width - l.x - l.width, l.height);
 }
 
-void XPicture::convertRow(int sourceRow, int firstTargetRow, int endTargetRow, int firstColumn,
-                          int endColumn) {
+void XPicture::convertRow(int sourceRow, int imageRow, int firstColumn, int endColumn) {
   const std::uint32_t* source =
       &painted_[static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(sourceWidth_)];
   for (int x = firstColumn; x < endColumn; ++x) {
     rowValues_[static_cast<std::size_t>(x)] = values_.valueOf(source[x]);
   }
-  char* first = image_->data + static_cast<std::size_t>(firstTargetRow) * image_->bytes_per_line;
+  char* row = image_->data + static_cast<std::size_t>(imageRow) * image_->bytes_per_line;
   const int firstX = firstTargetColumn_[static_cast<std::size_t>(firstColumn)];
   const int endX = firstTargetColumn_[static_cast<std::size_t>(endColumn)];
   const bool native = image_->byte_order == nativeByteOrder;
   if (native && image_->bits_per_pixel == 32) {
-    auto* target = reinterpret_cast<std::uint32_t*>(first);
+    auto* target = reinterpret_cast<std::uint32_t*>(row);
     for (int x = firstX; x < endX; ++x) {
       target[x] = static_cast<std::uint32_t>(
           rowValues_[static_cast<std::size_t>(sourceColumn_[static_cast<std::size_t>(x)])]);
     }
   } else if (native && image_->bits_per_pixel == 16) {
-    auto* target = reinterpret_cast<std::uint16_t*>(first);
+    auto* target = reinterpret_cast<std::uint16_t*>(row);
     for (int x = firstX; x < endX; ++x) {
       target[x] = static_cast<std::uint16_t>(
           rowValues_[static_cast<std::size_t>(sourceColumn_[static_cast<std::size_t>(x)])]);
     }
   } else {
     for (int x = firstX; x < endX; ++x) {
-      XPutPixel(image_, x, firstTargetRow,
+      XPutPixel(image_, x, imageRow,
                 rowValues_[static_cast<std::size_t>(sourceColumn_[static_cast<std::size_t>(x)])]);
     }
   }
-  // The span's bytes in the first target row, repeated in the rows below it.
+}
+
+void XPicture::copyRow(int fromRow, int toRow, int firstColumn, int endColumn) {
+  if (fromRow == toRow) return;
+  const int firstX = firstTargetColumn_[static_cast<std::size_t>(firstColumn)];
+  const int endX = firstTargetColumn_[static_cast<std::size_t>(endColumn)];
   const std::size_t spanStart = static_cast<std::size_t>(firstX * image_->bits_per_pixel / 8);
   const std::size_t spanEnd =
       std::min(static_cast<std::size_t>((endX * image_->bits_per_pixel + 7) / 8),
                static_cast<std::size_t>(image_->bytes_per_line));
-  for (int y = firstTargetRow + 1; y < endTargetRow; ++y) {
-    std::memcpy(image_->data + static_cast<std::size_t>(y) * image_->bytes_per_line + spanStart,
-                first + spanStart, spanEnd - spanStart);
-  }
+  const auto rowStart = [&](int row) {
+    return image_->data + static_cast<std::size_t>(row) * image_->bytes_per_line;
+  };
+  std::memcpy(rowStart(toRow) + spanStart, rowStart(fromRow) + spanStart, spanEnd - spanStart);
 }
 
-void XPicture::putRows(Window window, GC gc, int firstRow, int endRow) {
+void XPicture::putRows(Window window, GC gc, int firstRow, int endRow, int firstImageRow) {
   if (endRow <= firstRow) return;
   const auto width = static_cast<unsigned>(layout_.width);
   const auto height = static_cast<unsigned>(endRow - firstRow);
   if (shared_) {
-    XShmPutImage(display_, window, gc, image_, 0, firstRow, layout_.x, layout_.y + firstRow, width,
-                 height, False);
+    XShmPutImage(display_, window, gc, image_, 0, firstImageRow, layout_.x, layout_.y + firstRow,
+                 width, height, False);
+    // The server has read the shared rows before they are written again.
+    if (imageRows_ < layout_.height) XSync(display_, False);
   } else {
-    XPutImage(display_, window, gc, image_, 0, firstRow, layout_.x, layout_.y + firstRow, width,
-              height);
+    XPutImage(display_, window, gc, image_, 0, firstImageRow, layout_.x, layout_.y + firstRow,
+              width, height);
   }
 }
 
@@ -224,7 +241,8 @@ void XPicture::present(Window window, GC gc, const Screen& screen, bool blinkLit
   }
   const PictureLayout layout = layoutPicture(size.width, size.height, width, height);
   if (image_ == nullptr || layout.width != layout_.width || layout.height != layout_.height) {
-    if (!makeImage(layout.width, layout.height)) return;
+    imageRows_ = imageRowsFor(layout.width, layout.height);
+    if (!makeImage(layout.width, imageRows_)) return;
     sourceColumn_.resize(static_cast<std::size_t>(layout.width));
     for (int x = 0; x < layout.width; ++x) {
       sourceColumn_[static_cast<std::size_t>(x)] =
@@ -247,7 +265,11 @@ void XPicture::present(Window window, GC gc, const Screen& screen, bool blinkLit
   if (whole) drawBars(window, gc, width, height);
 
   paintPicture(screen, blinkLit, painted_, size.width);
+  // A whole image keeps every row where it is shown; a band holds the rows it sends next, from
+  // its first row, and its rows are converted whole since they held other rows before.
+  const bool banded = imageRows_ < layout_.height;
   int bandStart = 0, bandEnd = 0;  // target rows converted and not yet sent
+  const auto imageRow = [&](int row) { return banded ? row - bandStart : row; };
   for (int y = 0; y < size.height; ++y) {
     // The columns from the first to the last pixel that changed; all of them for a whole frame.
     const auto painted = painted_.begin() + static_cast<std::ptrdiff_t>(y * size.width);
@@ -260,17 +282,29 @@ void XPicture::present(Window window, GC gc, const Screen& screen, bool blinkLit
       while (painted[endColumn - 1] == shown[endColumn - 1]) --endColumn;
     }
     std::copy(painted + firstColumn, painted + endColumn, shown + firstColumn);
+    if (banded) {
+      firstColumn = 0;
+      endColumn = size.width;
+    }
     const int first = firstTargetRow_[static_cast<std::size_t>(y)];
     const int end = firstTargetRow_[static_cast<std::size_t>(y) + 1];
-    if (end <= first) continue;  // a window smaller than the picture leaves rows out
-    convertRow(y, first, end, firstColumn, endColumn);
-    if (first != bandEnd) {
-      putRows(window, gc, bandStart, bandEnd);
-      bandStart = first;
+    // A window smaller than the picture leaves rows out; a larger one repeats them.
+    for (int row = first; row < end; ++row) {
+      if (row != bandEnd || bandEnd - bandStart == imageRows_) {
+        const int above = bandEnd > bandStart ? imageRow(bandEnd - 1) : 0;
+        putRows(window, gc, bandStart, bandEnd, imageRow(bandStart));
+        bandStart = bandEnd = row;
+        if (row != first) copyRow(above, imageRow(row), firstColumn, endColumn);
+      }
+      if (row == first) {
+        convertRow(y, imageRow(row), firstColumn, endColumn);
+      } else if (row != bandStart) {
+        copyRow(imageRow(row - 1), imageRow(row), firstColumn, endColumn);
+      }
+      ++bandEnd;
     }
-    bandEnd = end;
   }
-  putRows(window, gc, bandStart, bandEnd);
+  putRows(window, gc, bandStart, bandEnd, imageRow(bandStart));
   // The server has read the shared image before it is written again.
   XSync(display_, False);
 }

@@ -6,6 +6,10 @@
 // converted, and of each only the span that changed, and sent: a running picture changes a few
 // pixels per frame.
 //
+// The image is bounded, whatever the window's size: it holds the whole picture up to four times
+// mode 12's 640 x 480 (20 MB), and beyond that a band of whole rows at a time, through which the
+// changed rows are sent in tiles.
+//
 // Xlib's macros (None, Bool, Status) clash with names of the services: files that include this
 // header include the services' headers before it.
 #include <X11/Xlib.h>
@@ -60,10 +64,14 @@ class XPicture {
   void makeSharedImage(int width, int height);
   void freeImage();
   void drawBars(Window window, GC gc, int width, int height);
-  // Converts the columns [firstColumn, endColumn) of a source row into its target rows.
-  void convertRow(int sourceRow, int firstTargetRow, int endTargetRow, int firstColumn,
-                  int endColumn);
-  void putRows(Window window, GC gc, int firstRow, int endRow);
+  // Converts the columns [firstColumn, endColumn) of a source row into the image's row
+  // `imageRow`.
+  void convertRow(int sourceRow, int imageRow, int firstColumn, int endColumn);
+  // Copies the target columns of the source columns [firstColumn, endColumn) from one image row
+  // to another.
+  void copyRow(int fromRow, int toRow, int firstColumn, int endColumn);
+  // Sends the target rows [firstRow, endRow), held in the image from its row `firstImageRow`.
+  void putRows(Window window, GC gc, int firstRow, int endRow, int firstImageRow);
 
   Display* display_;
   Visual* visual_;
@@ -73,6 +81,7 @@ class XPicture {
 
   PictureLayout layout_;
   XImage* image_ = nullptr;
+  int imageRows_ = 0;  // the picture's height, or fewer: a band of rows at a time
   XShmSegmentInfo segment_{};
   bool shared_ = false;
   std::vector<char> plainData_;  // the image's pixels when they are not in shared memory
