@@ -2,8 +2,9 @@
 // (services up to control) never sees a host; each device adapter (platform/devices) sees the
 // services and what the hosts share (platform/shared: keyboard, pacing, picture, png, realtime,
 // films, and the recipes of pictures, which are written in the simulated PC's script), never
-// another device. The configuration file's name is the one fact of the program that a host may
-// see: the web page's host keeps that file in the page's storage, and the recipes recreate it.
+// another device. The configuration file's name and the ranges of the settings are the facts of
+// the program that a host may see: the web page's host keeps that file in the page's storage, the
+// recipes recreate it, and the hosts tell of one whose values the settings form does not take.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -53,7 +54,7 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
 };
 
 // Headers of one fact each that every folder may include; they include nothing of the program.
-const std::set<std::string> facts = {"config/config_file_name.hpp"};
+const std::set<std::string> facts = {"config/config_file_name.hpp", "config/setting_ranges.hpp"};
 
 // The name of a file generated into the build tree at build time, which has no folder of src/.
 constexpr const char* generatedFile = "(generated)";

@@ -174,7 +174,8 @@ TEST_P(UnsavedSettings, TheHostSaysSoAndTheFileIsUntouched) {
     return eventually([&] { return terminal.output().find(text) != std::string::npos; },
                       seconds(10));
   };
-  ASSERT_TRUE(shows("pass/ms")) << terminal.output();
+  // The status line: the speed, or for an empty file what it holds.
+  ASSERT_TRUE(shows("Pluvaro \xE2\x80\x94 ")) << terminal.output();
   // The keys a moment apart, as typed, after the picture's first second (whose keys are
   // discarded): the form has no mode 12 here, so nothing shows it.
   std::this_thread::sleep_for(std::chrono::milliseconds(1000));

@@ -118,5 +118,38 @@ TEST(SdlPluvaroTest, PictureHasTheSimulatedPcsDensityAndGrowsFasterWhenSpedUp) {
   EXPECT_EQ(pluvaro.waitFor(std::chrono::seconds(20)), 0) << readFileBytes(scratch / "err");
 }
 
+// An empty pluvaro.cfg reads as screen mode 0 with no fields: the program draws nothing, and
+// the window says why in its title and, at the end, on standard error. The file stays empty.
+TEST(SdlPluvaroTest, AnEmptySettingsFileIsToldOf) {
+  XvfbDisplay display;
+  TempDir dir, scratch;
+  writeFileBytes(dir / "pluvaro.cfg", "");
+  ChildOptions options = display.windowChildOptions(scratch / "err");
+  options.workingDirectory = dir.path();
+  ChildProcess pluvaro({PLUVARO_PATH}, options);
+  const std::optional<std::string> window = display.findWindow("Pluvaro");
+  ASSERT_TRUE(window) << readFileBytes(scratch / "err");
+  EXPECT_TRUE(eventually([&] {
+    return display.windowTitle(*window) ==
+           "Pluvaro \xE2\x80\x94 pluvaro.cfg holds screen mode 0, pixel fields 0, grain 0 and "
+           "border colour 0, which the settings form does not take: F1 sets them";
+  })) << display.windowTitle(*window);
+  display.run({"xdotool", "windowfocus", "--sync", *window});
+  // The keys typed before the first picture begins are discarded: Esc until the program ends.
+  std::optional<int> status;
+  EXPECT_TRUE(eventually([&] {
+    display.run({"xdotool", "key", "Escape"});
+    status = pluvaro.waitFor(std::chrono::milliseconds(500));
+    return status.has_value();
+  }));
+  EXPECT_EQ(status, 0);
+  EXPECT_TRUE(readFileBytes(scratch / "err")
+                  .starts_with("pluvaro: pluvaro.cfg in " + dir.path().string() +
+                               " holds screen mode 0, pixel fields 0, grain 0 and border colour 0, "
+                               "outside what the settings form takes"))
+      << readFileBytes(scratch / "err");
+  EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg"), "");
+}
+
 }  // namespace
 }  // namespace pluvaro::testing

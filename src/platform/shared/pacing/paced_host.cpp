@@ -1,8 +1,11 @@
 #include "platform/shared/pacing/paced_host.hpp"
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
+#include "config/config_file_name.hpp"
 #include "platform/shared/pacing/presentation.hpp"
 #include "platform/shared/pacing/settings_notes.hpp"
 #include "services/clock_units.hpp"
@@ -19,6 +22,15 @@ constexpr std::uint64_t blinkPhaseNanos = 266'666'667;
 constexpr std::uint64_t idleSleepNanos = 1'000'000;
 // A falling-behind speed is shown when less than this share of the set speed is reached.
 constexpr double behindShare = 0.9;
+// A settings file with values that draw nothing is told at the start for this long.
+constexpr std::uint64_t unusableSettingsNanos = 10 * nanosPerSecond;
+
+// The folder the program's settings file is in, as the user would look for it.
+std::string currentFolder() {
+  std::error_code failed;
+  const std::filesystem::path directory = std::filesystem::current_path(failed);
+  return failed ? "the current folder" : directory.string();
+}
 
 }  // namespace
 
@@ -48,6 +60,12 @@ void PacedHost::attach(HostLink link) {
   record_.start(startOfDayMicros_, pc_.costNanos());
   everyChargeAttends_ = !pc_.speed().fastest();
   speedStatusWall_ = wall_.nowNanos();
+  if (const std::optional<std::string>& bytes = record_.startupSettings().bytes) {
+    if (const std::vector<std::string> unusable = unusableSettings(*bytes); !unusable.empty()) {
+      status_.tell(unusableSettingsStatus(unusable), wall_.nowNanos(), unusableSettingsNanos);
+      showStatus();
+    }
+  }
 }
 
 void PacedHost::detach() {
@@ -98,11 +116,19 @@ std::vector<std::string> PacedHost::closingNotes(const ProgramEnd& end) const {
   std::vector<std::string> notes;
   if (!firstFailureDetail_.empty())
     notes.push_back(settingsFailureLine("pluvaro", firstFailureDetail_));
-  std::error_code failed;
-  const std::filesystem::path directory = std::filesystem::current_path(failed);
-  std::string explained = failedStartExplanation(
-      end, record_.startupSettings(), failed ? "the current folder" : directory.string());
-  if (!explained.empty()) notes.push_back(std::move(explained));
+  std::string explained = failedStartExplanation(end, record_.startupSettings(), currentFolder());
+  if (!explained.empty()) {
+    notes.push_back(std::move(explained));
+    return notes;
+  }
+  // The settings file as the run leaves it: values that draw nothing, unless the settings form
+  // has saved better ones meanwhile.
+  std::ifstream file(configFileName, std::ios::binary);
+  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  if (const std::vector<std::string> unusable = unusableSettings(bytes);
+      file.is_open() && !unusable.empty()) {
+    notes.push_back(unusableSettingsLine("pluvaro", unusable, currentFolder()));
+  }
   return notes;
 }
 

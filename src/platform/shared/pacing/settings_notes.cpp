@@ -1,6 +1,13 @@
 #include "platform/shared/pacing/settings_notes.hpp"
 
+#include <array>
+#include <optional>
+#include <string_view>
+
 #include "config/config_file_name.hpp"
+#include "config/setting_ranges.hpp"
+#include "platform/shared/pacing/message_text.hpp"
+#include "services/numbers.hpp"
 
 namespace pluvaro {
 namespace {
@@ -16,7 +23,83 @@ std::string lastReason(const std::string& detail) {
   return colon == std::string::npos ? detail : detail.substr(colon + 2);
 }
 
+// The settings a host names, by record.
+constexpr std::array<std::pair<int, const char*>, 5> settingNames{{
+    {1, "screen mode"},
+    {2, "pixel fields"},
+    {3, "grain"},
+    {4, "delay"},
+    {6, "border colour"},
+}};
+
+// "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) text += i + 1 == items.size() ? " and " : ", ";
+    text += items[i];
+  }
+  return text;
+}
+
+// The value the program reads from numeric record `record`'s text, as it decodes it: the number
+// at the text's start (0 when there is none), rounded to a whole one but for the delay; nothing
+// when it cannot store it.
+std::optional<double> valueRead(int record, const std::string& text) {
+  const Checked<double> number = parseNumber(text);
+  if (number.failed()) return std::nullopt;
+  if (record == 4) return number.value;
+  const Checked<std::int16_t> whole = roundToInteger(number.value);
+  if (whole.failed()) return std::nullopt;
+  return whole.value;
+}
+
+// The value as the program writes it, without the sign position of a positive number.
+std::string shownValue(int record, double value) {
+  const std::string text = record == 4 ? numberText(static_cast<float>(value))
+                                       : numberText(static_cast<std::int16_t>(value));
+  return text[0] == ' ' ? text.substr(1) : text;
+}
+
 }  // namespace
+
+std::vector<std::string> unusableSettings(const std::string& bytes) {
+  std::vector<std::string> unusable;
+  for (const auto& [record, name] : settingNames) {
+    // The record's three bytes, code 0 beyond the end of the file.
+    std::string text(3, '\0');
+    const std::size_t at = static_cast<std::size_t>(4 * (record - 1));
+    for (std::size_t i = 0; i < 3 && at + i < bytes.size(); ++i) text[i] = bytes[at + i];
+    const std::optional<double> value = valueRead(record, text);
+    if (!value && record == 6) return {};
+    const SettingRange range = rangeOfRecord(record);
+    if (value && *value >= range.low && *value <= range.high) continue;
+    unusable.push_back(std::string(name) + " " +
+                       (value ? shownValue(record, *value) : quotedForMessage(text)));
+  }
+  return unusable;
+}
+
+std::string unusableSettingsStatus(const std::vector<std::string>& unusable) {
+  return std::string(configFileName) + " holds " + listed(unusable) +
+         ", which the settings form does not take: F1 sets them";
+}
+
+std::string unusableSettingsLine(const std::string& executable,
+                                 const std::vector<std::string>& unusable,
+                                 const std::string& directory) {
+  std::vector<std::string> ranges;
+  for (const auto& [record, name] : settingNames) {
+    const SettingRange range = rangeOfRecord(record);
+    ranges.push_back(std::string(name) + " " + shownValue(record, range.low) + " to " +
+                     shownValue(record, range.high));
+  }
+  return executable + ": " + configFileName + " in " + directory + " holds " + listed(unusable) +
+         ", outside what the settings form takes (" + listed(ranges) +
+         "); the program runs with them as they are, and may draw nothing. F1 opens the settings "
+         "form, whose Esc saves the values it takes; or remove " +
+         configFileName + ", and the program starts again with the default settings";
+}
 
 bool isFileFailure(ErrorCode code) {
   switch (code) {

@@ -4,6 +4,7 @@
 // write the default file ends with a technical report. The host says the first in its title or
 // status line and again on standard error at the end, and the second in a user's words.
 #include <string>
+#include <vector>
 
 #include "platform/shared/pacing/session_record.hpp"
 #include "services/failure.hpp"
@@ -26,5 +27,20 @@ std::string settingsFailureLine(const std::string& executable, const std::string
 // program looked for it.
 std::string failedStartExplanation(const ProgramEnd& end, const StartupSettings& atStart,
                                    const std::string& directory);
+
+// The numeric settings of the file `bytes` that the program reads as values the settings form
+// does not take (an empty or garbled file gives screen mode 0, no fields, grain 0): "screen mode
+// 0", "pixel fields 0", ... in record order. Empty when there are none, and for a record 6 that
+// is no number at all, over which the program writes the default file.
+std::vector<std::string> unusableSettings(const std::string& bytes);
+
+// For the title or status line at the start: "pluvaro.cfg holds screen mode 0 and pixel fields
+// 0, which the settings form does not take: F1 sets them".
+std::string unusableSettingsStatus(const std::vector<std::string>& unusable);
+
+// For standard error at the end: the same with what the program does with them and what to do.
+std::string unusableSettingsLine(const std::string& executable,
+                                 const std::vector<std::string>& unusable,
+                                 const std::string& directory);
 
 }  // namespace pluvaro

@@ -2,9 +2,9 @@
 
 namespace pluvaro {
 
-void StatusLine::tell(std::string message, std::uint64_t nowNanos) {
+void StatusLine::tell(std::string message, std::uint64_t nowNanos, std::uint64_t forNanos) {
   message_ = std::move(message);
-  messageEnds_ = nowNanos + messageNanos;
+  messageEnds_ = nowNanos + forNanos;
 }
 
 bool StatusLine::expire(std::uint64_t nowNanos) {

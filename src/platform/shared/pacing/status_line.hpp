@@ -13,8 +13,8 @@ class StatusLine {
   static constexpr std::uint64_t messageNanos = 2'000'000'000;
 
   void setSpeed(std::string speedText) { speed_ = std::move(speedText); }
-  // Shows `message` from `nowNanos` for two seconds.
-  void tell(std::string message, std::uint64_t nowNanos);
+  // Shows `message` from `nowNanos` for two seconds, or as long as `forNanos` says.
+  void tell(std::string message, std::uint64_t nowNanos, std::uint64_t forNanos = messageNanos);
   // Ends a message whose time is up; true when one ended.
   bool expire(std::uint64_t nowNanos);
   HostStatus shown() const;
