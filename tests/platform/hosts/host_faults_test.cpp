@@ -101,8 +101,10 @@ TEST(HostFaults, AClosedOutputOrTerminalEndsInOrder) {
   PtyTerminal terminal(TerminalKind::TextOnly,
                        {"/bin/sh", "-c", inDirectory(dir, "exec '" PLUVARO_PATH "'")}, "/dev/null",
                        dir / "err");
-  ASSERT_TRUE(eventually([&] { return terminal.output().find("pass/ms") != std::string::npos; },
-                         seconds(10)));
+  // The status line: the speed, or what the file holds that the settings form does not take.
+  ASSERT_TRUE(eventually(
+      [&] { return terminal.output().find("Pluvaro \xE2\x80\x94 ") != std::string::npos; },
+      seconds(10)));
   terminal.sendSignal(SIGHUP);
   EXPECT_EQ(terminal.waitFor(seconds(10)), 0);
 }
