@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/config_bytes.hpp"
 #include "support/decoded_film.hpp"
 #include "support/shots.hpp"
 #include "support/sim_run.hpp"
+#include "support/tmux_session.hpp"
 
 namespace pluvaro {
 namespace {
@@ -110,26 +112,20 @@ std::string firstDifference(const DecodedFrame& a, const DecodedFrame& b) {
   return "";
 }
 
-TEST_F(MovieRunTest, AGifShowsEveryShotToThePixel) {
-  EXPECT_EQ(film("film.gif"), "") << "nothing on standard error when it is not a terminal";
-  const DecodedFilm decoded = decodeFilm(out / "film.gif");
-  ASSERT_EQ(decoded.error, "");
-  EXPECT_EQ(decoded.codec, "gif");
-  ASSERT_EQ(decoded.frames.size(), framesInFilm);
-  for (const Moment& m : moments) {
-    EXPECT_EQ(firstDifference(decoded.frames[m.frame], expected(m.name, 1)), "") << m.name;
-  }
-}
-
-TEST_F(MovieRunTest, AWebmIsLosslessAndShowsEveryShotToThePixel) {
-  EXPECT_EQ(film("film.webm"), "");
-  const DecodedFilm decoded = decodeFilm(out / "film.webm");
-  ASSERT_EQ(decoded.error, "");
-  EXPECT_EQ(decoded.codec, "vp9");
-  EXPECT_EQ(decoded.pixelFormat, "gbrp");
-  ASSERT_EQ(decoded.frames.size(), framesInFilm);
-  for (const Moment& m : moments) {
-    EXPECT_EQ(firstDifference(decoded.frames[m.frame], expected(m.name, 1)), "") << m.name;
+// GIF keeps the palette's colours, WebM is lossless in RGB: both show every shot as it is.
+TEST_F(MovieRunTest, GifAndWebmShowEveryShotToThePixel) {
+  for (const auto& [name, codec, pixels] :
+       {std::tuple{"film.gif", "gif", "bgra"}, std::tuple{"film.webm", "vp9", "gbrp"}}) {
+    EXPECT_EQ(film(name), "") << "nothing on standard error when it is not a terminal";
+    const DecodedFilm decoded = decodeFilm(out / name);
+    ASSERT_EQ(decoded.error, "") << name;
+    EXPECT_EQ(decoded.codec, codec);
+    EXPECT_EQ(decoded.pixelFormat, pixels);
+    ASSERT_EQ(decoded.frames.size(), framesInFilm) << name;
+    for (const Moment& m : moments) {
+      EXPECT_EQ(firstDifference(decoded.frames[m.frame], expected(m.name, 1)), "")
+          << name << ": " << m.name;
+    }
   }
 }
 
@@ -211,6 +207,25 @@ TEST(MovieTimesTest, AFilmWhoseFirstFrameIsNeverReachedIsNotWritten) {
   EXPECT_EQ(result.err, "pluvaro-sim: warning: --movie " + (out / "late.gif").string() +
                             " not written: the run ended at 2 s, before its first frame at 9 s\n");
   EXPECT_FALSE(std::filesystem::exists(out / "late.gif"));
+}
+
+// On a terminal (the pseudo-terminal of script(1)), standard error shows the frames taken, then
+// written, of those due, on one line that is rewritten.
+TEST(MovieTimesTest, ATerminalIsShownTheProgress) {
+  TempDir run, out;
+  testing::writeFileBytes(run / "pluvaro.cfg", testing::quietConfigFile());
+  const std::string command = testing::shellQuoted(PLUVARO_SIM_PATH) + " --dir " +
+                              testing::shellQuoted(run.path().string()) + " --movie " +
+                              testing::shellQuoted((out / "film.gif").string()) +
+                              " --until 2 2>&1 >/dev/null";
+  const auto result = testing::runProcess("/usr/bin/script", {"-qec", command, "/dev/null"});
+  ASSERT_EQ(result.exitStatus, 0) << result.out << result.err;
+  for (const char* step : {"\rpluvaro-sim: film.gif: frame 1 of 6 taken at 0.001 s\x1b[K",
+                           "\rpluvaro-sim: film.gif: frame 6 of 6 taken at 2 s\x1b[K",
+                           "\rpluvaro-sim: film.gif: frame 6 of 6 written\x1b[K"}) {
+    EXPECT_NE(result.out.find(step), std::string::npos) << step << " in " << result.out;
+  }
+  EXPECT_TRUE(std::filesystem::exists(out / "film.gif"));
 }
 
 }  // namespace
