@@ -16,7 +16,7 @@ inline constexpr std::int16_t fixedGrainMode = 13;
 // The entries of pixelFields that a field count uses: a configuration file edited by hand can
 // hold a count above the table's 20 entries, and a count of 0 or less uses none.
 inline int fieldsInUse(std::int16_t fieldCount) {
-  return std::min<int>(fieldCount, GeneratorState::maxFields);
+  return std::clamp<int>(fieldCount, 0, GeneratorState::maxFields);
 }
 
 // floor(r * k) with the next random number r, formed in double precision.

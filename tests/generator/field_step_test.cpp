@@ -103,14 +103,18 @@ TEST_F(FieldStepTest, DrawsOneDirectionPerFieldAndOneMore) {
   }
 }
 
-TEST_F(FieldStepTest, UsesAtMostTwentyFields) {
+// A hand-edited file can hold any count: above 20 the table's fields are used, at 0 or below
+// none (a negative count must not run the step past the table).
+TEST_F(FieldStepTest, UsesAtMostTwentyFieldsAndNoneForACountBelowOne) {
   settings.fieldCount = 25;
   for (int i = 1; i <= 20; ++i) state.pixelFields[static_cast<std::size_t>(i)] = {320, 240, 1};
   stepFields(machine, settings, state);
   EXPECT_EQ(drawsSinceLastLook(), 21);
-  settings.fieldCount = 0;
-  stepFields(machine, settings, state);
-  EXPECT_EQ(drawsSinceLastLook(), 1);
+  for (const std::int16_t count : {0, -1, -32768}) {
+    settings.fieldCount = count;
+    stepFields(machine, settings, state);
+    EXPECT_EQ(drawsSinceLastLook(), 1) << count;
+  }
 }
 
 TEST_F(FieldStepTest, ReportsA16BitOverflowAndKeepsThatCoordinate) {
