@@ -1,6 +1,7 @@
 // Pluvaro as a screen saver of the X desktop (xscreensaver, xsecurelock, MATE): the same program
 // drawn into the window the screen-saver system hands over, with the settings of the desktop
-// entry's home. SIGTERM and SIGINT end it; SIGUSR1 (xsecurelock's request to reset) does not.
+// entry's home, or a private copy of them with the settings options' values. SIGTERM and SIGINT end
+// it; SIGUSR1 (xsecurelock's request to reset) does not.
 #include <pwd.h>
 #include <signal.h>
 #include <unistd.h>
@@ -17,6 +18,7 @@
 #include "platform/devices/saver/settings_home.hpp"
 #include "platform/shared/pacing/paced_host.hpp"
 #include "platform/shared/realtime/system_wall_clock.hpp"
+#include "private_settings.hpp"
 
 namespace {
 
@@ -59,6 +61,13 @@ int main(int argc, char** argv) {
   if (const pluvaro::Result<void> entered = pluvaro::enterSettingsHome(*home); !entered) {
     return fail(entered.error());
   }
+  std::optional<std::filesystem::path> privateFolder;
+  if (!options->settings.empty()) {
+    pluvaro::Result<std::filesystem::path> entered =
+        pluvaro::enterPrivateSettings(options->settings);
+    if (!entered) return fail(entered.error());
+    privateFolder = *entered;
+  }
 
   // Before the window, so that the stop signals are blocked in every thread.
   pluvaro::SystemWallClock clock;
@@ -69,5 +78,9 @@ int main(int argc, char** argv) {
 
   const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro-saver");
   if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());
+  if (privateFolder) {
+    std::error_code ignored;
+    std::filesystem::remove_all(*privateFolder, ignored);
+  }
   return end.exitStatus;
 }

@@ -109,6 +109,39 @@ TEST(SaverOptionsTest, TheXscreensaverSettingsOfferEverySpeed) {
   EXPECT_NE(xml.find(R"(<command arg="--root"/>)"), std::string::npos);
 }
 
+// The settings dialog's options: each within the settings form's range, flags on or off (or the
+// program's J and N), in the order given; anything else is refused with the range.
+TEST(SaverOptionsTest, ReadsTheSettingsOptionsWithinTheirRanges) {
+  const Result<SaverOptions> options =
+      parseSaverOptions({"--mode", "7", "-fields", "20", "--grain", "1", "--delay", "99",
+                         "--border", "on", "--border-colour", "15", "--intro", "N", "--mode", "13"},
+                        nullptr);
+  ASSERT_TRUE(options) << options.error();
+  EXPECT_EQ(options->settings, (std::vector<SettingOption>{{1, 7, 'N'},
+                                                           {2, 20, 'N'},
+                                                           {3, 1, 'N'},
+                                                           {4, 99, 'N'},
+                                                           {5, 0, 'J'},
+                                                           {6, 15, 'N'},
+                                                           {7, 0, 'N'},
+                                                           {1, 13, 'N'}}));
+  struct Refusal {
+    std::vector<std::string_view> arguments;
+    std::string why;
+  };
+  for (const Refusal& refusal : {
+           Refusal{{"--mode", "6"}, "not a value of --mode: \"6\" (7 to 13)"},
+           Refusal{{"--fields", "0"}, "not a value of --fields: \"0\" (1 to 20)"},
+           Refusal{{"--grain", "2.5"}, "not a value of --grain: \"2.5\" (1 to 10)"},
+           Refusal{{"--delay", ""}, "not a value of --delay: \"\" (0 to 99)"},
+           Refusal{{"--border-colour", "16"}, "not a value of --border-colour: \"16\" (1 to 15)"},
+           Refusal{{"--intro", "yes"}, "not a value of --intro: \"yes\" (on or off)"},
+           Refusal{{"--border"}, "--border needs a value"},
+       }) {
+    EXPECT_EQ(parseSaverOptions(refusal.arguments, nullptr).error(), refusal.why);
+  }
+}
+
 TEST(SettingsHomeTest, FollowsXdgConfigHomeWhenAbsoluteElseHome) {
   const auto homeOf = [](const char* xdgConfigHome, const char* home) {
     const Result<std::filesystem::path> found = settingsHome(xdgConfigHome, home);

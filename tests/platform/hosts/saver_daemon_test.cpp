@@ -45,13 +45,18 @@ void giveToNobody(const std::filesystem::path& path) {
   ASSERT_EQ(chown(path.c_str(), nobody, nobody), 0) << path;
 }
 
-TEST(SaverDaemonTest, XscreensaverRunsPluvaroWhenActivatedAndEndsItWithStatusZero) {
+// The xscreensaver daemon with Pluvaro's entry `entry` (its arguments after the program) and
+// `settingsFile` as the user's pluvaro.cfg: activated, it shows mode 13's picture; deactivated,
+// the saver ends with status 0.
+void runUnderXscreensaver(const std::string& entry, const std::string& settingsFile) {
   XvfbDisplay display;
   TempDir scratch;
   const std::filesystem::path home = scratch / "home";
   const std::filesystem::path settings = home / ".config" / "pluvaro";
+  const std::filesystem::path temporary = scratch / "tmp";
   std::filesystem::create_directories(settings);
-  writeFileBytes(settings / "pluvaro.cfg", quietConfigFile(" 13"));
+  std::filesystem::create_directories(temporary);
+  writeFileBytes(settings / "pluvaro.cfg", settingsFile);
   const std::filesystem::path recorder = scratch / "pluvaro-recorded";
   writeFileBytes(recorder, statusRecorder(home / "status"));
   std::filesystem::permissions(recorder, std::filesystem::perms(0755));
@@ -64,15 +69,16 @@ TEST(SaverDaemonTest, XscreensaverRunsPluvaroWhenActivatedAndEndsItWithStatusZer
                  "unfade: False\n"
                  "splash: False\n"
                  "programs: \"Pluvaro\" " +
-                     recorder.string() + " --root \\n\n");
+                     recorder.string() + " " + entry + " \\n\n");
   std::filesystem::permissions(scratch.path(), std::filesystem::perms(0755));
-  for (const auto& path :
-       {home, home / ".config", settings, settings / "pluvaro.cfg", home / ".xscreensaver"}) {
+  for (const auto& path : {home, home / ".config", settings, settings / "pluvaro.cfg",
+                           home / ".xscreensaver", temporary}) {
     giveToNobody(path);
   }
 
   ChildOptions options;
-  options.setEnvironment = {display.environment(), "HOME=" + home.string(), withoutLeakCheck()};
+  options.setEnvironment = {display.environment(), "HOME=" + home.string(),
+                            "TMPDIR=" + temporary.string(), withoutLeakCheck()};
   options.unsetEnvironment = {"XSCREENSAVER_WINDOW", "XDG_CONFIG_HOME"};
   options.standardError = scratch / "daemon.log";
   std::vector<std::string> daemon{"xscreensaver", "-no-splash", "-verbose"};
@@ -94,6 +100,60 @@ TEST(SaverDaemonTest, XscreensaverRunsPluvaroWhenActivatedAndEndsItWithStatusZer
   EXPECT_TRUE(eventually([&] { return std::filesystem::exists(home / "status"); }))
       << readFileBytes(scratch / "daemon.log");
   EXPECT_EQ(readFileBytes(home / "status"), "0\n") << readFileBytes(scratch / "daemon.log");
+  // The user's settings as they were, and no private copy left behind.
+  EXPECT_EQ(readFileBytes(settings / "pluvaro.cfg"), settingsFile);
+  EXPECT_TRUE(std::filesystem::is_empty(temporary));
+}
+
+TEST(SaverDaemonTest, XscreensaverRunsPluvaroWhenActivatedAndEndsItWithStatusZero) {
+  runUnderXscreensaver("--root", quietConfigFile(" 13"));
+}
+
+// The settings dialog's options, over the user's mode 12 with the title screen on: mode 13 and
+// no title screen for the saver alone.
+TEST(SaverDaemonTest, XscreensaverRunsPluvaroWithTheSettingsDialogsOptions) {
+  runUnderXscreensaver("--root --mode 13 --intro off --fields 3 --border on --border-colour 4",
+                       defaultConfigFile());
+}
+
+// xscreensaver's settings dialog reads pluvaro.xml (from the source tree, bound over the
+// dialog's own folder in a mount namespace of its own) without a warning, and rebuilds from it
+// the command of an entry that sets every option: each one matched a control of the dialog.
+TEST(SaverDaemonTest, XscreensaverSettingsReadsPluvaroXmlAndMatchesEveryOption) {
+  XvfbDisplay display;
+  TempDir scratch;
+  const std::filesystem::path config = scratch / "config";
+  std::filesystem::create_directories(config);
+  std::filesystem::copy_file(PLUVARO_SOURCE_DIR "/packaging/saver/pluvaro.xml",
+                             config / "pluvaro.xml");
+  const std::string options =
+      "--root --speed 4 --mode 9 --fields 7 --grain 3 --delay 5 --border on --border-colour 9 "
+      "--intro off";
+  writeFileBytes(scratch / ".xscreensaver",
+                 "mode: one\nselected: 0\nprograms: \"Pluvaro\" pluvaro " + options + " \\n\n");
+  ChildOptions child;
+  child.setEnvironment = {display.environment(), "HOME=" + scratch.path().string(),
+                          withoutLeakCheck()};
+  child.standardError = scratch / "settings.log";
+  std::vector<std::string> command{"unshare", "--mount"};
+  if (geteuid() != 0) command.push_back("--map-root-user");
+  command.insert(command.end(), {"sh", "-c",
+                                 "mount --bind \"$1\" /usr/share/xscreensaver/config && exec "
+                                 "xscreensaver-settings --debug",
+                                 "sh", config.string()});
+  ChildProcess settings(command, child);
+  // The dialog's command, rebuilt from its controls, in their order.
+  const std::string rebuilt =
+      "pluvaro --root --speed 4 --mode 9 --fields 7 --grain 3 --delay 5 --border on "
+      "--border-colour 9 --intro off";
+  EXPECT_TRUE(eventually([&] {
+    return readFileBytes(scratch / "settings.log").find("scheduling preview \"" + rebuilt + "\"") !=
+           std::string::npos;
+  })) << readFileBytes(scratch / "settings.log");
+  const std::string log = readFileBytes(scratch / "settings.log");
+  EXPECT_NE(log.find("reading /usr/share/xscreensaver/config/pluvaro.xml"), std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
 }
 
 // xsecurelock runs its saver (through saver_multiplex, one per monitor) with -root and the

@@ -179,6 +179,8 @@ TEST(TerminalXtermTest, TheStatusLineBelowThePicturesStaysWhole) {
       display.run({"xdotool", "key", key});
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
+    ASSERT_TRUE(eventually([&] { return readFileBytes(dir / "pluvaro.cfg").starts_with(" 9 "); }))
+        << ::testing::PrintToString(writtenRows(screenText(display, dir.path())));
     std::this_thread::sleep_for(std::chrono::seconds(2));  // the message's time
     display.run({"xdotool", "key", "ctrl+F12"});
     EXPECT_TRUE(eventually([&] {

@@ -1,7 +1,9 @@
 #include "platform/devices/saver/saver_options.hpp"
 
+#include <array>
 #include <charconv>
 
+#include "config/setting_ranges.hpp"
 #include "platform/shared/pacing/message_text.hpp"
 
 namespace pluvaro {
@@ -13,6 +15,50 @@ constexpr std::uint32_t largestWindowId = 0x1FFF'FFFF;
 bool isOption(std::string_view argument, std::string_view name) {
   if (argument.starts_with("--")) return argument.substr(2) == name;
   return argument.starts_with("-") && argument.substr(1) == name;
+}
+
+// The options of the seven settings, by record.
+struct SettingOptionName {
+  std::string_view name;
+  int record;
+  bool flag;
+};
+constexpr std::array<SettingOptionName, 7> settingOptionNames{{
+    {"mode", 1, false},
+    {"fields", 2, false},
+    {"grain", 3, false},
+    {"delay", 4, false},
+    {"border", 5, true},
+    {"border-colour", 6, false},
+    {"intro", 7, true},
+}};
+
+const SettingOptionName* settingOptionFor(std::string_view argument) {
+  for (const SettingOptionName& option : settingOptionNames) {
+    if (isOption(argument, option.name)) return &option;
+  }
+  return nullptr;
+}
+
+// The setting `option` set to `text`: a whole number within the record's range, or for a flag
+// on/off (the program's J and N, either case, too).
+Result<SettingOption> parseSettingOption(const SettingOptionName& option, std::string_view text) {
+  const std::string refusal =
+      "not a value of --" + std::string(option.name) + ": " + quotedForMessage(text);
+  if (option.flag) {
+    if (text == "on" || text == "J" || text == "j") return SettingOption{option.record, 0, 'J'};
+    if (text == "off" || text == "N" || text == "n") return SettingOption{option.record, 0, 'N'};
+    return Failure{refusal + " (on or off)"};
+  }
+  const SettingRange range = rangeOfRecord(option.record);
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc{} || end != text.data() + text.size() || text.empty() ||
+      value < range.low || value > range.high) {
+    return Failure{refusal + " (" + std::to_string(static_cast<int>(range.low)) + " to " +
+                   std::to_string(static_cast<int>(range.high)) + ")"};
+  }
+  return SettingOption{option.record, value, 'N'};
 }
 
 }  // namespace
@@ -39,7 +85,9 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
   bool root = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
-    const bool takesValue = isOption(argument, "window-id") || isOption(argument, "speed");
+    const SettingOptionName* setting = settingOptionFor(argument);
+    const bool takesValue =
+        isOption(argument, "window-id") || isOption(argument, "speed") || setting != nullptr;
     if (takesValue && i + 1 == arguments.size()) {
       return Failure{std::string(argument) + " needs a value"};
     }
@@ -55,6 +103,10 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
                        " (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)"};
       }
       options.speed = *speed;
+    } else if (setting != nullptr) {
+      const Result<SettingOption> value = parseSettingOption(*setting, arguments[++i]);
+      if (!value) return Failure{value.error()};
+      options.settings.push_back(*value);
     } else if (isOption(argument, "root")) {
       root = true;
     } else if (isOption(argument, "help") || argument == "-h") {
@@ -82,13 +134,17 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
 
 std::string_view saverUsage() {
   return "usage: pluvaro-saver [--window-id ID | --root] [--speed 1/8..64|fastest]\n"
+         "                     [--mode 7..13] [--fields 1..20] [--grain 1..10] [--delay 0..99]\n"
+         "                     [--border on|off] [--border-colour 1..15] [--intro on|off]\n"
          "Shows Pluvaro as a screen saver in the window ID (hexadecimal 0x... or decimal), else "
          "in\n"
          "the window named by XSCREENSAVER_WINDOW, else on the whole screen (--root), else in a\n"
          "window of its own. The settings are read from\n"
-         "${XDG_CONFIG_HOME:-~/.config}/pluvaro/pluvaro.cfg. --speed sets the emulated PC's speed "
-         "as a\n"
-         "multiple of the default. SIGTERM or SIGINT ends it.\n";
+         "${XDG_CONFIG_HOME:-~/.config}/pluvaro/pluvaro.cfg; the setting options (the screen\n"
+         "mode, the number of pixel fields, the largest grain, the delay in hundredths of a\n"
+         "second, the border frame and its colour, the title screen) replace its values for this\n"
+         "run, in a private copy of the file: the file itself is left as it is. --speed sets the\n"
+         "emulated PC's speed as a multiple of the default. SIGTERM or SIGINT ends it.\n";
 }
 
 }  // namespace pluvaro

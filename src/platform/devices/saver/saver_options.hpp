@@ -1,7 +1,9 @@
 #pragma once
-// The screen-saver host's command line: which window to draw into and at what speed. The screen
-// savers of the X desktop hand over their window as an option (`--window-id`, `-window-id`), in
-// the environment variable XSCREENSAVER_WINDOW, or ask for the whole screen (`--root`, `-root`).
+// The screen-saver host's command line: which window to draw into, at what speed, and with which
+// settings instead of the user's. The screen savers of the X desktop hand over their window as an
+// option (`--window-id`, `-window-id`), in the environment variable XSCREENSAVER_WINDOW, or ask
+// for the whole screen (`--root`, `-root`); their settings dialogs pass the seven settings as
+// options (`--mode 13`, `--border on`, ...).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,11 +19,22 @@ namespace pluvaro {
 // Nothing for anything else, for 0 and for numbers beyond the 29 bits of an X id.
 std::optional<std::uint32_t> parseWindowId(std::string_view text);
 
+// One setting given as an option: record 1 to 7 of the settings file, with a number within the
+// settings form's range for the numeric records, or 'J' or 'N' for the two flags (5 and 7).
+struct SettingOption {
+  int record = 0;
+  int number = 0;
+  char flag = 'N';
+  friend bool operator==(const SettingOption&, const SettingOption&) = default;
+};
+
 struct SaverOptions {
   enum class Target { OwnWindow, Root, GivenWindow };
   Target target = Target::OwnWindow;
   std::uint32_t windowId = 0;  // for GivenWindow
   PcSpeed speed;               // as --speed names it (PcSpeed::parse)
+  // In the order given; a later option for the same record wins.
+  std::vector<SettingOption> settings;
   bool help = false;
 };
 
