@@ -187,9 +187,16 @@ void readMovieSpeed(Reading& reading, std::string_view value) {
   reading.movieTiming.speedThousandths = *thousandths;
 }
 
-// The film, once every option is read: its options without --movie are an error.
+// The film, once every option is read: its options without --movie are an error, and so is a
+// film of more frames up to the --until time than a film may have.
 void finishMovie(Reading& reading) {
   if (reading.movieFile) {
+    const std::uint64_t frames = reading.movieTiming.framesUntil(reading.options.script.stopNanos);
+    if (frames > MovieTiming::maxFrames) {
+      return reading.fail("--movie: " + std::to_string(frames) +
+                          " frames fall between --movie-from and --until; a film has at most " +
+                          std::to_string(MovieTiming::maxFrames));
+    }
     reading.options.movie =
         MovieRequest{*reading.movieFile, *movieFormatOf(*reading.movieFile), reading.movieTiming};
   } else if (!reading.movieOption.empty()) {
@@ -268,8 +275,8 @@ constexpr OptionRow optionRows[] = {
              "FILE.webm (VP9, lossless) or FILE.mp4 (H.264, each pixel doubled). Its\n"
              "frames are the screen as --shot takes it, at fixed moments; all have the\n"
              "size of the largest screen in the film, a smaller screen enlarged by a\n"
-             "whole factor and centred. FILE is relative to the directory pluvaro-sim\n"
-             "was started in",
+             "whole factor and centred. At most 100000 frames. FILE is relative to the\n"
+             "directory pluvaro-sim was started in",
      .read = readMovie},
     {.name = option::movieFrom,
      .value = "T",

@@ -74,6 +74,11 @@ TEST(SimOptionsTest, EachAcceptedFormReadsBackAsItsCanonicalCommandLine) {
        {},
        {"--movie", here + "/f.GIF", "--movie-from", "1.5", "--movie-fps", "10", "--movie-speed",
         "2.5", "--until", "3600"}},
+      {{"--movie", "/f.mp4", "--movie-from", "1", "--until", "40000.6"},
+       setup,
+       {},
+       {"--movie", "/f.mp4", "--movie-from", "1", "--movie-fps", "25", "--movie-speed", "10",
+        "--until", "40000.6"}},
       {{"--movie", "/f.mp4"},
        setup,
        {},
@@ -163,6 +168,13 @@ TEST(SimOptionsTest, EachErrorIsOneLineThatNamesTheOption) {
        "--movie-speed: \"0.0005\" is not a speed from 0.001 to 1000 with at most three digits "
        "after the point"},
       {{"--movie-fps", "10", "--until", "5"}, "--movie-fps needs --movie FILE"},
+      // The frames are kept until the end: a film has at most 100000 (at 25 a second, 10 times
+      // as fast, 40000 s).
+      {{"--movie", "f.gif", "--until", "40000.4"},
+       "--movie: 100002 frames fall between --movie-from and --until; a film has at most 100000"},
+      {{"--movie", "f.gif", "--movie-fps", "100", "--movie-speed", "0.001"},
+       "--movie: 360000001 frames fall between --movie-from and --until; a film has at most "
+       "100000"},
       {{"--movie-speed", "1", "--movie-from", "2"}, "--movie-from needs --movie FILE"},
       // The first error is the one told.
       {{"--key", "F1", "--bogus"}, "--key needs T=NAME"},

@@ -9,6 +9,10 @@ struct MovieTiming {
   static constexpr unsigned maxFramesPerSecond = 100;  // a GIF's delays are hundredths
   static constexpr std::uint64_t minSpeedThousandths = 1;
   static constexpr std::uint64_t maxSpeedThousandths = 1'000'000;  // 1000 times
+  // The most frames a film may have: over an hour of film at 25 frames a second. The frames are
+  // kept until the run ends, so that a film of a frame every 10 microseconds of an hour cannot
+  // fill the memory.
+  static constexpr std::uint64_t maxFrames = 100'000;
 
   std::uint64_t fromNanos = 0;
   unsigned framesPerSecond = 25;            // of the film, 1 to maxFramesPerSecond
