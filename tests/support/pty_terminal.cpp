@@ -60,6 +60,8 @@ PtyTerminal::PtyTerminal(TerminalKind kind, const std::vector<std::string>& comm
   winsize size{};
   size.ws_col = columns;
   size.ws_row = rows;
+  size.ws_xpixel = scripted_.pixelWidth;
+  size.ws_ypixel = scripted_.pixelHeight;
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {

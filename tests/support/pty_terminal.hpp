@@ -28,6 +28,8 @@ enum class TerminalKind {
 struct ScriptedAnswer {
   std::string bytes;
   std::chrono::milliseconds byteDelay{0};
+  // The window's size in pixels as the kernel tells it (0: untold), for any kind of terminal.
+  unsigned short pixelWidth = 0, pixelHeight = 0;
 };
 
 void PrintTo(TerminalKind kind, std::ostream* out);

@@ -131,6 +131,22 @@ TEST(HostFaults, AnImplausibleCellSizeGivesTheTextModeOnly) {
       << readFileBytes(dir / "err");
 }
 
+// A kernel window size no terminal has (65535 x 65535 pixels for 80 x 30 cells) gives no cell
+// size: the pictures are laid out by a VT340's cells, and the program runs.
+TEST(HostFaults, AnImplausibleWindowSizeFromTheKernelIsPassedOver) {
+  TempDir dir;
+  writeFileBytes(dir / "pluvaro.cfg", quietConfigFile());
+  PtyTerminal terminal(TerminalKind::Scripted,
+                       {"/bin/sh", "-c", inDirectory(dir, "exec '" PLUVARO_PATH "'")}, "/dev/null",
+                       dir / "err", {"\x1b[?62;4c", {}, 65535, 65535});
+  ASSERT_TRUE(
+      eventually([&] { return terminal.output().find("\x1bP") != std::string::npos; }, seconds(10)))
+      << "no sixel picture " << readFileBytes(dir / "err");
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the picture's pause
+  terminal.type("\x1b");
+  EXPECT_EQ(terminal.waitFor(seconds(10)), 0) << readFileBytes(dir / "err");
+}
+
 // An answer that arrives slowly (a byte every 100 ms) is waited for to its end: none of it is
 // read as keys, whose Esc would end the program, and the pictures are shown as it says.
 TEST(HostFaults, ASlowAnswerIsReadWholeAndNotTakenForKeys) {

@@ -1,8 +1,13 @@
 // The pluvaro executable in a window on a virtual X display.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <filesystem>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/shared/png/palette_png.hpp"
 #include "support/child_process.hpp"
@@ -149,6 +154,45 @@ TEST(SdlPluvaroTest, AnEmptySettingsFileIsToldOf) {
                                "outside what the settings form takes"))
       << readFileBytes(scratch / "err");
   EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg"), "");
+}
+
+// A read-only pluvaro.cfg: the settings form's Esc saves nothing, which the program keeps to
+// itself; the window says so in its title and, at the end, on standard error. Run without root's
+// power over file permissions, which a user does not have.
+TEST(SdlPluvaroTest, SettingsThatWereNotSavedAreToldOf) {
+  XvfbDisplay display;
+  TempDir dir, scratch;
+  writeFileBytes(dir / "pluvaro.cfg", introOffFile);
+  std::filesystem::permissions(dir / "pluvaro.cfg", std::filesystem::perms(0444));
+  ChildOptions options = display.windowChildOptions(scratch / "err");
+  options.workingDirectory = dir.path();
+  const std::vector<std::string> command =
+      geteuid() == 0
+          ? std::vector<std::string>{"/usr/bin/setpriv", "--inh-caps=-all",
+                                     "--bounding-set=-dac_override,-fowner", PLUVARO_PATH}
+          : std::vector<std::string>{PLUVARO_PATH};
+  ChildProcess pluvaro(command, options);
+  const std::optional<std::string> window = display.findWindow("Pluvaro");
+  ASSERT_TRUE(window) << readFileBytes(scratch / "err");
+  display.run({"xdotool", "windowfocus", "--sync", *window});
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the picture's pause
+  for (const char* key : {"F1", "1", "3", "Return", "Escape"}) {
+    display.run({"xdotool", "key", key});
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  EXPECT_TRUE(eventually([&] {
+    return display.windowTitle(*window) ==
+           "Pluvaro \xE2\x80\x94 settings not saved: pluvaro.cfg is read-only";
+  })) << display.windowTitle(*window);
+  std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // past the restart's pause
+  display.run({"xdotool", "key", "Escape"});
+  EXPECT_EQ(pluvaro.waitFor(std::chrono::seconds(20)), 0);
+  EXPECT_NE(readFileBytes(scratch / "err")
+                .find("pluvaro: the settings were not saved (pluvaro.cfg in " +
+                      dir.path().string() + ": cannot write record 1: the file is read-only)"),
+            std::string::npos)
+      << readFileBytes(scratch / "err");
+  EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg"), introOffFile);
 }
 
 }  // namespace
