@@ -1,3 +1,4 @@
+#include "platform/shared/pacing/message_text.hpp"
 #include "platform/shared/png/screen_picture.hpp"
 #include "platform/sim/sim_host.hpp"
 
@@ -6,7 +7,8 @@ namespace pluvaro {
 Result<void> SimHost::writeShot(const std::filesystem::path& file) const {
   const Result<void> written = writePalettePng(file, pictureOf(link_->screen));
   if (written) return {};
-  return Failure{"cannot write a screenshot: " + written.error()};  // the message names the file
+  // The message names the file, escaped as every argument repeated to the terminal.
+  return Failure{"cannot write a screenshot: " + escapedForMessage(written.error())};
 }
 
 }  // namespace pluvaro

@@ -193,6 +193,12 @@ TEST(SimRunTest, AnEndShotThatCannotBeWrittenFailsTheRun) {
       dir.path(), {"--until", "0.1", "--shot", "end=" + (dir / "missing" / "x.png").string()});
   EXPECT_EQ(run.exitStatus, 1);
   EXPECT_NE(run.err.find("x.png"), std::string::npos) << run.err;
+  // The name is repeated escaped: no control sequence of it reaches the terminal.
+  const auto hostile = runSim(dir.path(), {"--until", "0.1", "--shot",
+                                           "end=" + (dir / "missing" / "\x1b[2J.png").string()});
+  EXPECT_EQ(hostile.exitStatus, 1);
+  EXPECT_EQ(hostile.err.find('\x1b'), std::string::npos) << hostile.err;
+  EXPECT_NE(hostile.err.find("\\e[2J.png"), std::string::npos) << hostile.err;
 }
 
 }  // namespace
