@@ -1,6 +1,8 @@
 #pragma once
 // A program started in the background by a test, with a changed environment and its output in
-// files; killed and reaped when the object goes, so that a failing test leaves nothing behind.
+// files; killed and reaped when the object goes, so that a failing test leaves nothing behind,
+// and killed by the system when the thread that started it ends (the test's process killed at
+// its time-out, whose destructors do not run).
 #include <sys/types.h>
 
 #include <chrono>
@@ -40,6 +42,7 @@ class ChildProcess {
   void sendSignal(int signal);
   // The peak resident memory of the running child so far (VmHWM), in KiB; 0 when unknown.
   long peakMemoryKiB() const;
+  pid_t pid() const { return pid_; }
 
  private:
   pid_t pid_ = -1;

@@ -2,7 +2,7 @@
 // A terminal played by the test: a program runs in a pseudo-terminal of a fixed size whose other
 // end the test holds. Everything the program writes is kept; the questions it asks at start-up
 // are answered as a sixel terminal, as a text-only terminal or not at all. The program is killed
-// and reaped when the object goes.
+// and reaped when the object goes, and killed when the test's process ends however it ends.
 #include <sys/types.h>
 
 #include <chrono>
@@ -53,6 +53,7 @@ class PtyTerminal {
   // Types `bytes` into the terminal.
   void type(const std::string& bytes);
   void sendSignal(int signal);
+  pid_t pid() const { return pid_; }
   // Gives the terminal a new size in cells; the program is told by SIGWINCH, as by a terminal
   // window that the user resized.
   void resize(int newColumns, int newRows);

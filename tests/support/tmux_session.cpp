@@ -1,6 +1,8 @@
 #include "support/tmux_session.hpp"
 
-#include "support/child_process.hpp"
+#include <chrono>
+#include <stdexcept>
+#include <thread>
 
 namespace pluvaro::testing {
 
@@ -12,16 +14,39 @@ std::string shellQuoted(const std::string& text) {
 
 TmuxSession::TmuxSession(const std::string& shellCommand, int rows) {
   socket_ = (scratch_ / "socket").string();
-  writeFileBytes(scratch_ / "tmux.conf",
-                 "set -g status off\nset -g default-terminal tmux-256color\n");
-  tmux({"-f", (scratch_ / "tmux.conf").string(), "new-session", "-d", "-x", "80", "-y",
-        std::to_string(rows),
-        "exec env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c " +
-            shellQuoted(shellCommand)});
+  const std::string configuration = (scratch_ / "tmux.conf").string();
+  writeFileBytes(configuration, "set -g status off\nset -g default-terminal tmux-256color\n");
+  server_ = std::make_unique<ChildProcess>(
+      std::vector<std::string>{"tmux", "-D", "-S", socket_, "-f", configuration}, ChildOptions{});
+  // -N: the client never starts a server of its own (a daemon); it asks again until this one
+  // listens.
+  const std::vector<std::string> newSession{
+      "tmux",
+      "-N",
+      "-S",
+      socket_,
+      "new-session",
+      "-d",
+      "-x",
+      "80",
+      "-y",
+      std::to_string(rows),
+      "exec env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 LC_ALL=C.UTF-8 sh -c " +
+          shellQuoted(shellCommand)};
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    ChildProcess client(newSession, ChildOptions{});
+    if (client.waitFor(std::chrono::seconds(10)) == 0) break;
+    if (std::chrono::steady_clock::now() >= end || !server_->running()) {
+      throw std::runtime_error("tmux did not start a session");
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 TmuxSession::~TmuxSession() {
   tmux({"kill-server"});
+  server_->waitFor(std::chrono::seconds(5));
 }
 
 std::string TmuxSession::capture() {

@@ -1,10 +1,14 @@
 #pragma once
 // A detached tmux session on a server of its own (its socket in a fresh temporary directory),
 // with a window of a fixed size and no status line in which one shell command runs. The server
-// is killed when the object goes.
+// runs in the foreground as the test's child, not as a daemon, so that it ends with the test
+// however the test ends, and the panes' programs with it (they are hung up); it is killed when
+// the object goes.
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "support/child_process.hpp"
 #include "support/sim_run.hpp"
 
 namespace pluvaro::testing {
@@ -31,6 +35,7 @@ class TmuxSession {
   std::string tmux(std::vector<std::string> arguments);
   TempDir scratch_;
   std::string socket_;
+  std::unique_ptr<ChildProcess> server_;
 };
 
 // `text` quoted for the shell.

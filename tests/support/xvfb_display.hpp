@@ -66,6 +66,7 @@ class XvfbDisplay {
   std::optional<Screenshot> screenshot();
   // Runs an X tool (xdotool, xwininfo, ...) against the display; its standard output.
   std::string run(const std::vector<std::string>& command);
+  pid_t serverPid() const { return server_->pid(); }
   // The id of the window whose title is `title` or begins with it and a space, once it is there.
   std::optional<std::string> findWindow(const std::string& title);
   // The window's title as the window manager reads it (UTF-8); empty when it has none.

@@ -83,8 +83,9 @@ void runUnderXscreensaver(const std::string& entry, const std::string& settingsF
   options.standardError = scratch / "daemon.log";
   std::vector<std::string> daemon{"xscreensaver", "-no-splash", "-verbose"};
   if (geteuid() == 0) {
-    daemon.insert(daemon.begin(),
-                  {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"});
+    // The change of user would clear the signal that kills the daemon with the test's process.
+    daemon.insert(daemon.begin(), {"setpriv", "--pdeathsig=keep", "--reuid=65534", "--regid=65534",
+                                   "--clear-groups", "--"});
   }
   ChildProcess xscreensaver(daemon, options);
   const auto command = [&](const std::string& what) {
