@@ -2,7 +2,9 @@
 // A program started in the background by a test, with a changed environment and its output in
 // files; killed and reaped when the object goes, so that a failing test leaves nothing behind,
 // and killed by the system when the thread that started it ends (the test's process killed at
-// its time-out, whose destructors do not run).
+// its time-out, whose destructors do not run). A daemon that a child starts and leaves is
+// adopted by the test's process, so that ctest's kill of a timed-out test's tree of processes
+// reaches it, and is killed when the test's process ends.
 #include <sys/types.h>
 
 #include <chrono>

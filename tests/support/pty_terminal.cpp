@@ -75,6 +75,7 @@ PtyTerminal::PtyTerminal(TerminalKind kind, const std::vector<std::string>& comm
     if (out < 0 || error < 0) _exit(126);
     dup2(out, STDOUT_FILENO);
     dup2(error, STDERR_FILENO);
+    close_range(3, ~0U, 0);  // nothing of the test's process goes along
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
