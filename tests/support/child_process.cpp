@@ -75,25 +75,19 @@ std::string programPath(const std::string& name) {
   _exit(127);
 }
 
-// Whether /proc/`pid`/stat names this process as the parent.
-bool isOwnChild(const std::string& pid) {
-  const std::string stat = readFileBytes("/proc/" + pid + "/stat");
-  const std::size_t name = stat.rfind(')');
-  if (name == std::string::npos) return false;
-  std::istringstream fields(stat.substr(name + 1));
-  char state = 0;
-  pid_t parent = 0;
-  return fields >> state >> parent && parent == getpid();
-}
-
 // At the end of the test's process: kills what is left of its children, the orphans of its
 // children's children above all (see adoptOrphans), and reaps them.
 void endAdoptedProcesses() {
   for (int round = 0; round < 50; ++round) {
     bool any = false;
-    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::error_code failed;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", failed)) {
       const std::string pid = entry.path().filename().string();
-      if (pid.find_first_not_of("0123456789") != std::string::npos || !isOwnChild(pid)) continue;
+      pid_t parent = 0;
+      if (pid.find_first_not_of("0123456789") != std::string::npos ||
+          !processRuns(std::stoi(pid), &parent) || parent != getpid()) {
+        continue;
+      }
       any = true;
       kill(std::stoi(pid), SIGKILL);
     }
@@ -219,6 +213,25 @@ bool ChildProcess::running() {
 
 void ChildProcess::sendSignal(int signal) {
   if (!status_) kill(pid_, signal);
+}
+
+bool processRuns(pid_t pid, pid_t* parent) {
+  // Read with plain calls: the file of a process that ends meanwhile fails to read.
+  const int file = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
+  if (file < 0) return false;
+  char buffer[1024];
+  const ssize_t count = read(file, buffer, sizeof buffer - 1);
+  close(file);
+  if (count <= 0) return false;
+  const std::string stat(buffer, static_cast<std::size_t>(count));
+  const std::size_t name = stat.rfind(')');
+  if (name == std::string::npos) return false;
+  std::istringstream fields(stat.substr(name + 1));
+  char state = 0;
+  pid_t parentId = 0;
+  if (!(fields >> state >> parentId)) return false;
+  if (parent != nullptr) *parent = parentId;
+  return state != 'Z' && state != 'X';
 }
 
 std::string withoutLeakCheck() {

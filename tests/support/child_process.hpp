@@ -51,6 +51,10 @@ class ChildProcess {
   std::optional<int> status_;
 };
 
+// Whether the process `pid` runs (a zombie, ended but not yet reaped, does not); when it does, its
+// parent's process id in `parent`.
+bool processRuns(pid_t pid, pid_t* parent = nullptr);
+
 // The environment setting that turns the leak check of AddressSanitizer off for a child, for
 // programs on the desktop's libraries (X11, D-Bus, GL drivers), which leave allocations behind
 // at exit that the program cannot free. Every other check stays on.

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -15,14 +14,6 @@
 
 namespace pluvaro::testing {
 namespace {
-
-// Whether `pid` still runs (a zombie, ended but not yet reaped by its new parent, does not).
-bool runs(pid_t pid) {
-  if (kill(pid, 0) != 0 && errno == ESRCH) return false;
-  const std::string stat = readFileBytes("/proc/" + std::to_string(pid) + "/stat");
-  const std::size_t state = stat.rfind(')');
-  return state != std::string::npos && state + 2 < stat.size() && stat[state + 2] != 'Z';
-}
 
 class FixtureLifetime : public ::testing::TestWithParam<std::string> {};
 
@@ -46,7 +37,7 @@ TEST_P(FixtureLifetime, WhatATestStartedEndsWithIt) {
   for (pid_t pid = 0; lines >> pid;) pids.push_back(pid);
   ASSERT_EQ(pids.size(), killed ? 5u : 6u) << readFileBytes(scratch / "pids");
   if (killed) {
-    for (const pid_t pid : pids) EXPECT_TRUE(runs(pid)) << pid;
+    for (const pid_t pid : pids) EXPECT_TRUE(processRuns(pid)) << pid;
     owner.sendSignal(SIGKILL);
   }
   EXPECT_EQ(owner.waitFor(std::chrono::seconds(20)), killed ? 128 + SIGKILL : 0)
@@ -56,12 +47,14 @@ TEST_P(FixtureLifetime, WhatATestStartedEndsWithIt) {
       [&] {
         left.clear();
         for (const pid_t pid : pids) {
-          if (runs(pid)) left += readFileBytes("/proc/" + std::to_string(pid) + "/cmdline") + " ";
+          if (processRuns(pid)) left += " " + std::to_string(pid);
         }
         return left.empty();
       },
       std::chrono::seconds(10)))
-      << "still running: " << left;
+      << "still running:" << left << " (of the tmux server, its pane, Xvfb, the window, the "
+      << "terminal's program and the daemon, in that order: " << readFileBytes(scratch / "pids")
+      << ")";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, FixtureLifetime, ::testing::Values("killed", "ends"),
