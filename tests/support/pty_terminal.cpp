@@ -151,6 +151,9 @@ void PtyTerminal::resize(int newColumns, int newRows) {
   winsize size{};
   size.ws_col = static_cast<unsigned short>(newColumns);
   size.ws_row = static_cast<unsigned short>(newRows);
+  // A window told in pixels keeps its cells' size.
+  size.ws_xpixel = static_cast<unsigned short>(scripted_.pixelWidth / columns * newColumns);
+  size.ws_ypixel = static_cast<unsigned short>(scripted_.pixelHeight / rows * newRows);
   if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::runtime_error("TIOCSWINSZ failed");
 }
 
