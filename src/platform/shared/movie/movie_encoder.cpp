@@ -231,8 +231,8 @@ struct MovieEncoder::Parts {
         auto* colours = reinterpret_cast<std::uint32_t*>(frame->data[1]);
         // Each colour under its first index: the palettes hold colours twice (the grey ramp
         // of mode 13 repeats black and white; the entries past a mode's colours are black),
-        // and libavcodec 59's GIF encoder, when it drops the unused entries of a palette,
-        // mixes up pixels of a colour that also has an earlier index.
+        // and with such a palette libavcodec 59's GIF encoder writes frames whose local
+        // palette has its entries shifted, so that pixels of a repeated colour show another.
         std::array<std::uint8_t, 256> first{};
         std::unordered_map<std::uint32_t, std::uint8_t> indexOfColour;
         for (int i = 0; i < 256; ++i) {
