@@ -2,8 +2,6 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -11,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "control/program.hpp"
@@ -116,9 +115,11 @@ int runSimulation(const pluvaro::SimOptions& options) {
       return wrongArguments;
     }
   }
-  if (!options.dir.empty() && chdir(options.dir.c_str()) != 0) {
+  std::error_code failed;
+  if (!options.dir.empty()) std::filesystem::current_path(options.dir, failed);
+  if (failed) {
     std::cerr << "pluvaro-sim: cannot enter --dir "
-              << pluvaro::quotedForMessage(options.dir.string()) << ": " << std::strerror(errno)
+              << pluvaro::quotedForMessage(options.dir.string()) << ": " << failed.message()
               << '\n';
     return wrongArguments;
   }
@@ -161,8 +162,10 @@ int runSimulation(const pluvaro::SimOptions& options) {
 
 int main(int argc, char** argv) {
   // A closed standard output or error (`pluvaro-sim --help | head -1`) loses what is written to
-  // it, not the run.
+  // it, not the run. (Windows has no such signal.)
+#ifdef SIGPIPE
   signal(SIGPIPE, SIG_IGN);
+#endif
   const std::vector<std::string_view> args(argv + 1, argv + argc);
   const pluvaro::Result<pluvaro::SimOptions> parsed = pluvaro::parseSimOptions(args);
   if (!parsed) {

@@ -1,4 +1,4 @@
-# The build-time generators of tools/, compiled for the machine that builds (not for the browser)
+# The build-time generators of tools/, compiled for the machine that builds (not for the target)
 # in a build of their own below this one. Their targets are imported under the names that a
 # native build gives them, so that the rest of the build uses them the same way.
 include(ExternalProject)

@@ -2,7 +2,11 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#ifdef _WIN32
+#include <io.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <cerrno>
 #include <cstring>
@@ -16,9 +20,32 @@ namespace {
 constexpr int recordBytes = 3;
 constexpr int recordStride = 4;
 
+#ifdef _WIN32
+// Bytes as they are (no newline translation), and no handle inherited by programs started later.
+constexpr int openFlags = O_BINARY | O_NOINHERIT;
+
+// Windows' C runtime has no positional transfers; the program has one thread and the file has
+// one user, so a seek before each transfer does the same.
+ssize_t readAt(int descriptor, void* bytes, std::size_t count, off_t offset) {
+  if (_lseek(descriptor, offset, SEEK_SET) < 0) return -1;
+  return _read(descriptor, bytes, static_cast<unsigned>(count));
+}
+ssize_t writeAt(int descriptor, const void* bytes, std::size_t count, off_t offset) {
+  if (_lseek(descriptor, offset, SEEK_SET) < 0) return -1;
+  return _write(descriptor, bytes, static_cast<unsigned>(count));
+}
+#else
 // O_NONBLOCK keeps a FIFO or device of that name from hanging the open before it can be refused;
 // on a regular file it changes nothing.
 constexpr int openFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+
+ssize_t readAt(int descriptor, void* bytes, std::size_t count, off_t offset) {
+  return ::pread(descriptor, bytes, count, offset);
+}
+ssize_t writeAt(int descriptor, const void* bytes, std::size_t count, off_t offset) {
+  return ::pwrite(descriptor, bytes, count, offset);
+}
+#endif
 
 std::string fileLocation() {
   std::error_code failed;
@@ -41,7 +68,9 @@ ErrorCode codeForErrno(int error, ErrorCode otherwise) {
     case EROFS:
       return ErrorCode::PermissionDenied;
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
     case EFBIG:
       return ErrorCode::DiskFull;
     case EIO:
@@ -66,7 +95,9 @@ Checked<> failErrno(int error, const std::string& action, ErrorCode otherwise,
 const char* kindOfFile(mode_t mode) {
   if (S_ISDIR(mode)) return "a directory";
   if (S_ISFIFO(mode)) return "a named pipe";
+#ifdef S_ISSOCK
   if (S_ISSOCK(mode)) return "a socket";
+#endif
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   return "not a regular file";
 }
@@ -111,6 +142,13 @@ void ConfigFile::close() {
 }
 
 void ConfigFile::closeAndRemoveIfCreated() {
+#ifdef _WIN32
+  // While it is open the file cannot be renamed or replaced (the C runtime shares no deletion),
+  // so after the close the name is still the file this opening created.
+  const bool remove = descriptor_ >= 0 && created_;
+  close();
+  if (remove) ::_unlink(configFileName);
+#else
   if (descriptor_ >= 0 && created_) {
     struct stat opened {};
     struct stat named {};
@@ -120,6 +158,7 @@ void ConfigFile::closeAndRemoveIfCreated() {
     }
   }
   close();
+#endif
 }
 
 Checked<> probeConfigFile() {
@@ -180,8 +219,8 @@ Checked<> readRecordText(const ConfigFile& file, int record, RecordText& text) {
   int done = 0;
   while (done < recordBytes) {
     const ssize_t got =
-        ::pread(file.descriptor_, bytes.data() + done, static_cast<size_t>(recordBytes - done),
-                recordOffset(record) + done);
+        readAt(file.descriptor_, bytes.data() + done, static_cast<size_t>(recordBytes - done),
+               recordOffset(record) + done);
     if (got < 0) {
       if (errno == EINTR) continue;
       return failErrno(errno, action, ErrorCode::DeviceIoError);
@@ -205,8 +244,8 @@ Checked<> writeRecordText(const ConfigFile& file, int record, const RecordText& 
   int done = 0;
   while (done < recordBytes) {
     const ssize_t put =
-        ::pwrite(file.descriptor_, text.data() + done, static_cast<size_t>(recordBytes - done),
-                 recordOffset(record) + done);
+        writeAt(file.descriptor_, text.data() + done, static_cast<size_t>(recordBytes - done),
+                recordOffset(record) + done);
     if (put < 0) {
       if (errno == EINTR) continue;
       return failErrno(errno, action, ErrorCode::DeviceIoError);

@@ -90,7 +90,7 @@ bool isStandardColour(const Colour& colour) {
   return false;
 }
 
-XvfbDisplay::XvfbDisplay() {
+XvfbDisplay::XvfbDisplay(int width, int height) {
   // Xvfb picks a free display number itself and writes it to descriptor 3 once it accepts
   // connections, which makes parallel tests safe.
   int pipeEnds[2];
@@ -99,7 +99,8 @@ XvfbDisplay::XvfbDisplay() {
   options.passedDescriptor = pipeEnds[1];
   options.standardError = scratch_ / "xvfb.log";
   server_ = std::make_unique<ChildProcess>(
-      std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0", "1024x768x24",
+      std::vector<std::string>{"Xvfb", "-displayfd", "3", "-screen", "0",
+                               std::to_string(width) + "x" + std::to_string(height) + "x24",
                                "-nolisten", "tcp", "-noreset"},
       options);
   close(pipeEnds[1]);

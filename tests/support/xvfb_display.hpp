@@ -48,7 +48,9 @@ struct Rectangle {
 class XvfbDisplay {
  public:
   // 1024 x 768 in 24-bit colour.
-  XvfbDisplay();
+  XvfbDisplay() : XvfbDisplay(1024, 768) {}
+  // `width` x `height` in 24-bit colour.
+  XvfbDisplay(int width, int height);
   // ":N"
   const std::string& name() const { return name_; }
   // The environment setting that points a program at this display.

@@ -1,53 +1,43 @@
 #include "platform/shared/png/kept_picture.hpp"
 
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#ifdef _WIN32
+#include <io.h>
+#include <sys/stat.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <array>
 #include <cerrno>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <system_error>
 
 #include "platform/shared/png/screen_picture.hpp"
 
-extern char** environ;
-
 namespace pluvaro {
 namespace {
 
-// The first line that `xdg-user-dir PICTURES` prints; empty when it cannot be run.
-std::string xdgPicturesFolder() {
-  int ends[2];
-  if (pipe(ends) != 0) return {};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&actions, ends[0]);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  char program[] = "xdg-user-dir";
-  char argument[] = "PICTURES";
-  char* argv[] = {program, argument, nullptr};
-  pid_t child = 0;
-  const int spawned = posix_spawnp(&child, program, &actions, nullptr, argv, environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(ends[1]);
-  std::string output;
-  if (spawned == 0) {
-    std::array<char, 512> buffer{};
-    ssize_t count = 0;
-    while ((count = read(ends[0], buffer.data(), buffer.size())) > 0) {
-      output.append(buffer.data(), static_cast<std::size_t>(count));
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) output.clear();
-  }
-  close(ends[0]);
-  return output.substr(0, output.find('\n'));
+// Creates `file` empty when it does not exist yet; false, with errno saying why (EEXIST when it
+// exists), when it cannot.
+bool createNew(const std::filesystem::path& file) {
+#ifdef _WIN32
+  const int descriptor =
+      _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
+  if (descriptor < 0) return false;
+  _close(descriptor);
+#else
+  const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descriptor < 0) return false;
+  close(descriptor);
+#endif
+  return true;
+}
+
+void removeQuietly(const std::filesystem::path& file) {
+  std::error_code ignored;
+  std::filesystem::remove(file, ignored);
 }
 
 // Names tried after the stem itself: `stem`-2 to `stem`-999.
@@ -59,12 +49,12 @@ bool claimAll(const std::filesystem::path& folder, const std::string& name,
               const std::vector<std::string>& extensions) {
   for (std::size_t i = 0; i < extensions.size(); ++i) {
     const std::filesystem::path file = folder / (name + extensions[i]);
-    const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
-      for (std::size_t j = 0; j < i; ++j) unlink((folder / (name + extensions[j])).c_str());
+    if (!createNew(file)) {
+      const int error = errno;
+      for (std::size_t j = 0; j < i; ++j) removeQuietly(folder / (name + extensions[j]));
+      errno = error;
       return false;
     }
-    close(descriptor);
   }
   return true;
 }
@@ -88,32 +78,7 @@ std::string claimFailure(const std::filesystem::path& folder) {
   return std::strerror(errno) + std::string(" (in ") + folder.string() + ")";
 }
 
-// Whether `path` is a folder, or could be made one (with the folders above it).
-bool madeFolder(const std::filesystem::path& path) {
-  std::error_code error;
-  std::filesystem::create_directories(path, error);
-  return std::filesystem::is_directory(path, error);
-}
-
-std::filesystem::path absoluteOrAsIs(const std::filesystem::path& path) {
-  std::error_code error;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-  return error ? path : absolute.lexically_normal();
-}
-
 }  // namespace
-
-std::filesystem::path picturesFolder() {
-  const char* home = std::getenv("HOME");
-  const std::filesystem::path homeFolder = home != nullptr ? home : "";
-  const std::filesystem::path xdg = xdgPicturesFolder();
-  // xdg-user-dir names the home folder itself when no pictures folder is set up.
-  if (!xdg.empty() && xdg != homeFolder && madeFolder(xdg)) return absoluteOrAsIs(xdg);
-  if (!homeFolder.empty() && madeFolder(homeFolder / "Pictures")) {
-    return absoluteOrAsIs(homeFolder / "Pictures");
-  }
-  return absoluteOrAsIs(".");
-}
 
 std::string keptPictureStem(std::time_t when) {
   std::tm local{};
@@ -136,7 +101,7 @@ Result<std::filesystem::path> keepPicture(const Screen& screen, const std::files
   const Result<void> status = writePalettePng(file, pictureOf(screen));
   if (!status.ok()) {
     for (const std::string& extension : extensions) {
-      unlink((folder / (name->string() + extension)).c_str());
+      removeQuietly(folder / (name->string() + extension));
     }
     return Failure{status.error()};
   }

@@ -14,7 +14,7 @@ namespace pluvaro {
 // `xdg-user-dir PICTURES` when that names a folder other than the home folder, else ~/Pictures
 // (the pictures folder's default), created when missing as screenshot tools do; the current
 // directory when there is no home folder or the folder cannot be created. Absolute, so that the
-// host can say where the picture went.
+// host can say where the picture went. On Windows the user's Pictures folder.
 std::filesystem::path picturesFolder();
 
 // "pluvaro-YYYYMMDD-HHMMSS" for the local time `when`.

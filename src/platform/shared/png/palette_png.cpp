@@ -5,17 +5,18 @@
 
 #include <png.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "platform/shared/png/palette_png_checks.hpp"
+
 namespace pluvaro {
 namespace {
 
-constexpr png_uint_32 maxSide = 4096;
+constexpr auto maxSide = static_cast<png_uint_32>(maxPngSide);
 
 struct ErrorSink {
   char message[200] = "";
@@ -94,16 +95,9 @@ std::string pathText(const std::filesystem::path& path) {
 Result<void> writePalettePng(const std::filesystem::path& path, int width, int height,
                              std::span<const std::uint8_t> indices, std::span<const Rgb> palette) {
   const std::string name = pathText(path);
-  if (width <= 0 || height <= 0 || width > static_cast<int>(maxSide) ||
-      height > static_cast<int>(maxSide)) {
-    return Failure{name + ": picture size out of range"};
-  }
-  if (indices.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
-    return Failure{name + ": pixel count does not match the picture size"};
-  }
-  if (palette.empty() || palette.size() > 256) return Failure{name + ": palette of 1 to 256"};
-  for (const std::uint8_t index : indices) {
-    if (index >= palette.size()) return Failure{name + ": colour number beyond the palette"};
+  if (const std::optional<std::string> refusal =
+          palettePngRefusal(width, height, indices, palette)) {
+    return Failure{name + ": " + *refusal};
   }
 
   std::vector<png_color> colours;
@@ -130,12 +124,6 @@ Result<void> writePalettePng(const std::filesystem::path& path, int width, int h
     return Failure{name + ": " + (sink.message[0] != '\0' ? sink.message : "cannot write")};
   }
   return {};
-}
-
-Result<void> writePalettePng(const std::filesystem::path& path, const PalettePicture& picture) {
-  const auto count = static_cast<std::size_t>(std::clamp(picture.paletteSize, 0, 256));
-  return writePalettePng(path, picture.width, picture.height, picture.indices,
-                         std::span<const Rgb>(picture.palette.data(), count));
 }
 
 Result<PalettePicture> readPalettePng(const std::filesystem::path& path) {

@@ -31,7 +31,8 @@ Result<void> writePalettePng(const std::filesystem::path& path, int width, int h
 Result<void> writePalettePng(const std::filesystem::path& path, const PalettePicture& picture);
 
 // Reads a palette PNG of any bit depth (indices come back one byte per pixel). Other colour
-// types and pictures over 4096 pixels wide or high are refused.
+// types and pictures over 4096 pixels wide or high are refused. Not in the Windows build, which
+// only writes pictures.
 Result<PalettePicture> readPalettePng(const std::filesystem::path& path);
 
 }  // namespace pluvaro

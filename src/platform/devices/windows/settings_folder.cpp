@@ -1,0 +1,33 @@
+#include "platform/devices/windows/settings_folder.hpp"
+
+#include <windows.h>
+
+#include <knownfolders.h>
+#include <shlobj.h>
+
+#include <system_error>
+
+namespace pluvaro {
+
+bool enterSettingsFolder(std::string& why) {
+  PWSTR appData = nullptr;
+  const HRESULT found =
+      SHGetKnownFolderPath(FOLDERID_RoamingAppData, KF_FLAG_CREATE, nullptr, &appData);
+  std::filesystem::path folder;
+  if (found == S_OK) folder = std::filesystem::path(appData) / L"Pluvaro";
+  CoTaskMemFree(appData);
+  if (found != S_OK) {
+    why = "no application data folder (APPDATA) for the settings";
+    return false;
+  }
+  std::error_code error;
+  std::filesystem::create_directories(folder, error);
+  if (!error) std::filesystem::current_path(folder, error);
+  if (error) {
+    why = "cannot use " + folder.string() + ": " + error.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pluvaro

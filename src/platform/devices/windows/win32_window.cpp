@@ -1,0 +1,311 @@
+#include "platform/devices/windows/win32_window.hpp"
+
+#include "services/screen.hpp"
+
+namespace pluvaro {
+namespace {
+
+constexpr wchar_t className[] = L"PluvaroPicture";
+// The window's first client area: the VGA's 640 x 480.
+constexpr int windowWidth = 640, windowHeight = 480;
+constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW;
+// The icon compiled into the executable (pluvaro.rc).
+constexpr int iconResource = 1;
+
+bool registerClass(HINSTANCE instance) {
+  static const bool registered = [instance] {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    // One device context for the window's life, taken once.
+    windowClass.style = CS_OWNDC;
+    windowClass.hInstance = instance;
+    windowClass.lpszClassName = className;
+    windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(iconResource));
+    if (windowClass.hIcon == nullptr) windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpfnWndProc = DefWindowProcW;
+    return RegisterClassExW(&windowClass) != 0;
+  }();
+  return registered;
+}
+
+std::wstring wide(const std::string& utf8) {
+  const int length =
+      MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+  std::wstring text(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), text.data(), length);
+  return text;
+}
+
+bool held(int virtualKey) {
+  return (GetKeyState(virtualKey) & 0x8000) != 0;
+}
+
+// Wine (which has this export in its ntdll) does not show what one program draws into a child
+// window of another program's window; there the preview is a window of its own over the
+// parent's area instead, owned by the parent's top-level window so that it stays above it.
+bool childrenOfOtherProgramsUnseen() {
+  static const bool wine =
+      GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+  return wine;
+}
+
+// The parent's client area: its size, and where it stands on the screen.
+RECT parentArea(HWND parent) {
+  RECT area{};
+  GetClientRect(parent, &area);
+  POINT origin{0, 0};
+  ClientToScreen(parent, &origin);
+  OffsetRect(&area, origin.x, origin.y);
+  return area;
+}
+
+}  // namespace
+
+std::unique_ptr<Win32Window> Win32Window::open(Role role, HWND parent, std::string& why) {
+  const HINSTANCE instance = GetModuleHandleW(nullptr);
+  if (!registerClass(instance)) {
+    why = "cannot register the window class";
+    return nullptr;
+  }
+  std::unique_ptr<Win32Window> window(new Win32Window(role, parent));
+  DWORD style = 0, extendedStyle = 0;
+  HWND owner = parent;
+  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = windowWidth, height = windowHeight;
+  switch (role) {
+    case Role::Saver:
+      // Every monitor: the virtual screen may begin left of or above the main monitor.
+      style = WS_POPUP;
+      extendedStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
+      x = GetSystemMetrics(SM_XVIRTUALSCREEN);
+      y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+      width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+      height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+      break;
+    case Role::Preview: {
+      if (!IsWindow(parent)) {
+        why = "the preview's parent window is not there";
+        return nullptr;
+      }
+      const RECT area = parentArea(parent);
+      width = area.right - area.left;
+      height = area.bottom - area.top;
+      if (childrenOfOtherProgramsUnseen()) {
+        style = WS_POPUP;
+        extendedStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
+        x = area.left;
+        y = area.top;
+        owner = GetAncestor(parent, GA_ROOT);
+      } else {
+        style = WS_CHILD;
+        x = 0;
+        y = 0;
+      }
+      break;
+    }
+    case Role::Window: {
+      style = windowStyle;
+      RECT area{0, 0, windowWidth, windowHeight};
+      AdjustWindowRectEx(&area, style, FALSE, 0);
+      width = area.right - area.left;
+      height = area.bottom - area.top;
+      break;
+    }
+  }
+  window->window_ = CreateWindowExW(extendedStyle, className, L"Pluvaro", style, x, y, width,
+                                    height, owner, nullptr, instance, window.get());
+  if (window->window_ == nullptr) {
+    why = "cannot create the window (error " + std::to_string(GetLastError()) + ")";
+    return nullptr;
+  }
+  SetWindowLongPtrW(window->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window.get()));
+  SetWindowLongPtrW(window->window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedure));
+  window->dc_ = GetDC(window->window_);
+  ShowWindow(window->window_, SW_SHOW);
+  if (role == Role::Saver) {
+    SetForegroundWindow(window->window_);
+    ShowCursor(FALSE);
+  }
+  UpdateWindow(window->window_);
+  return window;
+}
+
+Win32Window::~Win32Window() {
+  if (window_ == nullptr) return;
+  if (role_ == Role::Saver) ShowCursor(TRUE);
+  SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
+  ReleaseDC(window_, dc_);
+  DestroyWindow(window_);
+}
+
+LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, w, l);
+  return self->handle(message, w, l);
+}
+
+LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
+  switch (message) {
+    case WM_PAINT: {
+      PAINTSTRUCT paint;
+      BeginPaint(window_, &paint);
+      EndPaint(window_, &paint);
+      happenings_.redrawWanted = true;
+      return 0;
+    }
+    case WM_ERASEBKGND:
+      return 1;  // the picture and its bars cover the whole area
+    case WM_SIZE:
+    case WM_MOVE:
+    case WM_DISPLAYCHANGE:
+      happenings_.redrawWanted = true;
+      break;
+    case WM_CLOSE:
+      happenings_.gone = true;
+      return 0;
+    case WM_DESTROY:
+      // Destroyed from outside: the dialog that holds the preview closes it with itself.
+      happenings_.gone = true;
+      window_ = nullptr;
+      return 0;
+    default:
+      break;
+  }
+  if (role_ == Role::Saver) {
+    switch (message) {
+      case WM_SETCURSOR:
+        SetCursor(nullptr);
+        return TRUE;
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+      case WM_LBUTTONDOWN:
+      case WM_RBUTTONDOWN:
+      case WM_MBUTTONDOWN:
+      case WM_XBUTTONDOWN:
+        happenings_.gone = true;
+        return 0;
+      case WM_MOUSEMOVE: {
+        POINT at{};
+        GetCursorPos(&at);
+        if (wake_.mouseAt(at.x, at.y)) happenings_.gone = true;
+        return 0;
+      }
+      case WM_SYSCOMMAND:
+        // No second screen saver over this one, and no monitor power-down by its request.
+        if ((w & 0xFFF0) == SC_SCREENSAVE) return 0;
+        break;
+      default:
+        break;
+    }
+  } else if (role_ == Role::Window) {
+    switch (message) {
+      case WM_KEYDOWN:
+      case WM_SYSKEYDOWN:
+        // Alt+F4 closes the window as everywhere on Windows.
+        if (message == WM_SYSKEYDOWN && w == VK_F4) break;
+        keyEvent(false, w, l);
+        return 0;
+      case WM_CHAR:
+        keyEvent(true, w, l);
+        return 0;
+      case WM_SYSCHAR:
+        return 0;  // Alt with a key: no menu to open, and no beep
+      default:
+        break;
+    }
+  }
+  return DefWindowProcW(window_, message, w, l);
+}
+
+void Win32Window::keyEvent(bool character, WPARAM code, LPARAM flags) {
+  KeyEvent event;
+  event.character = character;
+  event.code = static_cast<std::uint32_t>(code);
+  event.held = {.shift = held(VK_SHIFT), .ctrl = held(VK_CONTROL), .alt = held(VK_MENU)};
+  event.numLock = (GetKeyState(VK_NUMLOCK) & 1) != 0;
+  event.repeat = (flags & (1 << 30)) != 0;
+  happenings_.keys.push_back(event);
+}
+
+Win32Window::Happenings Win32Window::pump() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) happenings_.gone = true;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  if (role_ == Role::Preview) followParent();
+  if (window_ == nullptr) happenings_.gone = true;
+  Happenings happened = std::move(happenings_);
+  happenings_ = {};
+  return happened;
+}
+
+void Win32Window::followParent() {
+  if (window_ == nullptr) return;
+  if (!IsWindow(parent_)) {
+    happenings_.gone = true;
+    return;
+  }
+  // A child stands at the parent's origin; a window of its own over the parent's area goes
+  // where that area is on the screen.
+  RECT wanted = parentArea(parent_), place{};
+  GetWindowRect(window_, &place);
+  if ((GetWindowLongPtrW(window_, GWL_STYLE) & WS_CHILD) != 0) {
+    OffsetRect(&wanted, -wanted.left, -wanted.top);
+    MapWindowPoints(HWND_DESKTOP, parent_, reinterpret_cast<POINT*>(&place), 2);
+  }
+  if (!EqualRect(&wanted, &place)) {
+    MoveWindow(window_, wanted.left, wanted.top, wanted.right - wanted.left,
+               wanted.bottom - wanted.top, FALSE);
+    happenings_.redrawWanted = true;
+  }
+}
+
+bool Win32Window::visible() const {
+  return window_ != nullptr && IsWindowVisible(window_) && !IsIconic(window_);
+}
+
+void Win32Window::present(const Screen& screen, bool blinkLit, bool whole) {
+  if (window_ == nullptr) return;
+  RECT area{};
+  GetClientRect(window_, &area);
+  picture_.present(dc_, screen, blinkLit, area.right, area.bottom, whole);
+  GdiFlush();
+}
+
+void Win32Window::setTitle(const std::string& title) {
+  if (window_ != nullptr) SetWindowTextW(window_, wide(title).c_str());
+}
+
+void Win32Window::toggleFullscreen() {
+  if (window_ == nullptr || role_ != Role::Window) return;
+  if (!fullscreen_) {
+    GetWindowRect(window_, &windowedPlace_);
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& m = monitor.rcMonitor;
+    SetWindowLongPtrW(window_, GWL_STYLE, WS_POPUP | WS_VISIBLE);
+    SetWindowPos(window_, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top,
+                 SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+  } else {
+    const RECT& w = windowedPlace_;
+    SetWindowLongPtrW(window_, GWL_STYLE, windowStyle | WS_VISIBLE);
+    SetWindowPos(window_, HWND_NOTOPMOST, w.left, w.top, w.right - w.left, w.bottom - w.top,
+                 SWP_FRAMECHANGED | SWP_SHOWWINDOW);
+  }
+  fullscreen_ = !fullscreen_;
+  happenings_.redrawWanted = true;
+}
+
+void Win32Window::drawNote(const std::string& note) {
+  if (window_ == nullptr || note.empty()) return;
+  const std::wstring text = wide(note);
+  SetBkColor(dc_, RGB(0, 0, 0));
+  SetTextColor(dc_, RGB(255, 255, 255));
+  SetBkMode(dc_, OPAQUE);
+  TextOutW(dc_, 8, 8, text.c_str(), static_cast<int>(text.size()));
+}
+
+}  // namespace pluvaro

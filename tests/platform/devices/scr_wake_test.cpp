@@ -1,0 +1,35 @@
+// What ends the running screen saver: a mouse move beyond a few pixels of where it first stood.
+#include "platform/devices/windows/scr_wake.hpp"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace pluvaro {
+namespace {
+
+TEST(ScrWakeTest, AMoveEndsTheSaverOnlyBeyondAFewPixelsOfTheFirstPlace) {
+  struct Case {
+    std::vector<std::pair<int, int>> moves;  // every move but the last does not end it
+  };
+  const std::vector<Case> ending{
+      {{{100, 100}, {105, 100}}},
+      {{{100, 100}, {100, 95}}},
+      {{{100, 100}, {103, 103}, {96, 104}, {95, 100}}},  // drifting back and forth, then away
+      {{{0, 0}, {-5, 0}}},                               // on a monitor left of the main one
+  };
+  for (const Case& c : ending) {
+    ScrWake wake;
+    for (std::size_t i = 0; i + 1 < c.moves.size(); ++i) {
+      EXPECT_FALSE(wake.mouseAt(c.moves[i].first, c.moves[i].second)) << "move " << i;
+    }
+    EXPECT_TRUE(wake.mouseAt(c.moves.back().first, c.moves.back().second));
+  }
+  ScrWake still;
+  for (const auto& [x, y] : {std::pair{500, 300}, {504, 296}, {496, 304}, {500, 300}}) {
+    EXPECT_FALSE(still.mouseAt(x, y)) << x << "," << y;
+  }
+}
+
+}  // namespace
+}  // namespace pluvaro

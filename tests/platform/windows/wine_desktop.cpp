@@ -1,0 +1,87 @@
+#include "wine_desktop.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <stdexcept>
+
+namespace pluvaro::testing {
+namespace {
+
+std::filesystem::path prefixFromEnvironment() {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (prefix == nullptr || *prefix == '\0') {
+    throw std::runtime_error(
+        "WINEPREFIX is not set: run the wine tests with ctest --preset windows");
+  }
+  return prefix;
+}
+
+}  // namespace
+
+std::filesystem::path windowsBuildFile(const std::string& relative) {
+  const std::filesystem::path file = std::filesystem::path(PLUVARO_WINDOWS_DIR) / relative;
+  if (!std::filesystem::exists(file)) {
+    throw std::runtime_error(file.string() + " is missing: build the windows preset first");
+  }
+  return file;
+}
+
+WineDesktop::WineDesktop(int width, int height)
+    : prefix_(prefixFromEnvironment()), display_(width, height) {}
+
+WineDesktop::~WineDesktop() {
+  ChildOptions quiet;
+  quiet.setEnvironment = {"WINEPREFIX=" + prefix_.string(), "HOME=" + prefix_.string() + "-home"};
+  ChildProcess killer({"wineserver", "-k"}, quiet);
+  (void)killer.waitFor(std::chrono::seconds(20));
+}
+
+std::filesystem::path WineDesktop::appData() const {
+  std::error_code error;
+  for (const auto& user : std::filesystem::directory_iterator(driveC() / "users", error)) {
+    if (user.path().filename() != "Public") return user.path() / "AppData" / "Roaming";
+  }
+  return driveC() / "users" / "unknown" / "AppData" / "Roaming";
+}
+
+ChildOptions WineDesktop::options(const std::filesystem::path& directory,
+                                  const std::filesystem::path& log) const {
+  ChildOptions options;
+  options.setEnvironment = {display_.environment(), "WINEPREFIX=" + prefix_.string(),
+                            "HOME=" + prefix_.string() + "-home", "WINEDEBUG=-all",
+                            "WINEDLLOVERRIDES=mscoree,mshtml="};
+  options.unsetEnvironment = {"WAYLAND_DISPLAY"};
+  options.workingDirectory = directory;
+  options.standardError = log;
+  return options;
+}
+
+std::unique_ptr<ChildProcess> WineDesktop::start(const std::filesystem::path& program,
+                                                 const std::vector<std::string>& arguments,
+                                                 const std::filesystem::path& directory,
+                                                 const std::filesystem::path& log,
+                                                 const std::filesystem::path& output) {
+  std::vector<std::string> command = {"wine", program.string()};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  ChildOptions childOptions = options(directory, log);
+  childOptions.standardOutput = output;
+  return std::make_unique<ChildProcess>(command, childOptions);
+}
+
+int WineDesktop::run(const std::filesystem::path& program,
+                     const std::vector<std::string>& arguments,
+                     const std::filesystem::path& directory, std::chrono::milliseconds timeout) {
+  const std::filesystem::path log = scratch_ / "run.log";
+  const std::unique_ptr<ChildProcess> child = start(program, arguments, directory, log);
+  const std::optional<int> status = child->waitFor(timeout);
+  if (!status) ADD_FAILURE() << program << " still runs after " << timeout.count() << " ms";
+  if (status.value_or(-1) != 0) std::cerr << readFileBytes(log);
+  return status.value_or(-1);
+}
+
+std::optional<std::string> WineDesktop::findWindow(const std::string& title) {
+  return display_.findWindow(title);
+}
+
+}  // namespace pluvaro::testing

@@ -1,0 +1,60 @@
+#pragma once
+// The Windows build's programs under wine, each test on a virtual X display of its own, in the
+// prefix that the wine fixture booted (WINEPREFIX, set by ctest for these tests). When the
+// desktop goes, so does every wine process of the prefix (`wineserver -k`), before its display.
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "support/child_process.hpp"
+#include "support/sim_run.hpp"
+#include "support/xvfb_display.hpp"
+
+namespace pluvaro::testing {
+
+// An executable or file of the Windows build (the windows preset's build directory).
+std::filesystem::path windowsBuildFile(const std::string& relative);
+
+class WineDesktop {
+ public:
+  // On a virtual display of 1024 x 768 pixels, or of `width` x `height`.
+  WineDesktop() : WineDesktop(1024, 768) {}
+  WineDesktop(int width, int height);
+  ~WineDesktop();
+  WineDesktop(const WineDesktop&) = delete;
+  WineDesktop& operator=(const WineDesktop&) = delete;
+
+  XvfbDisplay& display() { return display_; }
+  const std::filesystem::path& prefix() const { return prefix_; }
+  // The user's %APPDATA% (Roaming) inside the prefix.
+  std::filesystem::path appData() const;
+  // C:\ of the prefix.
+  std::filesystem::path driveC() const { return prefix_ / "drive_c"; }
+
+  // Starts `program` (a Windows executable) with `arguments` under wine in `directory`; its
+  // standard error (and wine's) goes to `log`, its standard output to `output`.
+  std::unique_ptr<ChildProcess> start(const std::filesystem::path& program,
+                                      const std::vector<std::string>& arguments,
+                                      const std::filesystem::path& directory,
+                                      const std::filesystem::path& log,
+                                      const std::filesystem::path& output = "/dev/null");
+  // Runs it to its end; its exit status, or -1 when it was still running after `timeout`.
+  int run(const std::filesystem::path& program, const std::vector<std::string>& arguments,
+          const std::filesystem::path& directory,
+          std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+  // The X window of a wine program whose title is `title`, once it is mapped.
+  std::optional<std::string> findWindow(const std::string& title);
+
+ private:
+  ChildOptions options(const std::filesystem::path& directory,
+                       const std::filesystem::path& log) const;
+
+  std::filesystem::path prefix_;
+  XvfbDisplay display_;
+  TempDir scratch_;
+};
+
+}  // namespace pluvaro::testing

@@ -1,0 +1,158 @@
+// pluvaro.scr under wine: /s over the whole screen at the density of pluvaro-sim, ended by a key
+// and by a mouse move; /p inside a parent window of another program, following it and ending
+// with it.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/config_bytes.hpp"
+#include "support/shots.hpp"
+#include "wine_desktop.hpp"
+
+namespace pluvaro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+std::filesystem::path saverSettings(const WineDesktop& desktop) {
+  return desktop.appData() / "Pluvaro" / "pluvaro.cfg";
+}
+
+void writeSaverSettings(const WineDesktop& desktop, const std::string& bytes) {
+  std::filesystem::create_directories(saverSettings(desktop).parent_path());
+  writeFileBytes(saverSettings(desktop), bytes);
+}
+
+// The share of a 640 x 480 picture's pixels that are lit on a screen of 1280 x 960, where each
+// is a square of 2 x 2.
+double litShareOfScreen(const Screenshot& shot) {
+  int lit = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (!(shot.at(2 * x, 2 * y) == Colour{})) ++lit;
+    }
+  }
+  return lit / (640.0 * 480.0);
+}
+
+bool endsWithin(ChildProcess& saver, std::chrono::milliseconds time) {
+  const std::optional<int> status = saver.waitFor(time);
+  return status && *status == 0;
+}
+
+TEST(WineSaver, FullScreenShowsThePictureAtTheDensityOfPluvaroSimAndAKeyEndsIt) {
+  WineDesktop desktop(1280, 960);
+  TempDir scratch;
+  writeSaverSettings(desktop, quietConfigFile());
+  const auto started = std::chrono::steady_clock::now();
+  const std::unique_ptr<ChildProcess> saver = desktop.start(
+      windowsBuildFile("apps/windows/pluvaro.scr"), {"/s"}, scratch.path(), scratch / "saver.log");
+  const std::optional<std::string> window = desktop.findWindow("Pluvaro");
+  ASSERT_TRUE(window) << readFileBytes(scratch / "saver.log");
+  const std::optional<Rectangle> place = desktop.display().windowRectangle(*window);
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->left, 0);
+  EXPECT_EQ(place->top, 0);
+  EXPECT_EQ(place->width, 1280);
+  EXPECT_EQ(place->height, 960);
+
+  std::this_thread::sleep_until(started + 20s);
+  const std::optional<Screenshot> shot = desktop.display().screenshot();
+  ASSERT_TRUE(shot);
+  const double onScreen = litShareOfScreen(*shot);
+  writeFileBytes(scratch / "pluvaro.cfg", quietConfigFile());
+  const RunResult sim =
+      runSim(scratch.path(), {"--shot", "20=" + (scratch / "sim.png").string(), "--until", "20"});
+  ASSERT_EQ(sim.exitStatus, 0) << sim.err;
+  const PalettePicture simPicture = loadShot(scratch / "sim.png");
+  const double simulated = static_cast<double>(litPixels(simPicture)) / (640.0 * 480.0);
+  ASSERT_GT(simulated, 0.0);
+  EXPECT_GT(onScreen, simulated * 0.5) << "on screen " << onScreen << ", pluvaro-sim " << simulated;
+  EXPECT_LT(onScreen, simulated * 1.5) << "on screen " << onScreen << ", pluvaro-sim " << simulated;
+  EXPECT_TRUE(saver->running());
+
+  desktop.display().run({"xdotool", "key", "a"});
+  EXPECT_TRUE(endsWithin(*saver, 10s)) << "a key did not end the saver";
+}
+
+TEST(WineSaver, AMouseMoveEndsItButAJiggleDoesNot) {
+  WineDesktop desktop;
+  TempDir scratch;
+  writeSaverSettings(desktop, quietConfigFile());
+  desktop.display().run({"xdotool", "mousemove", "500", "400"});
+  const std::unique_ptr<ChildProcess> saver = desktop.start(
+      windowsBuildFile("apps/windows/pluvaro.scr"), {"-S"}, scratch.path(), scratch / "saver.log");
+  ASSERT_TRUE(desktop.findWindow("Pluvaro")) << readFileBytes(scratch / "saver.log");
+  std::this_thread::sleep_for(2s);
+  desktop.display().run({"xdotool", "mousemove", "502", "401"});
+  desktop.display().run({"xdotool", "mousemove", "499", "398"});
+  EXPECT_FALSE(saver->waitFor(2s)) << "a jiggle of the mouse ended the saver";
+  desktop.display().run({"xdotool", "mousemove", "600", "450"});
+  EXPECT_TRUE(endsWithin(*saver, 10s)) << "a mouse move did not end the saver";
+}
+
+// The stand-in for the dialog's little monitor: its handle, once it has printed it.
+std::optional<std::string> parentHandle(const std::filesystem::path& output) {
+  std::string handle;
+  eventually(
+      [&] {
+        handle = readFileBytes(output);
+        return handle.find('\n') != std::string::npos;
+      },
+      20s);
+  handle = handle.substr(0, handle.find_first_of("\r\n"));
+  if (handle.empty()) return std::nullopt;
+  return handle;
+}
+
+bool inside(const Box& box, const Rectangle& area) {
+  return box.left >= area.left && box.top >= area.top && box.right < area.left + area.width &&
+         box.bottom < area.top + area.height;
+}
+
+TEST(WineSaver, ThePreviewDrawsInsideItsParentOnlyFollowsItsSizeAndEndsWithIt) {
+  WineDesktop desktop;
+  TempDir scratch;
+  // A first start: the settings are created with the defaults, the title screen first.
+  std::filesystem::remove_all(saverSettings(desktop).parent_path());
+  const std::unique_ptr<ChildProcess> parent =
+      desktop.start(windowsBuildFile("tests/platform/windows/programs/preview_parent.exe"), {},
+                    scratch.path(), scratch / "parent.log", scratch / "handle");
+  const std::optional<std::string> handle = parentHandle(scratch / "handle");
+  ASSERT_TRUE(handle) << readFileBytes(scratch / "parent.log");
+  const std::unique_ptr<ChildProcess> preview =
+      desktop.start(windowsBuildFile("apps/windows/pluvaro.scr"), {"/p", *handle}, scratch.path(),
+                    scratch / "preview.log");
+
+  const Rectangle small{200, 150, 152, 112}, large{200, 150, 304, 224};
+  Box drawn;
+  const bool shown = eventually(
+      [&] {
+        const std::optional<Screenshot> shot = desktop.display().screenshot();
+        drawn = shot ? nonBlackBox(*shot) : Box{};
+        return drawn.width() > 0;
+      },
+      20s);
+  ASSERT_TRUE(shown) << readFileBytes(scratch / "preview.log");
+  EXPECT_TRUE(inside(drawn, small)) << drawn;
+  EXPECT_EQ(readFileBytes(saverSettings(desktop)), defaultConfigFile());
+
+  writeFileBytes(scratch / "resize", "");
+  const bool followed = eventually(
+      [&] {
+        const std::optional<Screenshot> shot = desktop.display().screenshot();
+        drawn = shot ? nonBlackBox(*shot) : Box{};
+        return drawn.right >= small.left + small.width || drawn.bottom >= small.top + small.height;
+      },
+      20s);
+  EXPECT_TRUE(followed) << drawn;
+  EXPECT_TRUE(inside(drawn, large)) << drawn;
+  EXPECT_TRUE(preview->running());
+
+  writeFileBytes(scratch / "close", "");
+  EXPECT_EQ(parent->waitFor(10s), 0);
+  EXPECT_TRUE(endsWithin(*preview, 10s)) << "the preview outlived its parent";
+}
+
+}  // namespace
+}  // namespace pluvaro::testing

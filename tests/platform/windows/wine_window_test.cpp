@@ -1,0 +1,72 @@
+// pluvaro.exe under wine, typed into with xdotool: the program gets the keys (and writes the same
+// pluvaro.cfg as pluvaro-sim given them), the window keeps its own; pluvaro.scr /c is that
+// window on the saver's settings in %APPDATA%\Pluvaro.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/config_bytes.hpp"
+#include "wine_desktop.hpp"
+
+namespace pluvaro::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Gives the window the keyboard and types `keys` (xdotool's key names) into it, `pause` apart.
+void typeInto(WineDesktop& desktop, const std::string& window, const std::vector<std::string>& keys,
+              std::chrono::milliseconds pause = 600ms) {
+  desktop.display().run({"xdotool", "windowfocus", "--sync", window});
+  for (const std::string& key : keys) {
+    desktop.display().run({"xdotool", "key", key});
+    std::this_thread::sleep_for(pause);
+  }
+}
+
+TEST(WineWindow, KeysReachTheProgramAndTheWindowKeepsItsOwn) {
+  WineDesktop desktop;
+  TempDir scratch, run, simulated;
+  const std::unique_ptr<ChildProcess> window = desktop.start(
+      windowsBuildFile("apps/windows/pluvaro.exe"), {}, run.path(), scratch / "window.log");
+  const std::optional<std::string> id = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
+  ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
+  // A first start: the title screen, dismissed; the settings form, the screen mode set to 13.
+  std::this_thread::sleep_for(2s);
+  typeInto(desktop, *id, {"space"}, 2s);
+  typeInto(desktop, *id, {"F1"}, 2s);
+  typeInto(desktop, *id, {"1", "3", "Return", "Escape"}, 1s);
+  // Ctrl+F12 makes the emulated PC faster and says so in the title; the program never sees it.
+  typeInto(desktop, *id, {"ctrl+F12"});
+  EXPECT_TRUE(desktop.findWindow("Pluvaro \xE2\x80\x94 2 pass/ms"));
+  typeInto(desktop, *id, {"Escape"});
+  ASSERT_EQ(window->waitFor(20s), 0) << readFileBytes(scratch / "window.log");
+
+  const RunResult sim =
+      runSim(simulated.path(), {"--key", "2=Space", "--key", "4=F1", "--key", "6=1", "--key",
+                                "6.1=3", "--key", "6.2=Enter", "--key", "7=Esc", "--key", "9=Esc"});
+  ASSERT_EQ(sim.exitStatus, 0) << sim.err;
+  EXPECT_EQ(readFileBytes(simulated / "pluvaro.cfg"),
+            configFile(" 13", " 1", " 2", " 0", "N", " 1", "J"));
+  EXPECT_EQ(readFileBytes(run / "pluvaro.cfg"), readFileBytes(simulated / "pluvaro.cfg"));
+}
+
+TEST(WineWindow, TheSaversSettingsAreTheWindowOnAppData) {
+  WineDesktop desktop;
+  TempDir scratch;
+  const std::filesystem::path folder = desktop.appData() / "Pluvaro";
+  std::filesystem::remove_all(folder);
+  const std::unique_ptr<ChildProcess> settings =
+      desktop.start(windowsBuildFile("apps/windows/pluvaro.scr"), {"/c"}, scratch.path(),
+                    scratch / "settings.log");
+  const std::optional<std::string> id = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
+  ASSERT_TRUE(id) << readFileBytes(scratch / "settings.log");
+  EXPECT_TRUE(
+      eventually([&] { return readFileBytes(folder / "pluvaro.cfg") == defaultConfigFile(); }));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "pluvaro.cfg"));
+  std::this_thread::sleep_for(1s);
+  typeInto(desktop, *id, {"space", "Escape"}, 1s);
+  EXPECT_EQ(settings->waitFor(20s), 0) << readFileBytes(scratch / "settings.log");
+}
+
+}  // namespace
+}  // namespace pluvaro::testing
