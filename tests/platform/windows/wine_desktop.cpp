@@ -80,6 +80,11 @@ int WineDesktop::run(const std::filesystem::path& program,
   return status.value_or(-1);
 }
 
+void WineDesktop::waitForAllPrograms() {
+  ChildProcess waiter({"wineserver", "-w"}, options(scratch_.path(), "/dev/null"));
+  if (!waiter.waitFor(std::chrono::seconds(30))) ADD_FAILURE() << "wine programs still run";
+}
+
 std::optional<std::string> WineDesktop::findWindow(const std::string& title) {
   return display_.findWindow(title);
 }

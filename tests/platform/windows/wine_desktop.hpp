@@ -45,6 +45,10 @@ class WineDesktop {
           const std::filesystem::path& directory,
           std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+  // Waits (at most 30 s) until every program of the prefix has ended: an uninstaller runs on
+  // in a copy of itself after the one started has ended.
+  void waitForAllPrograms();
+
   // The X window of a wine program whose title is `title`, once it is mapped.
   std::optional<std::string> findWindow(const std::string& title);
 
