@@ -1,18 +1,12 @@
 #include "platform/devices/windows/gdi_picture.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/shared/picture/screen_raster.hpp"
 #include "services/screen.hpp"
 
 namespace pluvaro {
-namespace {
-
-int paddedRow(int width) {
-  return (width + 3) / 4 * 4;
-}
-
-}  // namespace
 
 void GdiPicture::present(HDC dc, const Screen& screen, bool blinkLit, int width, int height,
                          bool whole) {
@@ -20,58 +14,88 @@ void GdiPicture::present(HDC dc, const Screen& screen, bool blinkLit, int width,
   const PictureSize size = pictureSize(state);
   if (size.width <= 0 || size.height <= 0 || width <= 0 || height <= 0) return;
   const PictureLayout layout = layoutPicture(size.width, size.height, width, height);
-  if (layout.x != layout_.x || layout.y != layout_.y || layout.width != layout_.width ||
-      layout.height != layout_.height) {
-    whole = true;
-  }
-  layout_ = layout;
 
   const std::uint8_t* indices = state.frame.data();
   int pitch = state.pixelWidth;
   const Palette* palette = &screen.paletteForBlinkPhase(blinkLit);
   if (state.mode == 0) {
-    source_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
-    rasteriseTextGrid(state, source_, size.width);
-    indices = source_.data();
+    text_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+    rasteriseTextGrid(state, text_, size.width);
+    indices = text_.data();
     pitch = size.width;
     palette = &screen.palette();
   }
+  whole = whole || layout.x != layout_.x || layout.y != layout_.y ||
+          layout.width != layout_.width || layout.height != layout_.height ||
+          size.width != sourceWidth_ || size.height != sourceHeight_ || *palette != shownPalette_;
+  layout_ = layout;
+  sourceWidth_ = size.width;
+  sourceHeight_ = size.height;
+  shownPalette_ = *palette;
   for (std::size_t i = 0; i < palette->size(); ++i) {
     const Rgb& colour = (*palette)[i];
     info_.colours[i] = RGBQUAD{colour.blue, colour.green, colour.red, 0};
   }
+  SetStretchBltMode(dc, COLORONCOLOR);
 
-  const int scaledWidth = size.width * layout.prescaleX,
-            scaledHeight = size.height * layout.prescaleY;
-  const int row = paddedRow(scaledWidth);
-  scaled_.resize(static_cast<std::size_t>(row) * static_cast<std::size_t>(scaledHeight));
-  for (int y = 0; y < size.height; ++y) {
-    const std::uint8_t* from =
-        indices + static_cast<std::size_t>(y) * static_cast<std::size_t>(pitch);
-    std::uint8_t* to = scaled_.data() + static_cast<std::size_t>(y * layout.prescaleY) * row;
-    for (int x = 0; x < size.width; ++x) {
-      for (int copy = 0; copy < layout.prescaleX; ++copy) to[x * layout.prescaleX + copy] = from[x];
+  const auto width8 = static_cast<std::size_t>(size.width);
+  shown_.resize(width8 * static_cast<std::size_t>(size.height));
+  if (whole) {
+    drawBars(dc, width, height);
+    send(dc, indices, pitch, 0, size.height, 0, size.width);
+    for (int y = 0; y < size.height; ++y) {
+      std::memcpy(&shown_[y * width8], indices + static_cast<std::size_t>(y * pitch), width8);
     }
-    for (int copy = 1; copy < layout.prescaleY; ++copy) {
-      std::copy(to, to + row, to + static_cast<std::size_t>(copy) * row);
+    return;
+  }
+  // Bands of consecutive changed rows, each sent once with the columns that changed in any of
+  // its rows.
+  int bandStart = -1, firstColumn = size.width, endColumn = 0;
+  for (int y = 0; y <= size.height; ++y) {
+    int first = size.width, end = 0;
+    if (y < size.height) {
+      const std::uint8_t* now = indices + static_cast<std::size_t>(y * pitch);
+      std::uint8_t* was = &shown_[y * width8];
+      if (std::memcmp(now, was, width8) != 0) {
+        while (now[first - 1] == was[first - 1]) --first;  // first is at least 1 here
+        end = first;
+        first = 0;
+        while (now[first] == was[first]) ++first;
+        std::memcpy(was + first, now + first, static_cast<std::size_t>(end - first));
+      }
+    }
+    if (first < end) {
+      if (bandStart < 0) bandStart = y;
+      firstColumn = std::min(firstColumn, first);
+      endColumn = std::max(endColumn, end);
+    } else if (bandStart >= 0) {
+      send(dc, indices, pitch, bandStart, y, firstColumn, endColumn);
+      bandStart = -1;
+      firstColumn = size.width;
+      endColumn = 0;
     }
   }
+}
 
+void GdiPicture::send(HDC dc, const std::uint8_t* indices, int pitch, int firstRow, int endRow,
+                      int firstColumn, int endColumn) {
+  const PictureLayout& l = layout_;
+  // The target's edges of the source's rows and columns, as a whole stretch places them.
+  const auto targetX = [&](int column) { return l.x + column * l.width / sourceWidth_; };
+  const auto targetY = [&](int row) { return l.y + row * l.height / sourceHeight_; };
+  // The band as a top-down DIB of its own rows, so that its first row is the source's origin.
   info_.header.biSize = sizeof(BITMAPINFOHEADER);
-  info_.header.biWidth = scaledWidth;
-  info_.header.biHeight = -scaledHeight;  // top row first
+  info_.header.biWidth = pitch;
+  info_.header.biHeight = -(endRow - firstRow);
   info_.header.biPlanes = 1;
   info_.header.biBitCount = 8;
   info_.header.biCompression = BI_RGB;
   info_.header.biClrUsed = 256;
-  if (whole) drawBars(dc, width, height);
-  // The last, smaller step to the layout's size is filtered where it is not a whole factor.
-  const bool wholeFactors = layout.width == scaledWidth && layout.height == scaledHeight;
-  SetStretchBltMode(dc, wholeFactors ? COLORONCOLOR : HALFTONE);
-  SetBrushOrgEx(dc, 0, 0, nullptr);
-  StretchDIBits(dc, layout.x, layout.y, layout.width, layout.height, 0, 0, scaledWidth,
-                scaledHeight, scaled_.data(), reinterpret_cast<const BITMAPINFO*>(&info_),
-                DIB_RGB_COLORS, SRCCOPY);
+  StretchDIBits(dc, targetX(firstColumn), targetY(firstRow),
+                targetX(endColumn) - targetX(firstColumn), targetY(endRow) - targetY(firstRow),
+                firstColumn, 0, endColumn - firstColumn, endRow - firstRow,
+                indices + static_cast<std::size_t>(firstRow) * static_cast<std::size_t>(pitch),
+                reinterpret_cast<const BITMAPINFO*>(&info_), DIB_RGB_COLORS, SRCCOPY);
 }
 
 void GdiPicture::drawBars(HDC dc, int width, int height) const {
