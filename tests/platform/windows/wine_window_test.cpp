@@ -63,8 +63,11 @@ TEST(WineWindow, TheSaversSettingsAreTheWindowOnAppData) {
   EXPECT_TRUE(
       eventually([&] { return readFileBytes(folder / "pluvaro.cfg") == defaultConfigFile(); }));
   EXPECT_FALSE(std::filesystem::exists(scratch / "pluvaro.cfg"));
+  // Space leaves the title screen; Esc, once the picture's restart has discarded the keys that
+  // came before it, leaves the program.
   std::this_thread::sleep_for(1s);
-  typeInto(desktop, *id, {"space", "Escape"}, 1s);
+  typeInto(desktop, *id, {"space"}, 3s);
+  typeInto(desktop, *id, {"Escape"});
   EXPECT_EQ(settings->waitFor(20s), 0) << readFileBytes(scratch / "settings.log");
 }
 
