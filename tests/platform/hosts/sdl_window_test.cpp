@@ -93,6 +93,17 @@ class SdlWindowTest : public ::testing::Test {
     return box;
   }
 
+  // Without a graphics processor: the picture of `width` x `height` enlarged by the whole
+  // factors that fit the 4:3 picture in `area`, centred in it.
+  static Box wholeFactorsIn(const Box& area, int width, int height) {
+    const Box fitted = fourByThreeIn(area);
+    const int scaledWidth = width * std::max(fitted.width() / width, 1);
+    const int scaledHeight = height * std::max(fitted.height() / height, 1);
+    const int left = fitted.left + (fitted.width() - scaledWidth) / 2;
+    const int top = fitted.top + (fitted.height() - scaledHeight) / 2;
+    return Box{left, top, left + scaledWidth - 1, top + scaledHeight - 1};
+  }
+
   // The quadrants of the test pattern, sampled at the middle of each.
   static void expectQuadrants(const Screenshot& shot, const Box& box) {
     const int quarterX = box.width() / 4, quarterY = box.height() / 4;
@@ -137,16 +148,20 @@ class SdlWindowRendererTest : public SdlWindowTest,
 // rasteriser, which holds its buffer at the window's old size for the first frame after the
 // window was resized before its first frame.
 TEST_P(SdlWindowRendererTest, StretchesModeThirteenToFourByThreeBetweenBlackBars) {
+  const bool framebuffer = GetParam().empty();
   startProbe(13, GetParam(), 1000);
   // A wide window, resized before its first frame: the 320 x 200 picture fills its height at
-  // 4:3, centred.
+  // 4:3, centred, with OpenGL; in the framebuffer it is enlarged 2 x 2, centred in that place.
   display.run({"xdotool", "windowsize", window, "800", "480"});
   Box resized;
   ASSERT_TRUE(eventually([&] {
     resized = windowBox();
     return resized.width() == 800 && resized.height() == 480;
   })) << resized;
-  const Box expected{resized.left + 80, resized.top, resized.left + 80 + 639, resized.bottom};
+  const Box expected =
+      framebuffer ? Box{resized.left + 80, resized.top + 40, resized.left + 80 + 639,
+                        resized.top + 40 + 399}
+                  : Box{resized.left + 80, resized.top, resized.left + 80 + 639, resized.bottom};
   Box box;
   const std::optional<Screenshot> shot = pictureAt(expected, box);
   ASSERT_TRUE(shot);
@@ -235,12 +250,13 @@ TEST_F(SdlWindowTest, FullscreenToggleLaysThePictureOutForTheSizeTheWindowHas) {
   ASSERT_TRUE(pictureAt(windowBox(), box));
   display.run({"xdotool", "windowfocus", "--sync", window});
   // Without a window manager the window may or may not take the whole screen; either way the
-  // picture fills the window it really has, after each toggle.
+  // picture, enlarged by whole factors in the window's framebuffer, is laid out for the window
+  // it really has, after each toggle.
   for (int toggle = 1; toggle <= 2; ++toggle) {
     display.run({"xdotool", "key", "alt+Return"});
     std::optional<Screenshot> seen;
     EXPECT_TRUE(eventually([&] {
-      const Box fitted = fourByThreeIn(windowBox());
+      const Box fitted = wholeFactorsIn(windowBox(), 640, 480);
       seen = display.screenshot();
       return seen && nonBlackBox(*seen) == fitted;
     })) << "toggle "

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/devices/sdl/direct_rendering.hpp"
+#include "platform/devices/sdl/surface_picture.hpp"
 #include "platform/devices/sdl/window_icon.hpp"
 #include "platform/shared/picture/picture_layout.hpp"
 #include "platform/shared/realtime/utf8_locale.hpp"
@@ -94,6 +95,13 @@ bool SdlDisplay::makeRenderer() {
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
   }
+  // Without a graphics processor the picture goes straight into the window's surface, enlarged
+  // by whole factors only: SDL's software renderer would filter the last step to the window's
+  // size, which costs several times all the rest. SDL_RENDER_DRIVER=software keeps that step.
+  if (renderer_ == nullptr && !chosen && SurfacePicture::possible(window_)) {
+    surface_ = std::make_unique<SurfacePicture>(window_);
+    return true;
+  }
   if (renderer_ == nullptr) {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
@@ -104,6 +112,7 @@ bool SdlDisplay::makeRenderer() {
 }
 
 SdlDisplay::~SdlDisplay() {
+  surface_.reset();
   destroyTexture(note_);
   destroyTexture(scaled_);
   destroyTexture(source_);
@@ -113,12 +122,14 @@ SdlDisplay::~SdlDisplay() {
 }
 
 std::string SdlDisplay::rendererName() const {
+  if (surface_ != nullptr) return "window surface";
   SDL_RendererInfo info{};
   if (SDL_GetRendererInfo(renderer_, &info) != 0) return {};
   return info.name;
 }
 
 void SdlDisplay::forgetTextures() {
+  if (surface_ != nullptr) surface_->forget();
   destroyTexture(note_);
   noteText_.clear();
   destroyTexture(scaled_);
@@ -157,6 +168,7 @@ SDL_Texture* SdlDisplay::scaledPicture(PictureSize size, int prescaleX, int pres
 }
 
 PictureSize SdlDisplay::present(const Screen& screen, bool blinkLit, const std::string& note) {
+  if (surface_ != nullptr) return surface_->present(screen, blinkLit, note);
   const PictureSize size = pictureSize(screen.state());
   if (size.width <= 0 || size.height <= 0 || !makeSourceTexture(size)) return {};
   void* pixels = nullptr;
@@ -216,7 +228,15 @@ void SdlDisplay::drawNote(const std::string& note, int drawableWidth, int drawab
 }
 
 void SdlDisplay::toggleFullscreen() {
-  SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (!fullscreen()) {
+    SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
+    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    return;
+  }
+  SDL_SetWindowFullscreen(window_, 0);
+  // Without a window manager SDL may go on taking the window for as large as the screen, and
+  // lay the picture out for that; setting the size it had tells it the truth.
+  SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
 }
 
 bool SdlDisplay::fullscreen() const {

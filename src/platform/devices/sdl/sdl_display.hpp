@@ -2,8 +2,8 @@
 // The window on the desktop and what draws into it: SDL's video, one resizable window titled
 // "Pluvaro", a renderer that never waits for the display's vertical blank, and the textures the
 // screen's picture passes through on its way to the window. Where the graphics are only a
-// software rasteriser, the window's plain framebuffer is drawn into instead, which costs a
-// fraction of the processor time and memory.
+// software rasteriser, the picture goes straight into the window's plain framebuffer instead
+// (SurfacePicture), which costs a fraction of the processor time and memory.
 #include <SDL.h>
 
 #include <memory>
@@ -14,6 +14,8 @@
 #include "services/screen.hpp"
 
 namespace pluvaro {
+
+class SurfacePicture;
 
 class SdlDisplay {
  public:
@@ -36,7 +38,8 @@ class SdlDisplay {
   void setTitle(const std::string& title);
   // The display's refresh rate in frames per second (60 when the display does not say).
   int refreshRate() const;
-  // The renderer lost its textures (a device reset): they are made anew at the next present.
+  // The renderer lost its textures (a device reset): they are made anew, and the picture drawn
+  // whole, at the next present.
   void forgetTextures();
   // The renderer SDL drew with ("software", "opengl", ...).
   std::string rendererName() const;
@@ -49,6 +52,8 @@ class SdlDisplay {
   void drawNote(const std::string& note, int drawableWidth, int drawableHeight);
 
   SDL_Window* window_ = nullptr;
+  int windowedWidth_ = 0, windowedHeight_ = 0;
+  std::unique_ptr<SurfacePicture> surface_;  // instead of a renderer, where there is none on a GPU
   SDL_Renderer* renderer_ = nullptr;
   bool renderTargets_ = false;
   SDL_Texture* source_ = nullptr;

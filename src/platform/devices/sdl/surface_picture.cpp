@@ -1,0 +1,140 @@
+#include "platform/devices/sdl/surface_picture.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/shared/picture/picture_layout.hpp"
+#include "services/font.hpp"
+
+namespace pluvaro {
+namespace {
+
+std::array<std::uint32_t, 256> surfaceColours(const SDL_PixelFormat* format,
+                                              const Palette& palette) {
+  std::array<std::uint32_t, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = SDL_MapRGB(format, palette[i].red, palette[i].green, palette[i].blue);
+  }
+  return colours;
+}
+
+std::span<std::uint32_t> surfacePixels(SDL_Surface* surface) {
+  return {static_cast<std::uint32_t*>(surface->pixels),
+          static_cast<std::size_t>(surface->pitch / 4) * static_cast<std::size_t>(surface->h)};
+}
+
+}  // namespace
+
+bool SurfacePicture::possible(SDL_Window* window) {
+  const SDL_Surface* surface = SDL_GetWindowSurface(window);
+  return surface != nullptr && surface->format->BytesPerPixel == 4 && surface->pitch % 4 == 0;
+}
+
+SurfacePicture::SurfacePicture(SDL_Window* window) : window_(window) {
+  SDL_AddEventWatch(&SurfacePicture::watchWindow, this);
+}
+
+SurfacePicture::~SurfacePicture() {
+  SDL_DelEventWatch(&SurfacePicture::watchWindow, this);
+}
+
+// Any event of the window (exposed, resized, shown again, moved to another display) may have
+// cost it the picture it showed: the next frame draws it whole.
+int SurfacePicture::watchWindow(void* self, SDL_Event* event) {
+  if (event->type == SDL_WINDOWEVENT) static_cast<SurfacePicture*>(self)->forget();
+  return 0;
+}
+
+PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const std::string& note) {
+  SDL_Surface* surface = SDL_GetWindowSurface(window_);
+  if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->pitch % 4 != 0) {
+    return {};
+  }
+  const PictureSize drawable{surface->w, surface->h};
+  const PictureSize size = pictureSize(screen.state());
+  if (size.width <= 0 || size.height <= 0) return {};
+  const PictureLayout layout =
+      layoutPicture(size.width, size.height, drawable.width, drawable.height);
+  const int width = size.width * layout.prescaleX, height = size.height * layout.prescaleY;
+  const EnlargedPlace place{layout.x + (layout.width - width) / 2,
+                            layout.y + (layout.height - height) / 2, layout.prescaleX,
+                            layout.prescaleY};
+  if (surface != surface_ || drawable != surfaceSize_ || place != place_ || note != note_) {
+    whole_ = true;
+  }
+  if (whole_) shown_.forget();
+  const std::vector<RowSpan>& changed = shown_.take(screen, blinkLit);
+  if (!whole_ && changed.empty()) {
+    if (sendAgain_) SDL_UpdateWindowSurface(window_);
+    sendAgain_ = false;
+    return drawable;
+  }
+
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return {};
+  if (whole_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const std::array<std::uint32_t, 256> colours = surfaceColours(surface->format, shown_.palette());
+  std::vector<SDL_Rect> sent;
+  for (const RowSpan& rows : changed) {
+    paintEnlargedRows(shown_, rows, colours, surfacePixels(surface), surface->pitch / 4, place);
+    sent.push_back(
+        {place.left, place.top + rows.first * place.scaleY, width, rows.count * place.scaleY});
+  }
+  if (!note.empty()) {
+    drawNote(surface, note);
+    sent.push_back(noteRect_);
+  }
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+
+  if (whole_ || sendAgain_) {
+    SDL_UpdateWindowSurface(window_);
+  } else {
+    SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
+  }
+  surface_ = surface;
+  surfaceSize_ = drawable;
+  place_ = place;
+  note_ = note;
+  sendAgain_ = whole_;
+  whole_ = false;
+  return drawable;
+}
+
+// The note in the PC's 8 x 16 font, light grey on black, enlarged by a whole factor that suits
+// the window's height, at the lower left corner.
+void SurfacePicture::drawNote(SDL_Surface* surface, const std::string& note) {
+  constexpr int cellWidth = 8, cellHeight = 16, margin = 4;
+  const int width = static_cast<int>(note.size()) * cellWidth + 2 * margin;
+  const int height = cellHeight + 2 * margin;
+  const int scale = std::max(1, std::min(surface->h / 480, surface->w / std::max(width, 1)));
+  noteRect_ = {margin * scale, surface->h - (height + margin) * scale, width * scale,
+               height * scale};
+  SDL_Rect clipped{};
+  const SDL_Rect whole{0, 0, surface->w, surface->h};
+  if (SDL_IntersectRect(&noteRect_, &whole, &clipped) != SDL_TRUE) return;
+  SDL_FillRect(surface, &clipped, SDL_MapRGB(surface->format, 0, 0, 0));
+  const std::uint32_t grey = SDL_MapRGB(surface->format, 0xAA, 0xAA, 0xAA);
+  const std::span<std::uint32_t> pixels = surfacePixels(surface);
+  const int pitch = surface->pitch / 4;
+  for (std::size_t i = 0; i < note.size(); ++i) {
+    const auto rows = glyphRows(cellHeight, static_cast<std::uint8_t>(note[i]));
+    for (int line = 0; line < cellHeight; ++line) {
+      for (int bit = 0; bit < cellWidth; ++bit) {
+        if ((rows[static_cast<std::size_t>(line)] & (0x80u >> bit)) == 0) continue;
+        const int x = noteRect_.x + (margin + static_cast<int>(i) * cellWidth + bit) * scale;
+        const int y = noteRect_.y + (margin + line) * scale;
+        for (int dy = 0; dy < scale; ++dy) {
+          for (int dx = 0; dx < scale; ++dx) {
+            if (x + dx < 0 || x + dx >= surface->w || y + dy < 0 || y + dy >= surface->h) continue;
+            pixels[static_cast<std::size_t>((y + dy) * pitch + x + dx)] = grey;
+          }
+        }
+      }
+    }
+  }
+  noteRect_ = clipped;
+}
+
+}  // namespace pluvaro
