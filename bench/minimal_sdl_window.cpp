@@ -1,12 +1,15 @@
 // The yardstick for what a window costs on this machine (bench/host_cost): the least an SDL2
 // program that shows a 640 x 480 picture can do. A 640 x 480 window with SDL's software renderer
 // (framebuffer acceleration off, so no OpenGL is loaded), whose 640 x 480 streaming texture is
-// rewritten and presented 60 times a second. Runs until the window is closed or the process gets
-// SIGINT or SIGTERM (SDL turns both into a quit event).
+// rewritten and presented 60 times a second. With --fullscreen the window takes the whole screen
+// and the texture is stretched (nearest neighbour, SDL's default) to the largest 4:3 area in it,
+// centred between black bars. Runs until the window is closed or the process gets SIGINT or
+// SIGTERM (SDL turns both into a quit event).
 #include <SDL.h>
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -32,14 +35,23 @@ int fail(const char* what) {
 
 }  // namespace
 
-int main(int, char**) {
+int main(int argc, char** argv) {
+  const bool fullscreen = argc == 2 && std::strcmp(argv[1], "--fullscreen") == 0;
+  if (argc > 2 || (argc == 2 && !fullscreen)) {
+    std::fprintf(stderr, "usage: minimal_sdl_window [--fullscreen]\n");
+    return 2;
+  }
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return fail("SDL_Init");
-  SDL_Window* window = SDL_CreateWindow("minimal SDL2 window", SDL_WINDOWPOS_CENTERED,
-                                        SDL_WINDOWPOS_CENTERED, width, height, 0);
+  SDL_Window* window =
+      SDL_CreateWindow("minimal SDL2 window", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
+                       height, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   if (window == nullptr) return fail("SDL_CreateWindow");
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) return fail("SDL_CreateRenderer");
+  if (fullscreen && SDL_RenderSetLogicalSize(renderer, width, height) != 0) {
+    return fail("SDL_RenderSetLogicalSize");
+  }
   SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_STREAMING, width, height);
   if (texture == nullptr) return fail("SDL_CreateTexture");
@@ -58,6 +70,7 @@ int main(int, char**) {
       paint(pixels, pitch, frame);
       SDL_UnlockTexture(texture);
     }
+    if (fullscreen) SDL_RenderClear(renderer);  // the bars
     SDL_RenderCopy(renderer, texture, nullptr, nullptr);
     SDL_RenderPresent(renderer);
     // Sleeps until the next frame is due, on a schedule from the start that does not drift.

@@ -1,14 +1,42 @@
 // The window's picture: where it lands at 4:3, and its pixels from the screen's frame or text.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <vector>
 
 #include "platform/shared/picture/picture_layout.hpp"
 #include "platform/shared/picture/picture_painter.hpp"
+#include "platform/shared/picture/shown_picture.hpp"
 #include "services/font.hpp"
 
 namespace pluvaro {
 namespace {
+
+TEST(WholeFactorPlaceTest, TakesTheLargestHeightAndTheWidthNearestFourByThree) {
+  const struct {
+    int sourceWidth, sourceHeight, drawableWidth, drawableHeight;
+    EnlargedPlace expected;
+  } cases[] = {
+      {640, 480, 640, 480, {0, 0, 1, 1}},
+      {640, 480, 1920, 1080, {320, 60, 2, 2}},  // 1280 x 960, not the filtered 1440 x 1080
+      {320, 200, 1920, 1080, {320, 40, 4, 5}},  // 1280 x 1000
+      {640, 350, 1920, 1080, {320, 15, 2, 3}},  // 1280 x 1050
+      {640, 200, 1920, 1080, {320, 40, 2, 5}},
+      {320, 200, 1280, 960, {160, 80, 3, 4}},  // 960 x 800 nearer 4:3 than 1280 x 800
+      {320, 200, 800, 480, {80, 40, 2, 2}},
+      {640, 400, 1920, 1080, {320, 140, 2, 2}},  // text mode
+      {320, 400, 1920, 1080, {480, 140, 3, 2}},  // text mode, 40 columns
+      {640, 480, 320, 240, {-160, -120, 1, 1}},  // larger than the area: past its edges
+  };
+  for (const auto& c : cases) {
+    const EnlargedPlace place =
+        placeWithWholeFactors(c.sourceWidth, c.sourceHeight, c.drawableWidth, c.drawableHeight);
+    EXPECT_EQ(place, c.expected) << c.sourceWidth << "x" << c.sourceHeight << " in "
+                                 << c.drawableWidth << "x" << c.drawableHeight << ": " << place.left
+                                 << "," << place.top << " " << place.scaleX << "x" << place.scaleY;
+  }
+}
 
 struct LayoutCase {
   int sourceWidth, sourceHeight, drawableWidth, drawableHeight;
@@ -122,6 +150,73 @@ TEST(SdlPicturePainterTest, TooSmallABufferIsLeftAlone) {
   std::vector<std::uint32_t> pixels(640 * 479, 7u);
   paintPicture(screen, true, pixels, 640);
   EXPECT_EQ(pixels.front(), 7u);
+}
+
+// The rows in which the screen differs from the picture taken before, as spans.
+TEST(ShownPictureTest, ReportsTheChangedRowsAndEveryRowWhenThePictureIsNew) {
+  Screen screen(~0u);
+  ASSERT_EQ(screen.setScreenMode(12), ErrorCode::None);
+  ShownPicture shown;
+  EXPECT_EQ(shown.take(screen, true), (std::vector<RowSpan>{{0, 480}}));
+  EXPECT_TRUE(shown.take(screen, true).empty());
+  for (const auto& [x, y] : {std::pair{5, 10}, {600, 11}, {0, 13}, {639, 479}}) {
+    ASSERT_EQ(screen.drawLine(x, y, x, y, 4), ErrorCode::None);
+  }
+  // A dot in the colour the pixel already has changes nothing.
+  ASSERT_EQ(screen.drawLine(0, 200, 0, 200, 0), ErrorCode::None);
+  EXPECT_EQ(shown.take(screen, true), (std::vector<RowSpan>{{10, 2}, {13, 1}, {479, 1}}));
+  EXPECT_EQ(shown.row(11)[600], 4);
+  EXPECT_EQ(shown.palette(), defaultPalette(12));
+  shown.forget();
+  EXPECT_EQ(shown.take(screen, true), (std::vector<RowSpan>{{0, 480}}));
+
+  // Mode 10's blinking colour: the other phase is another palette, so every row.
+  ASSERT_EQ(screen.setScreenMode(10), ErrorCode::None);
+  EXPECT_EQ(shown.take(screen, true), (std::vector<RowSpan>{{0, 350}}));
+  EXPECT_EQ(shown.take(screen, false), (std::vector<RowSpan>{{0, 350}}));
+  EXPECT_TRUE(shown.take(screen, false).empty());
+
+  // The text mode: a character changes the sixteen rows of its cell.
+  ASSERT_EQ(screen.setScreenMode(0), ErrorCode::None);
+  EXPECT_EQ(shown.take(screen, true), (std::vector<RowSpan>{{0, 400}}));
+  ASSERT_EQ(screen.locate(3, 1), ErrorCode::None);
+  ASSERT_EQ(screen.printText("X", false), ErrorCode::None);
+  const std::vector<RowSpan>& text = shown.take(screen, true);
+  ASSERT_EQ(text.size(), 1u);
+  EXPECT_GE(text[0].first, 32);
+  EXPECT_LE(text[0].first + text[0].count, 48);
+}
+
+TEST(ShownPictureTest, PaintsRowsEnlargedAndNothingOutsideThePixels) {
+  Screen screen(~0u);
+  ASSERT_EQ(screen.setScreenMode(13), ErrorCode::None);
+  ASSERT_EQ(screen.drawLine(1, 1, 1, 1, 9), ErrorCode::None);
+  ShownPicture shown;
+  (void)shown.take(screen, true);
+  std::array<std::uint32_t, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    colours[i] = 1000 + static_cast<std::uint32_t>(i);
+  const int pitch = 1000, height = 700;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(pitch * height), 7u);
+  const EnlargedPlace place{10, 20, 3, 2};
+  paintEnlargedRows(shown, {1, 1}, colours, pixels, pitch, place);
+  const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * pitch + x)]; };
+  // Row 1 becomes rows 22 and 23; its pixel 1 columns 13 to 15.
+  for (int y = 22; y <= 23; ++y) {
+    EXPECT_EQ(at(12, y), 1000u);
+    for (int x = 13; x <= 15; ++x) EXPECT_EQ(at(x, y), 1009u) << x << "," << y;
+    EXPECT_EQ(at(16, y), 1000u);
+    EXPECT_EQ(at(10 + 320 * 3 - 1, y), 1000u);
+    EXPECT_EQ(at(10 + 320 * 3, y), 7u);
+  }
+  EXPECT_EQ(at(13, 21), 7u);
+  EXPECT_EQ(at(13, 24), 7u);
+  // Rows that would reach past the pixels, or a place off their edge, paint nothing.
+  paintEnlargedRows(shown, {0, 200}, colours, pixels, pitch, EnlargedPlace{10, 320, 3, 2});
+  paintEnlargedRows(shown, {0, 1}, colours, pixels, pitch, EnlargedPlace{-1, 0, 1, 1});
+  paintEnlargedRows(shown, {0, 1}, colours, pixels, pitch, EnlargedPlace{50, 0, 3, 1});
+  paintEnlargedRows(shown, {199, 2}, colours, pixels, pitch, place);
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 7u), pitch * height - 2 * 960);
 }
 
 }  // namespace

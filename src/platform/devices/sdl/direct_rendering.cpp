@@ -17,4 +17,17 @@ bool mayRenderOnGpu(SDL_Window* window) {
          XQueryExtension(display, "DRI2", &opcode, &event, &error) == True;
 }
 
+std::optional<std::pair<int, int>> x11WindowSize(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) {
+    return std::nullopt;
+  }
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &attributes) == 0) {
+    return std::nullopt;
+  }
+  return std::pair{attributes.width, attributes.height};
+}
+
 }  // namespace pluvaro

@@ -98,12 +98,13 @@ bool SdlDisplay::makeRenderer() {
   // Without a graphics processor the picture goes straight into the window's surface, enlarged
   // by whole factors only: SDL's software renderer would filter the last step to the window's
   // size, which costs several times all the rest. SDL_RENDER_DRIVER=software keeps that step.
+  // The surface is SDL's own, not one made by a renderer (which would load OpenGL).
+  if (renderer_ == nullptr) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (renderer_ == nullptr && !chosen && SurfacePicture::possible(window_)) {
     surface_ = std::make_unique<SurfacePicture>(window_);
     return true;
   }
   if (renderer_ == nullptr) {
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
   }
   renderTargets_ = renderer_ != nullptr;

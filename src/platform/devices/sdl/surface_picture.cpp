@@ -6,6 +6,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/devices/sdl/direct_rendering.hpp"
 #include "platform/shared/picture/picture_layout.hpp"
 #include "services/font.hpp"
 
@@ -34,6 +35,8 @@ bool SurfacePicture::possible(SDL_Window* window) {
 }
 
 SurfacePicture::SurfacePicture(SDL_Window* window) : window_(window) {
+  // The largest picture, 640 x 480, fits at its own size: nothing is ever made smaller.
+  SDL_SetWindowMinimumSize(window_, 640, 480);
   SDL_AddEventWatch(&SurfacePicture::watchWindow, this);
 }
 
@@ -53,18 +56,23 @@ PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const s
   if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->pitch % 4 != 0) {
     return {};
   }
-  const PictureSize drawable{surface->w, surface->h};
+  const PictureSize surfaceSize{surface->w, surface->h};
+  if (surface != surface_ || surfaceSize != surfaceSize_) whole_ = true;
+  if (whole_) {
+    // Only the part of the surface inside the window as the X server has it can be seen.
+    visible_ = surfaceSize;
+    if (const auto window = x11WindowSize(window_)) {
+      visible_ = {std::min(window->first, surfaceSize.width),
+                  std::min(window->second, surfaceSize.height)};
+    }
+  }
+  const PictureSize drawable = visible_;
   const PictureSize size = pictureSize(screen.state());
   if (size.width <= 0 || size.height <= 0) return {};
-  const PictureLayout layout =
-      layoutPicture(size.width, size.height, drawable.width, drawable.height);
-  const int width = size.width * layout.prescaleX, height = size.height * layout.prescaleY;
-  const EnlargedPlace place{layout.x + (layout.width - width) / 2,
-                            layout.y + (layout.height - height) / 2, layout.prescaleX,
-                            layout.prescaleY};
-  if (surface != surface_ || drawable != surfaceSize_ || place != place_ || note != note_) {
-    whole_ = true;
-  }
+  const EnlargedPlace place =
+      placeWithWholeFactors(size.width, size.height, drawable.width, drawable.height);
+  const int width = size.width * place.scaleX;
+  if (place != place_ || note != note_) whole_ = true;
   if (whole_) shown_.forget();
   const std::vector<RowSpan>& changed = shown_.take(screen, blinkLit);
   if (!whole_ && changed.empty()) {
@@ -83,7 +91,7 @@ PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const s
         {place.left, place.top + rows.first * place.scaleY, width, rows.count * place.scaleY});
   }
   if (!note.empty()) {
-    drawNote(surface, note);
+    drawNote(surface, drawable, note);
     sent.push_back(noteRect_);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
@@ -94,7 +102,7 @@ PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const s
     SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
   }
   surface_ = surface;
-  surfaceSize_ = drawable;
+  surfaceSize_ = surfaceSize;
   place_ = place;
   note_ = note;
   sendAgain_ = whole_;
@@ -104,12 +112,13 @@ PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const s
 
 // The note in the PC's 8 x 16 font, light grey on black, enlarged by a whole factor that suits
 // the window's height, at the lower left corner.
-void SurfacePicture::drawNote(SDL_Surface* surface, const std::string& note) {
+void SurfacePicture::drawNote(SDL_Surface* surface, PictureSize drawable, const std::string& note) {
   constexpr int cellWidth = 8, cellHeight = 16, margin = 4;
   const int width = static_cast<int>(note.size()) * cellWidth + 2 * margin;
   const int height = cellHeight + 2 * margin;
-  const int scale = std::max(1, std::min(surface->h / 480, surface->w / std::max(width, 1)));
-  noteRect_ = {margin * scale, surface->h - (height + margin) * scale, width * scale,
+  const int scale =
+      std::max(1, std::min(drawable.height / 480, drawable.width / std::max(width, 1)));
+  noteRect_ = {margin * scale, drawable.height - (height + margin) * scale, width * scale,
                height * scale};
   SDL_Rect clipped{};
   const SDL_Rect whole{0, 0, surface->w, surface->h};

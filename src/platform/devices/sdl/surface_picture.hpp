@@ -1,7 +1,7 @@
 #pragma once
 // The picture drawn straight into the window's own surface, with no renderer: where the graphics
-// are only a software rasteriser this costs the least. The picture is enlarged by the whole
-// factors of its layout with nearest-neighbour sampling and centred; the black bars around it are
+// are only a software rasteriser this costs the least. The picture is enlarged by whole factors
+// with nearest-neighbour sampling (placeWithWholeFactors) and centred; the black bars around it are
 // drawn only when the window's size, the picture's place or the note changes, or the window
 // asks to be drawn again; otherwise only the rows of the picture that changed are repainted and
 // sent to the window.
@@ -30,7 +30,7 @@ class SurfacePicture {
 
  private:
   static int watchWindow(void* self, SDL_Event* event);
-  void drawNote(SDL_Surface* surface, const std::string& note);
+  void drawNote(SDL_Surface* surface, PictureSize drawable, const std::string& note);
 
   SDL_Window* window_;
   ShownPicture shown_;
@@ -40,6 +40,7 @@ class SurfacePicture {
   bool sendAgain_ = false;
   SDL_Surface* surface_ = nullptr;  // the surface drawn into last, to tell a new one
   PictureSize surfaceSize_;
+  PictureSize visible_;  // the part of the surface that the window shows
   EnlargedPlace place_;
   std::string note_;
   SDL_Rect noteRect_{};

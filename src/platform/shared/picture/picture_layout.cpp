@@ -23,4 +23,21 @@ PictureLayout layoutPicture(int sourceWidth, int sourceHeight, int drawableWidth
   return layout;
 }
 
+EnlargedPlace placeWithWholeFactors(int sourceWidth, int sourceHeight, int drawableWidth,
+                                    int drawableHeight) {
+  const PictureLayout area =
+      layoutPicture(sourceWidth, sourceHeight, drawableWidth, drawableHeight);
+  sourceWidth = std::max(sourceWidth, 1);
+  sourceHeight = std::max(sourceHeight, 1);
+  EnlargedPlace place;
+  place.scaleY = area.prescaleY;
+  // The width at 4:3 for that height, in whole source widths, rounded to the nearest.
+  const long fourByThree = static_cast<long>(place.scaleY) * sourceHeight * 4;
+  const long nearest = (2 * fourByThree + 3L * sourceWidth) / (6L * sourceWidth);
+  place.scaleX = static_cast<int>(std::clamp<long>(nearest, 1, area.prescaleX));
+  place.left = area.x + (area.width - sourceWidth * place.scaleX) / 2;
+  place.top = area.y + (area.height - sourceHeight * place.scaleY) / 2;
+  return place;
+}
+
 }  // namespace pluvaro

@@ -14,4 +14,17 @@ struct PictureLayout {
 PictureLayout layoutPicture(int sourceWidth, int sourceHeight, int drawableWidth,
                             int drawableHeight);
 
+// Where and how large a picture enlarged by whole factors only is painted: its top left corner
+// and the factors by which each of its pixels is enlarged.
+struct EnlargedPlace {
+  int left = 0, top = 0, scaleX = 1, scaleY = 1;
+  friend constexpr bool operator==(const EnlargedPlace&, const EnlargedPlace&) = default;
+};
+
+// The picture enlarged by whole factors only, with no filtered last step: the largest height
+// that fits the 4:3 area of layoutPicture, the width that comes nearest to 4:3 with it, centred
+// in that area.
+EnlargedPlace placeWithWholeFactors(int sourceWidth, int sourceHeight, int drawableWidth,
+                                    int drawableHeight);
+
 }  // namespace pluvaro

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/shared/picture/picture_layout.hpp"
 #include "platform/shared/picture/screen_raster.hpp"
 #include "services/palette.hpp"
 #include "services/screen.hpp"
@@ -42,13 +43,6 @@ class ShownPicture {
   const Palette* palette_ = &defaultPalette(0);
   bool known_ = false;
   std::vector<RowSpan> changed_;
-};
-
-// Where and how large the picture is painted: its top left corner in the pixels and the whole
-// factors by which each of its pixels is enlarged.
-struct EnlargedPlace {
-  int left = 0, top = 0, scaleX = 1, scaleY = 1;
-  friend constexpr bool operator==(const EnlargedPlace&, const EnlargedPlace&) = default;
 };
 
 // Paints `rows` of the shown picture into `pixels` (rows `pitch` apart), each picture pixel a
