@@ -3,7 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace pluvaro {
 namespace {
@@ -16,13 +19,20 @@ std::vector<std::uint8_t> compressed(const std::vector<std::uint8_t>& bytes) {
     throw std::runtime_error("cannot compress a film frame");
   }
   out.resize(size);
-  out.shrink_to_fit();
   return out;
+}
+
+std::runtime_error keepingFailed(const char* what) {
+  return std::runtime_error(std::string(what) + ": " + std::strerror(errno));
 }
 
 }  // namespace
 
 void MovieFrames::add(const PalettePicture& picture) {
+  if (!file_) {
+    file_.reset(std::tmpfile());
+    if (!file_) throw keepingFailed("cannot make a temporary file for the film's frames");
+  }
   Stored stored;
   stored.width = picture.width;
   stored.height = picture.height;
@@ -30,15 +40,23 @@ void MovieFrames::add(const PalettePicture& picture) {
   if (frames_.empty() || picture.palette != last_.palette) stored.palette = picture.palette;
   stored.fromPrevious =
       !frames_.empty() && picture.width == last_.width && picture.height == last_.height;
+  std::vector<std::uint8_t> bytes;
   if (stored.fromPrevious) {
     std::vector<std::uint8_t> difference(picture.indices.size());
     std::transform(picture.indices.begin(), picture.indices.end(), last_.indices.begin(),
                    difference.begin(), [](std::uint8_t a, std::uint8_t b) { return a ^ b; });
-    stored.compressed = compressed(difference);
+    bytes = compressed(difference);
   } else {
-    stored.compressed = compressed(picture.indices);
+    bytes = compressed(picture.indices);
   }
-  storedBytes_ += stored.compressed.size() + (stored.palette ? sizeof(Palette) : 0) + sizeof stored;
+  // Appended at the end, where the last write left the file.
+  if (std::fwrite(bytes.data(), 1, bytes.size(), file_.get()) != bytes.size()) {
+    throw keepingFailed("cannot keep a film frame");
+  }
+  stored.offset = fileEnd_;
+  stored.size = bytes.size();
+  fileEnd_ += static_cast<long>(bytes.size());
+  storedBytes_ += bytes.size() + (stored.palette ? sizeof(Palette) : 0) + sizeof stored;
   frames_.push_back(std::move(stored));
   last_ = picture;
   largest_.width = std::max(largest_.width, picture.width);
@@ -47,11 +65,19 @@ void MovieFrames::add(const PalettePicture& picture) {
 
 const PalettePicture& MovieFrames::Reader::next() {
   const Stored& stored = frames_.frames_.at(next_++);
+  std::FILE* file = frames_.file_.get();
+  // The file is read from where the frame lies and written at its end again afterwards.
+  compressed_.resize(stored.size);
+  if (std::fflush(file) != 0 || std::fseek(file, stored.offset, SEEK_SET) != 0 ||
+      std::fread(compressed_.data(), 1, stored.size, file) != stored.size ||
+      std::fseek(file, 0, SEEK_END) != 0) {
+    throw keepingFailed("cannot read a kept film frame back");
+  }
   PalettePicture& picture = picture_;
   std::vector<std::uint8_t> indices(static_cast<std::size_t>(stored.width) * stored.height);
   uLongf size = static_cast<uLongf>(indices.size());
-  if (uncompress(indices.data(), &size, stored.compressed.data(),
-                 static_cast<uLong>(stored.compressed.size())) != Z_OK ||
+  if (uncompress(indices.data(), &size, compressed_.data(), static_cast<uLong>(stored.size)) !=
+          Z_OK ||
       size != indices.size()) {
     throw std::runtime_error("a kept film frame is damaged");
   }
