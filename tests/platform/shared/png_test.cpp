@@ -117,6 +117,30 @@ TEST(ScreenPicture, ModeThirteenKeepsItsColourNumbersAndPalette) {
   EXPECT_EQ(picture.palette, screen.palette());
 }
 
+// Each mode's picture keeps its own pixels and carries the pixel shape at which it fills a 4:3
+// screen, as the window shows it: pHYs only where the pixels are not square.
+TEST(ScreenPicture, CarriesThePixelShapeOfAFourByThreeScreen) {
+  struct Case {
+    int mode, width, height;
+    PixelAspect aspect;
+  };
+  for (const Case& c :
+       {Case{7, 320, 200, {5, 6}}, Case{8, 640, 200, {5, 12}}, Case{9, 640, 350, {35, 48}},
+        Case{10, 640, 350, {35, 48}}, Case{11, 640, 480, {1, 1}}, Case{12, 640, 480, {1, 1}},
+        Case{13, 320, 200, {5, 6}}}) {
+    Screen screen(0xFFFFFFFFu);
+    ASSERT_EQ(screen.setScreenMode(c.mode), ErrorCode::None);
+    TempDir dir;
+    ASSERT_TRUE(writePalettePng(dir / "shot.png", pictureOf(screen)).ok());
+    const PalettePicture picture = readBack(dir / "shot.png");
+    EXPECT_EQ(picture.width, c.width) << c.mode;
+    EXPECT_EQ(picture.height, c.height) << c.mode;
+    EXPECT_EQ(picture.aspect, c.aspect) << c.mode;
+    const bool hasPhys = testing::readFileBytes(dir / "shot.png").find("pHYs") != std::string::npos;
+    EXPECT_EQ(hasPhys, c.aspect.width != c.aspect.height) << c.mode;
+  }
+}
+
 TEST(ScreenPicture, TextModeDrawsTheGridWithTheSixteenPixelFont) {
   Screen screen(0xFFFFFFFFu);
   ASSERT_EQ(screen.setColour(20, 1), ErrorCode::None);  // blinking red, shown steady

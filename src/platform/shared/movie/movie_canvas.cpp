@@ -39,12 +39,4 @@ PalettePicture canvasFrame(const PalettePicture& picture, PictureSize canvas, in
   return frame;
 }
 
-PixelAspect fourByThreePixelAspect(PictureSize size) {
-  // A pixel is (4 / width) : (3 / height) of the screen, that is 4 * height : 3 * width.
-  const int width = 4 * size.height, height = 3 * size.width;
-  const int common = std::gcd(width, height);
-  if (common == 0) return {};
-  return {width / common, height / common};
-}
-
 }  // namespace pluvaro

@@ -5,6 +5,7 @@
 // further as a whole by `zoom`, each pixel becoming zoom x zoom.
 #include <numeric>
 
+#include "platform/shared/picture/picture_layout.hpp"
 #include "platform/shared/picture/screen_raster.hpp"
 #include "platform/shared/png/palette_png.hpp"
 
@@ -21,13 +22,5 @@ CanvasPlacement placeOnCanvas(PictureSize picture, PictureSize canvas);
 // `picture` on a canvas of `canvas`'s size, enlarged as a whole by `zoom`: a picture of
 // canvas * zoom pixels with `picture`'s palette.
 PalettePicture canvasFrame(const PalettePicture& picture, PictureSize canvas, int zoom);
-
-// The width and height of one pixel, in lowest terms, when a picture of `size` fills a 4:3
-// screen: 1:1 for 640 x 480, 5:6 for 320 x 200.
-struct PixelAspect {
-  int width = 1, height = 1;
-  friend constexpr bool operator==(const PixelAspect&, const PixelAspect&) = default;
-};
-PixelAspect fourByThreePixelAspect(PictureSize size);
 
 }  // namespace pluvaro

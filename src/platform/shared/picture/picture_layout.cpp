@@ -1,6 +1,7 @@
 #include "platform/shared/picture/picture_layout.hpp"
 
 #include <algorithm>
+#include <numeric>
 
 namespace pluvaro {
 
@@ -38,6 +39,14 @@ EnlargedPlace placeWithWholeFactors(int sourceWidth, int sourceHeight, int drawa
   place.left = area.x + (area.width - sourceWidth * place.scaleX) / 2;
   place.top = area.y + (area.height - sourceHeight * place.scaleY) / 2;
   return place;
+}
+
+PixelAspect fourByThreePixelAspect(PictureSize size) {
+  // A pixel is (4 / width) : (3 / height) of the screen, that is 4 * height : 3 * width.
+  const int width = 4 * size.height, height = 3 * size.width;
+  const int common = std::gcd(width, height);
+  if (common == 0) return {};
+  return {width / common, height / common};
 }
 
 }  // namespace pluvaro

@@ -4,6 +4,8 @@
 // not square), as large as the drawable area allows, centred between black bars. The picture is
 // first enlarged by whole factors with nearest-neighbour sampling, so that only the last, smaller
 // step to the final size is filtered: pixels stay crisp and evenly sized.
+#include "platform/shared/picture/screen_raster.hpp"
+
 namespace pluvaro {
 
 struct PictureLayout {
@@ -26,5 +28,13 @@ struct EnlargedPlace {
 // in that area.
 EnlargedPlace placeWithWholeFactors(int sourceWidth, int sourceHeight, int drawableWidth,
                                     int drawableHeight);
+
+// The width and height of one pixel, in lowest terms, when a picture of `size` fills a 4:3
+// screen: 1:1 for 640 x 480, 5:6 for 320 x 200.
+struct PixelAspect {
+  int width = 1, height = 1;
+  friend constexpr bool operator==(const PixelAspect&, const PixelAspect&) = default;
+};
+PixelAspect fourByThreePixelAspect(PictureSize size);
 
 }  // namespace pluvaro

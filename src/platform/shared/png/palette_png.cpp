@@ -36,12 +36,18 @@ struct FileCloser {
 using File = std::unique_ptr<std::FILE, FileCloser>;
 
 bool writeSteps(png_structp png, png_infop info, std::FILE* file, png_uint_32 width,
-                png_uint_32 height, const png_color* colours, int colourCount, png_bytepp rows) {
+                png_uint_32 height, const png_color* colours, int colourCount, PixelAspect aspect,
+                png_bytepp rows) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_init_io(png, file);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, colourCount);
+  // pHYs counts pixels per unit of length: a pixel narrower than it is high has more across.
+  if (aspect.width != aspect.height && aspect.width > 0 && aspect.height > 0) {
+    png_set_pHYs(png, info, static_cast<png_uint_32>(aspect.height),
+                 static_cast<png_uint_32>(aspect.width), PNG_RESOLUTION_UNKNOWN);
+  }
   png_write_info(png, info);
   png_write_image(png, rows);
   png_write_end(png, nullptr);
@@ -93,7 +99,8 @@ std::string pathText(const std::filesystem::path& path) {
 }  // namespace
 
 Result<void> writePalettePng(const std::filesystem::path& path, int width, int height,
-                             std::span<const std::uint8_t> indices, std::span<const Rgb> palette) {
+                             std::span<const std::uint8_t> indices, std::span<const Rgb> palette,
+                             PixelAspect aspect) {
   const std::string name = pathText(path);
   if (const std::optional<std::string> refusal =
           palettePngRefusal(width, height, indices, palette)) {
@@ -114,7 +121,7 @@ Result<void> writePalettePng(const std::filesystem::path& path, int width, int h
   bool written =
       info != nullptr && writeSteps(png, info, file.get(), static_cast<png_uint_32>(width),
                                     static_cast<png_uint_32>(height), colours.data(),
-                                    static_cast<int>(colours.size()), rows.data());
+                                    static_cast<int>(colours.size()), aspect, rows.data());
   png_destroy_write_struct(&png, &info);
   written = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0 && written;
   written = std::fclose(file.release()) == 0 && written;
@@ -150,6 +157,12 @@ Result<PalettePicture> readPalettePng(const std::filesystem::path& path) {
     for (int i = 0; i < header->colourCount; ++i) {
       const png_color& colour = header->colours[i];
       picture.palette[static_cast<std::size_t>(i)] = Rgb{colour.red, colour.green, colour.blue};
+    }
+    png_uint_32 across = 0, down = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &across, &down, &unit) != 0 && across > 0 && down > 0 &&
+        across <= maxSide && down <= maxSide) {
+      picture.aspect = {static_cast<int>(down), static_cast<int>(across)};
     }
     if (readImageSteps(png, info, rows.data())) {
       reading = std::move(picture);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shared/picture/picture_layout.hpp"
 #include "services/palette.hpp"
 #include "services/result.hpp"
 
@@ -15,6 +16,8 @@ namespace pluvaro {
 
 struct PalettePicture {
   int width = 0, height = 0;
+  // The shape of a pixel as a viewer that honours PNG's pHYs shows it (square: no pHYs).
+  PixelAspect aspect;
   std::vector<std::uint8_t> indices;  // row-major, width per row
   Palette palette{};                  // the first paletteSize entries are the picture's
   int paletteSize = 0;
@@ -27,7 +30,8 @@ struct PalettePicture {
 // Writes `indices` (width * height of them, each below palette.size()) with `palette` (1 to 256
 // colours). A file that could not be written completely is removed.
 Result<void> writePalettePng(const std::filesystem::path& path, int width, int height,
-                             std::span<const std::uint8_t> indices, std::span<const Rgb> palette);
+                             std::span<const std::uint8_t> indices, std::span<const Rgb> palette,
+                             PixelAspect aspect = {});
 Result<void> writePalettePng(const std::filesystem::path& path, const PalettePicture& picture);
 
 // Reads a palette PNG of any bit depth (indices come back one byte per pixel). Other colour

@@ -25,7 +25,7 @@ std::optional<std::string> palettePngRefusal(int width, int height,
 Result<void> writePalettePng(const std::filesystem::path& path, const PalettePicture& picture) {
   const auto count = static_cast<std::size_t>(std::clamp(picture.paletteSize, 0, 256));
   return writePalettePng(path, picture.width, picture.height, picture.indices,
-                         std::span<const Rgb>(picture.palette.data(), count));
+                         std::span<const Rgb>(picture.palette.data(), count), picture.aspect);
 }
 
 }  // namespace pluvaro

@@ -1,6 +1,7 @@
 // The palette PNG writer of the Windows build, on zlib (Debian has no libpng for mingw-w64): the
-// signature, IHDR (8-bit indices, colour type 3), PLTE, one IDAT of the deflated rows, each with
-// filter type 0, and IEND. The same pixels and palette as the libpng writer gives.
+// signature, IHDR (8-bit indices, colour type 3), PLTE, pHYs where the pixels are not square,
+// one IDAT of the deflated rows, each with filter type 0, and IEND. The same pixels and palette as
+// the libpng writer gives.
 #include <zlib.h>
 
 #include <array>
@@ -59,7 +60,8 @@ std::vector<std::uint8_t> deflatedRows(int width, int height,
 }  // namespace
 
 Result<void> writePalettePng(const std::filesystem::path& path, int width, int height,
-                             std::span<const std::uint8_t> indices, std::span<const Rgb> palette) {
+                             std::span<const std::uint8_t> indices, std::span<const Rgb> palette,
+                             PixelAspect aspect) {
   const std::string name = path.string();
   if (const std::optional<std::string> refusal =
           palettePngRefusal(width, height, indices, palette)) {
@@ -77,6 +79,14 @@ Result<void> writePalettePng(const std::filesystem::path& path, int width, int h
   std::vector<std::uint8_t> file(signature.begin(), signature.end());
   putChunk(file, "IHDR", header);
   putChunk(file, "PLTE", colours);
+  if (aspect.width != aspect.height && aspect.width > 0 && aspect.height > 0) {
+    // Pixels per unit across and down (the unit unknown): a narrow pixel has more across.
+    std::vector<std::uint8_t> physical;
+    putBigEndian(physical, static_cast<std::uint32_t>(aspect.height));
+    putBigEndian(physical, static_cast<std::uint32_t>(aspect.width));
+    physical.push_back(0);
+    putChunk(file, "pHYs", physical);
+  }
   putChunk(file, "IDAT", pixels);
   putChunk(file, "IEND", {});
 

@@ -19,6 +19,8 @@ PalettePicture pictureOf(const Screen& screen) {
   }
   picture.palette = screen.palette();
   picture.paletteSize = paletteSize(state.mode);
+  // As the window shows it, at a PC monitor's 4:3.
+  picture.aspect = fourByThreePixelAspect(size);
   return picture;
 }
 
