@@ -102,18 +102,27 @@ TEST(TerminalXtermTest, ShowsThePictureInAVt340AndEscRestoresTheTerminal) {
 // The text on xterm's screen, as xterm itself writes it out (its print-immediate action, bound to
 // F20, which never reaches the terminal's program; typed into the window with the focus): one line
 // per row, without the pictures.
-std::string screenText(XvfbDisplay& display, const std::filesystem::path& folder) {
+std::string screenText(XvfbDisplay& display, const std::string& window,
+                       const std::filesystem::path& folder) {
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (entry.path().filename().string().starts_with("screen")) std::filesystem::remove(entry);
   }
-  display.run({"xdotool", "key", "F20"});
   std::string text;
-  eventually([&] {
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-      if (entry.path().filename().string().starts_with("screen")) text = readFileBytes(entry);
-    }
-    return !text.empty();
-  });
+  // Again, with the focus given back, when a busy display let the key go elsewhere.
+  for (int attempt = 0; attempt < 5 && text.empty(); ++attempt) {
+    display.run({"xdotool", "windowfocus", "--sync", window});
+    display.run({"xdotool", "key", "F20"});
+    eventually(
+        [&] {
+          for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (entry.path().filename().string().starts_with("screen")) {
+              text = readFileBytes(entry);
+            }
+          }
+          return !text.empty();
+        },
+        std::chrono::seconds(5));
+  }
   return text;
 }
 
@@ -151,23 +160,27 @@ TEST(TerminalXtermTest, TheStatusLineBelowThePicturesStaysWhole) {
     ASSERT_TRUE(window);
     // Once pluvaro runs in it, xterm's window is surely mapped and can take the focus.
     ASSERT_TRUE(eventually([&] { return std::filesystem::exists(dir / "pluvaro.cfg"); }));
-    display.run({"xdotool", "windowfocus", "--sync", *window});
-    display.run({"xdotool", "key", "space"});
+    // Each key into xterm's window, whose focus a busy display may have let go.
+    const auto press = [&](const std::string& key) {
+      display.run({"xdotool", "windowfocus", "--sync", *window});
+      display.run({"xdotool", "key", key});
+    };
+    press("space");
     // One at a time, with pictures sent between them.
     for (const char* key : {"ctrl+F11", "ctrl+F11", "ctrl+F11", "ctrl+F11", "ctrl+F12", "ctrl+F12",
                             "ctrl+F12", "ctrl+F12", "ctrl+F12", "ctrl+F12"}) {
-      display.run({"xdotool", "key", key});
+      press(key);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     std::vector<std::string> rows;
     EXPECT_TRUE(eventually([&] {
-      rows = writtenRows(screenText(display, dir.path()));
+      rows = writtenRows(screenText(display, *window, dir.path()));
       return rows == std::vector<std::string>{"Pluvaro \xE2\x80\x94 8 pass/ms"};
     })) << ::testing::PrintToString(rows);
 
-    display.run({"xdotool", "key", "ctrl+F6"});
+    press("ctrl+F6");
     EXPECT_TRUE(eventually([&] {
-      rows = writtenRows(screenText(display, dir.path()));
+      rows = writtenRows(screenText(display, *window, dir.path()));
       static const std::regex saved(
           "Pluvaro \xE2\x80\x94 saved pluvaro-[0-9]{8}-[0-9]{6}\\.png and \\.sh in /.*");
       return rows.size() == 1 && std::regex_match(rows[0], saved);
@@ -176,15 +189,15 @@ TEST(TerminalXtermTest, TheStatusLineBelowThePicturesStaysWhole) {
     // Mode 9 from the settings form (80 columns, as mode 12): its picture replaces mode 12's, and
     // the status line is still whole at the next change.
     for (const char* key : {"F1", "9", "Return", "Escape"}) {
-      display.run({"xdotool", "key", key});
+      press(key);
       std::this_thread::sleep_for(std::chrono::milliseconds(300));
     }
     ASSERT_TRUE(eventually([&] { return readFileBytes(dir / "pluvaro.cfg").starts_with(" 9 "); }))
-        << ::testing::PrintToString(writtenRows(screenText(display, dir.path())));
+        << ::testing::PrintToString(writtenRows(screenText(display, *window, dir.path())));
     std::this_thread::sleep_for(std::chrono::seconds(2));  // the message's time
-    display.run({"xdotool", "key", "ctrl+F12"});
+    press("ctrl+F12");
     EXPECT_TRUE(eventually([&] {
-      rows = writtenRows(screenText(display, dir.path()));
+      rows = writtenRows(screenText(display, *window, dir.path()));
       return rows == std::vector<std::string>{"Pluvaro \xE2\x80\x94 16 pass/ms"};
     })) << ::testing::PrintToString(rows);
   }
