@@ -9,7 +9,8 @@
 int main() {
   pluvaro::BrowserClock clock;
   pluvaro::WebDevice page(clock);
-  pluvaro::PacedHost host(page, clock);
+  pluvaro::PacedHost host(page, clock, &page.keeper());
+  host.setStartupSettings(page.startupSettings());
   const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro");
   pluvaro_program_ended(end.exitStatus, end.report.c_str());
   return end.exitStatus;

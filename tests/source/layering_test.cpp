@@ -47,7 +47,7 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
       "platform/devices/saver"}},
     {"platform/devices/web",
      {"services", "platform/shared/keyboard", "platform/shared/pacing", "platform/shared/picture",
-      "platform/devices/web"}},
+      "platform/shared/recipe", "platform/devices/web"}},
     {"platform/sim",
      {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/png",
       "platform/shared/movie", "platform/sim"}},

@@ -23,8 +23,7 @@ function cyanOfText(shot, [row, column, text]) {
 // A glyph of the 8 x 16 font lights well over 8 of its pixels.
 const inkOf = (text) => 8 * text.replace(/ /g, '').length;
 
-const settingsFile = (mode, intro) =>
-  Buffer.from(`${String(mode).padStart(3)}\0 1 \0 2 \0 0 \0N  \0 1 \0${intro}  `, 'latin1');
+const settingsFile = b.settingsFile;
 
 let browser;
 let site;

@@ -144,6 +144,45 @@ async function keptPicture(page) {
   return { name: png.name, ...(await decodePng(page, png.bytes)) };
 }
 
+// The downloads that `action` brings, once `count` have come: [{ name, bytes }] by name.
+async function downloads(page, count, action) {
+  const files = [];
+  const handler = (download) => files.push(download);
+  page.on('download', handler);
+  try {
+    await action();
+    const deadline = Date.now() + 10000;
+    while (files.length < count) {
+      if (Date.now() > deadline) throw new Error(`${files.length} of ${count} downloads came`);
+      await page.waitForTimeout(50);
+    }
+  } finally {
+    page.off('download', handler);
+  }
+  const read = await Promise.all(files.map(async (download) => (
+    { name: download.suggestedFilename(), bytes: fs.readFileSync(await download.path()) })));
+  return read.sort((x, y) => x.name.localeCompare(y.name));
+}
+
+// Runs a recipe script in a fresh folder, with the release build's pluvaro-sim first on PATH;
+// gives the picture it names, decoded.
+async function pictureOfRecipe(page, script, pictureName) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pluvaro-recipe-'));
+  try {
+    fs.writeFileSync(path.join(folder, 'recipe.sh'), script);
+    execFileSync('sh', ['recipe.sh'], {
+      cwd: folder, env: { ...process.env, PATH: `${path.dirname(sim)}${path.delimiter}${process.env.PATH}` },
+    });
+    return await decodePng(page, fs.readFileSync(path.join(folder, pictureName)));
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+}
+
+// pluvaro.cfg of 27 bytes with the given screen mode and intro (J or N), the rest the defaults.
+const settingsFile = (mode, intro) =>
+  Buffer.from(`${String(mode).padStart(3)}\0 1 \0 2 \0 0 \0N  \0 1 \0${intro}  `, 'latin1');
+
 async function storedSettings(page) {
   const text = await page.evaluate(() => localStorage.getItem('pluvaro.cfg'));
   return text === null ? null : Buffer.from(text, 'base64');
@@ -198,5 +237,6 @@ function simPicture(page, { settings, keys = [], atSeconds }) {
 
 module.exports = {
   site, lightCyan, launchBrowser, serveSite, openPage, framesPass, canvasPixels, canvasWhen,
-  decodePng, downloaded, keptPicture, storedSettings, countColour, litPixels, simPicture,
+  decodePng, downloaded, downloads, keptPicture, pictureOfRecipe, settingsFile, storedSettings,
+  countColour, litPixels, simPicture,
 };

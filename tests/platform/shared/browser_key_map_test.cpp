@@ -67,6 +67,7 @@ TEST(BrowserKeyMapTest, KeysGiveTheWindowsKeyTextsAndThePagesActions) {
       {{"F12", none, ctrl}, std::nullopt, HostCommand::Faster},
       {{"F5", none, ctrl}, std::nullopt, HostCommand::KeepPicture},
       {{"F5"}, keys::F5},
+      {{"F6", none, ctrl}, std::nullopt, HostCommand::KeepRecipe},
   };
   for (const BrowserKeyCase& c : cases) {
     const KeyMeaning meaning = meaningOf(c.press);

@@ -42,10 +42,10 @@ bool CanvasView::resized() const {
   return canvasSize() != drawable_;
 }
 
-void CanvasView::downloadPicture(const Screen& screen, bool blinkLit) {
+void CanvasView::downloadPicture(const Screen& screen, bool blinkLit, const std::string& name) {
   const PictureSize size = paint(screen, blinkLit);
   pluvaro_download_picture(reinterpret_cast<const std::uint8_t*>(pixels_.data()), size.width,
-                           size.height);
+                           size.height, name.c_str());
 }
 
 }  // namespace pluvaro

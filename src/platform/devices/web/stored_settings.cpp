@@ -38,6 +38,7 @@ StoredSettings::StoredSettings() {
   const File file(std::fopen(configFileName, "wb"), &std::fclose);
   if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return;
   stored_ = std::move(bytes);
+  startup_ = stored_;
 }
 
 void StoredSettings::sync() {
@@ -45,6 +46,12 @@ void StoredSettings::sync() {
   if (!bytes || bytes == stored_) return;
   pluvaro_storage_write(bytes->data(), static_cast<int>(bytes->size()));
   stored_ = std::move(bytes);
+}
+
+StartupSettings StoredSettings::startup() const {
+  StartupSettings settings;
+  if (startup_) settings.bytes.emplace(startup_->begin(), startup_->end());
+  return settings;
 }
 
 }  // namespace pluvaro

@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/shared/pacing/session_record.hpp"
+
 namespace pluvaro {
 
 class StoredSettings {
@@ -14,9 +16,12 @@ class StoredSettings {
   StoredSettings();
   // Stores the file's bytes when they differ from those last stored. Cheap: the file is small.
   void sync();
+  // The file as the program finds it at the start: the stored bytes, or none.
+  StartupSettings startup() const;
 
  private:
-  std::optional<std::vector<std::uint8_t>> stored_;  // as the storage holds them
+  std::optional<std::vector<std::uint8_t>> stored_;   // as the storage holds them
+  std::optional<std::vector<std::uint8_t>> startup_;  // as the program found them
 };
 
 }  // namespace pluvaro

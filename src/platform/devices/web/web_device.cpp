@@ -28,7 +28,7 @@ void BrowserClock::yieldIfDue(std::uint64_t periodNanos) {
   if (nowNanos() - lastYieldNanos_ >= periodNanos) sleepForNanos(0);
 }
 
-WebDevice::WebDevice(BrowserClock& clock) : clock_(clock) {
+WebDevice::WebDevice(BrowserClock& clock) : clock_(clock), keeper_(canvas_) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onKeyDown);
   emscripten_set_dblclick_callback("#screen", this, EM_FALSE, &onDoubleClick);
   listening_ = true;
@@ -60,9 +60,9 @@ EM_BOOL WebDevice::onDoubleClick(int, const EmscriptenMouseEvent*, void*) {
   return EM_TRUE;
 }
 
-// Runs in the page's event handler while the program is suspended: keys and speed changes wait
-// for the next pump, and what needs the user's gesture (full screen, a download) is done at
-// once.
+// Runs in the page's event handler while the program is suspended: keys and the host's other
+// commands wait for the next pump, and full screen, which needs the user's gesture, is asked for
+// at once.
 bool WebDevice::handleKey(const EmscriptenKeyboardEvent& event) {
   const KeyMeaning meaning = meaningOf({.key = event.key,
                                         .shift = event.shiftKey != 0,
@@ -76,9 +76,6 @@ bool WebDevice::handleKey(const EmscriptenKeyboardEvent& event) {
   switch (command) {
     case HostCommand::ToggleFullScreen:
       pluvaro_toggle_fullscreen();
-      break;
-    case HostCommand::KeepPicture:
-      if (shown_ != nullptr) canvas_.downloadPicture(*shown_, true);
       break;
     default:
       waiting_.commands.push_back(command);
@@ -102,7 +99,6 @@ bool WebDevice::visible() const {
 }
 
 bool WebDevice::present(const Screen& screen, const Frame& frame) {
-  shown_ = &screen;
   canvas_.present(screen, frame.blinkLit, static_cast<double>(frame.emulatedNanos) / 1e6);
   return false;
 }

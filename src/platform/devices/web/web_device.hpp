@@ -6,9 +6,9 @@
 // program (emscripten's Asyncify) until the browser has had it.
 //
 // The page's host keys (Alt+Enter or a double click for full screen, Ctrl+F11 and Ctrl+F12 for
-// the speed, Ctrl+F5 to download the picture) never reach the program. Full screen and the
-// download need the user's gesture, so the page does them while it handles the key; the speed
-// keys go to the paced host with the next pump.
+// the speed, Ctrl+F5 to download the picture, Ctrl+F6 its recipe too) never reach the program.
+// Full screen needs the user's gesture, so the page asks for it while it handles the key; the
+// others go to the paced host with the next pump, which keeps pictures with keeper().
 #include <cstdint>
 #include <string>
 
@@ -16,6 +16,7 @@
 
 #include "platform/devices/web/canvas_view.hpp"
 #include "platform/devices/web/stored_settings.hpp"
+#include "platform/devices/web/web_picture_keeper.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 #include "platform/shared/pacing/wall_clock.hpp"
 
@@ -49,6 +50,11 @@ class WebDevice final : public HostDevice {
   // Draws the program's last screen and stores its file one last time.
   void finish(const Screen& last, const Frame& frame) override;
 
+  // The pictures of Ctrl+F5 and Ctrl+F6 as downloads, for the paced host.
+  PictureKeeper& keeper() { return keeper_; }
+  // The settings file as the program finds it at the start, for the recipes.
+  StartupSettings startupSettings() const { return settings_.startup(); }
+
  private:
   static EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* event, void* device);
   static EM_BOOL onDoubleClick(int, const EmscriptenMouseEvent*, void*);
@@ -58,8 +64,8 @@ class WebDevice final : public HostDevice {
   BrowserClock& clock_;
   CanvasView canvas_;
   StoredSettings settings_;
+  WebPictureKeeper keeper_;
   bool listening_ = false;
-  const Screen* shown_ = nullptr;  // the screen of the frames presented, for a download
   // What the page's events brought while the program was suspended, for the next pump.
   DeviceInput waiting_;
 };

@@ -17,8 +17,10 @@ void pluvaro_canvas_size(int* width, int* height);
 void pluvaro_canvas_present(const std::uint8_t* pixels, int width, int height, int drawableWidth,
                             int drawableHeight, int prescaleX, int prescaleY, int x, int y,
                             int pictureWidth, int pictureHeight, double emulatedMillis);
-// Offers RGBA pixels as a PNG download, named after the moment.
-void pluvaro_download_picture(const std::uint8_t* pixels, int width, int height);
+// Offers RGBA pixels as a PNG download named `name`.
+void pluvaro_download_picture(const std::uint8_t* pixels, int width, int height, const char* name);
+// Offers the text as a download named `name`.
+void pluvaro_download_text(const char* text, const char* name);
 // Asks for full screen, or leaves it. Works only while the page handles a user's event.
 void pluvaro_toggle_fullscreen();
 // Shows the host's status line in the page's title and its message (when not empty) over the

@@ -70,16 +70,15 @@ mergeInto(LibraryManager.library, {
   },
 
   pluvaro_download_picture__deps: ['$pluvaroCanvas'],
-  pluvaro_download_picture: function (pixels, width, height) {
+  pluvaro_download_picture: function (pixels, width, height, name) {
     const canvas = pluvaroCanvas.picture(document.createElement('canvas'), pixels, width, height);
-    const now = new Date();
-    const two = (n) => String(n).padStart(2, '0');
-    const name = 'pluvaro-' + now.getFullYear() + two(now.getMonth() + 1) + two(now.getDate()) +
-        '-' + two(now.getHours()) + two(now.getMinutes()) + two(now.getSeconds()) + '.png';
-    canvas.toBlob((png) => {
-      Module.pluvaro.download(png, name);
-      Module.pluvaro.tell('saved ' + name);
-    }, 'image/png');
+    const file = UTF8ToString(name);
+    canvas.toBlob((png) => Module.pluvaro.download(png, file), 'image/png');
+  },
+
+  pluvaro_download_text: function (text, name) {
+    Module.pluvaro.download(new Blob([UTF8ToString(text)], { type: 'text/x-sh' }),
+                            UTF8ToString(name));
   },
 
   // The canvas's stage goes full screen with the notes over the canvas.

@@ -45,6 +45,7 @@ std::optional<HostCommand> hostCommandOf(const BrowserKey& press) {
   if (press.key == "F11") return HostCommand::Slower;
   if (press.key == "F12") return HostCommand::Faster;
   if (press.key == "F5") return HostCommand::KeepPicture;
+  if (press.key == "F6") return HostCommand::KeepRecipe;
   return std::nullopt;
 }
 

@@ -19,8 +19,8 @@ struct BrowserKey {
 
 struct KeyMeaning {
   std::optional<KeyText> text;  // for the program
-  // The page's host keys, which the program never sees: Alt+Enter, Ctrl+F11, Ctrl+F12 and
-  // Ctrl+F5 (which downloads the screen as a PNG).
+  // The page's host keys, which the program never sees: Alt+Enter, Ctrl+F11, Ctrl+F12, Ctrl+F5
+  // (which downloads the screen as a PNG) and Ctrl+F6 (the PNG and its recipe).
   std::optional<HostCommand> command;
   // Whether the page takes the key: the browser's own action of it is then prevented.
   bool taken() const { return text.has_value() || command.has_value(); }

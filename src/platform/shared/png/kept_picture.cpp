@@ -8,7 +8,6 @@
 #include <unistd.h>
 #endif
 
-#include <array>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -79,14 +78,6 @@ std::string claimFailure(const std::filesystem::path& folder) {
 }
 
 }  // namespace
-
-std::string keptPictureStem(std::time_t when) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  std::array<char, 32> text{};
-  std::strftime(text.data(), text.size(), "pluvaro-%Y%m%d-%H%M%S", &local);
-  return text.data();
-}
 
 Result<std::filesystem::path> keepPicture(const Screen& screen, const std::filesystem::path& folder,
                                           const std::string& stem,

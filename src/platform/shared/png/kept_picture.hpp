@@ -1,11 +1,11 @@
 #pragma once
 // A picture the user keeps: the screen written as a palette PNG (exactly as pluvaro-sim's shots
 // are) to the user's pictures folder, named after the local time.
-#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/shared/picture/kept_picture_stem.hpp"
 #include "services/result.hpp"
 #include "services/screen.hpp"
 
@@ -16,9 +16,6 @@ namespace pluvaro {
 // directory when there is no home folder or the folder cannot be created. Absolute, so that the
 // host can say where the picture went. On Windows the user's Pictures folder.
 std::filesystem::path picturesFolder();
-
-// "pluvaro-YYYYMMDD-HHMMSS" for the local time `when`.
-std::string keptPictureStem(std::time_t when);
 
 // Writes the screen to `folder`/`stem`.png, or to `stem`-2.png, `stem`-3.png, ... when that is
 // taken: a kept picture is never overwritten. The name is also kept free for each of

@@ -95,16 +95,11 @@ std::optional<std::string> simulatorBesideThisProgram() {
 Result<KeptRecipe> keepPictureAndRecipe(const Screen& screen, const SessionRecipe& recipe,
                                         const std::filesystem::path& folder,
                                         const std::string& stem) {
-  const bool complete = recipe.record.complete();
-  const Result<std::filesystem::path> picture =
-      keepPicture(screen, folder, stem,
-                  complete ? std::vector<std::string>{".sh"} : std::vector<std::string>{});
+  const std::optional<std::string> missing = missingRecipeReason(recipe);
+  const Result<std::filesystem::path> picture = keepPicture(
+      screen, folder, stem, missing ? std::vector<std::string>{} : std::vector<std::string>{".sh"});
   if (!picture) return Failure{picture.error()};
-  if (!complete) {
-    return KeptRecipe{*picture, Failure{"no recipe: the session has more than " +
-                                        std::to_string(SessionRecord::maxEvents) +
-                                        " keys, changes of speed and clock jumps"}};
-  }
+  if (missing) return KeptRecipe{*picture, Failure{*missing}};
   std::filesystem::path script = *picture;
   script.replace_extension(".sh");
   const std::string text =

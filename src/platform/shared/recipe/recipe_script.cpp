@@ -71,6 +71,12 @@ std::string settingsLines(const StartupSettings& settings, bool& approximate) {
 
 }  // namespace
 
+std::optional<std::string> missingRecipeReason(const SessionRecipe& recipe) {
+  if (recipe.record.complete()) return std::nullopt;
+  return "no recipe: the session has more than " + std::to_string(SessionRecord::maxEvents) +
+         " keys, changes of speed and clock jumps";
+}
+
 std::string printfFormatOf(const std::string& bytes) {
   static constexpr char digits[] = "01234567";
   std::string format = "'";

@@ -13,6 +13,10 @@ namespace pluvaro {
 std::string recipeScript(const SessionRecipe& recipe, const std::string& pictureName,
                          const std::optional<std::string>& simulator);
 
+// Why no recipe can be written for `recipe`: its session outgrew the record, so that a recipe
+// would leave events out and draw another picture. Nothing when one can.
+std::optional<std::string> missingRecipeReason(const SessionRecipe& recipe);
+
 // `bytes` as the format of printf(1) in single quotes: printable ASCII as itself, every other
 // byte (and \, ', %, and a - at the start) as a three-digit octal escape.
 std::string printfFormatOf(const std::string& bytes);

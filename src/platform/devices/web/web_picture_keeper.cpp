@@ -1,0 +1,31 @@
+#include "platform/devices/web/web_picture_keeper.hpp"
+
+#include <ctime>
+#include <optional>
+
+#include "platform/devices/web/web_page.hpp"
+#include "platform/shared/picture/kept_picture_stem.hpp"
+#include "platform/shared/recipe/recipe_script.hpp"
+
+namespace pluvaro {
+
+std::string WebPictureKeeper::keepPicture(const Screen& screen) {
+  const std::string name = keptPictureStem(std::time(nullptr)) + ".png";
+  canvas_.downloadPicture(screen, true, name);
+  return "saved " + name;
+}
+
+std::string WebPictureKeeper::keepRecipe(const Screen& screen, const SessionRecipe& recipe) {
+  const std::string stem = keptPictureStem(std::time(nullptr));
+  const std::string picture = stem + ".png";
+  canvas_.downloadPicture(screen, true, picture);
+  if (const std::optional<std::string> missing = missingRecipeReason(recipe)) {
+    return "saved " + picture + ", " + *missing;
+  }
+  // The visitor's pluvaro-sim is the one on PATH.
+  const std::string script = recipeScript(recipe, picture, std::nullopt);
+  pluvaro_download_text(script.c_str(), (stem + ".sh").c_str());
+  return "saved " + picture + " and .sh";
+}
+
+}  // namespace pluvaro
