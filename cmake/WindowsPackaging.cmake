@@ -38,7 +38,7 @@ add_custom_command(
 add_custom_command(
   OUTPUT ${PLUVARO_INSTALLER}
   COMMAND ${PLUVARO_MAKENSIS} -V2 -NOCD ${staging}/pluvaro.nsi
-  DEPENDS ${packaged_files} ${staging}/pluvaro.nsi
+  DEPENDS ${packaged_files} ${staging}/pluvaro.nsi ${PLUVARO_WINDOWS_ICON}
   WORKING_DIRECTORY ${staging}
   COMMENT "Making the installer ${PLUVARO_INSTALLER}"
   VERBATIM)

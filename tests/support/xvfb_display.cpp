@@ -155,6 +155,24 @@ std::string XvfbDisplay::windowTitle(const std::string& window) {
   return property.substr(open + 1, close - open - 1);
 }
 
+std::vector<std::uint32_t> XvfbDisplay::cardinalProperty(const std::string& window,
+                                                         const std::string& property) {
+  // "NAME=N, N, ..." with the format "=$0+".
+  const std::string printed =
+      run({"xprop", "-id", window, "-notype", "-f", property, "32c", "=$0+\n", property});
+  std::vector<std::uint32_t> numbers;
+  const std::size_t equals = printed.find('=');
+  if (equals == std::string::npos) return numbers;
+  std::istringstream in(printed.substr(equals + 1));
+  std::uint64_t number = 0;
+  char comma = 0;
+  while (in >> number) {
+    numbers.push_back(static_cast<std::uint32_t>(number));
+    in >> comma;
+  }
+  return numbers;
+}
+
 std::optional<Rectangle> XvfbDisplay::windowRectangle(const std::string& window) {
   const std::string geometry = run({"xdotool", "getwindowgeometry", window});
   const std::size_t position = geometry.find("Position: "), size = geometry.find("Geometry: ");

@@ -73,6 +73,10 @@ class XvfbDisplay {
   std::optional<std::string> findWindow(const std::string& title);
   // The window's title as the window manager reads it (UTF-8); empty when it has none.
   std::string windowTitle(const std::string& window);
+  // The numbers of the window's 32-bit CARDINAL property `property` (an icon's sizes and
+  // pixels, say); none when it has no such property.
+  std::vector<std::uint32_t> cardinalProperty(const std::string& window,
+                                              const std::string& property);
   // Where the window with the id `window` stands on the screen, and its size.
   std::optional<Rectangle> windowRectangle(const std::string& window);
 

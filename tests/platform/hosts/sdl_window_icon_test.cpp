@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,20 +13,6 @@
 
 namespace pluvaro::testing {
 namespace {
-
-// The numbers of a 32-bit CARDINAL property as xprop writes them with the format "=$0+":
-// "NAME=N, N, ...".
-std::vector<std::uint32_t> cardinals(const std::string& printed) {
-  std::vector<std::uint32_t> numbers;
-  std::istringstream in(printed.substr(printed.find('=') + 1));
-  std::uint64_t number = 0;
-  char comma = 0;
-  while (in >> number) {
-    numbers.push_back(static_cast<std::uint32_t>(number));
-    in >> comma;
-  }
-  return numbers;
-}
 
 TEST(SdlWindowIconTest, TheWindowShowsTheDesktopIcon) {
   const Result<PalettePicture> icon = readPalettePng(PLUVARO_WINDOW_ICON_PATH);
@@ -49,8 +34,7 @@ TEST(SdlWindowIconTest, TheWindowShowsTheDesktopIcon) {
   const std::optional<std::string> window = display.findWindow("Pluvaro");
   ASSERT_TRUE(window) << readFileBytes(scratch / "err");
 
-  const std::vector<std::uint32_t> shown = cardinals(display.run(
-      {"xprop", "-id", *window, "-notype", "-f", "_NET_WM_ICON", "32c", "=$0+\n", "_NET_WM_ICON"}));
+  const std::vector<std::uint32_t> shown = display.cardinalProperty(*window, "_NET_WM_ICON");
   ASSERT_GE(shown.size(), 2u) << "no _NET_WM_ICON";
   EXPECT_EQ(shown[0], 64u);
   EXPECT_EQ(shown[1], 64u);

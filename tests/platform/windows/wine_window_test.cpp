@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "platform/shared/png/palette_png.hpp"
 #include "support/config_bytes.hpp"
 #include "wine_desktop.hpp"
 
@@ -48,6 +49,28 @@ TEST(WineWindow, KeysReachTheProgramAndTheWindowKeepsItsOwn) {
   EXPECT_EQ(readFileBytes(simulated / "pluvaro.cfg"),
             configFile(" 13", " 1", " 2", " 0", "N", " 1", "J"));
   EXPECT_EQ(readFileBytes(run / "pluvaro.cfg"), readFileBytes(simulated / "pluvaro.cfg"));
+}
+
+TEST(WineWindow, TheWindowShowsPluvarosIcon) {
+  const Result<PalettePicture> icon = readPalettePng(PLUVARO_ICON_32_PATH);
+  ASSERT_TRUE(icon.ok()) << icon.error();
+  std::vector<std::uint32_t> expected = {32, 32};
+  for (const std::uint8_t index : icon->indices) {
+    const Rgb colour = icon->palette[index];
+    expected.push_back(0xff000000u | static_cast<std::uint32_t>(colour.red) << 16 |
+                       static_cast<std::uint32_t>(colour.green) << 8 | colour.blue);
+  }
+  WineDesktop desktop;
+  TempDir scratch;
+  const std::unique_ptr<ChildProcess> window = desktop.start(
+      windowsBuildFile("apps/windows/pluvaro.exe"), {}, scratch.path(), scratch / "window.log");
+  const std::optional<std::string> id = desktop.findWindow("Pluvaro");
+  ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
+  // Wine announces the icon's 32-pixel image first.
+  std::vector<std::uint32_t> shown = desktop.display().cardinalProperty(*id, "_NET_WM_ICON");
+  ASSERT_GE(shown.size(), expected.size()) << "no 32 x 32 _NET_WM_ICON";
+  shown.resize(expected.size());
+  EXPECT_TRUE(shown == expected) << "the icon's pixels differ from " << PLUVARO_ICON_32_PATH;
 }
 
 TEST(WineWindow, TheSaversSettingsAreTheWindowOnAppData) {
