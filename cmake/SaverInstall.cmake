@@ -1,14 +1,27 @@
-# What the screen-saver systems look for, installed beside bin/pluvaro-saver: the link by which
+# What the screen-saver systems look for, installed with bin/pluvaro-saver: the link by which
 # xscreensaver and xsecurelock's saver_xscreensaver find it in their saver directory, its entry in
 # xscreensaver's settings, its entry for mate-screensaver, and its manual page.
-set(saver_link ${PROJECT_BINARY_DIR}/packaging/saver/pluvaro)
-file(MAKE_DIRECTORY ${PROJECT_BINARY_DIR}/packaging/saver)
-file(RELATIVE_PATH saver_link_target
-     ${CMAKE_INSTALL_FULL_LIBEXECDIR}/xscreensaver ${CMAKE_INSTALL_FULL_BINDIR}/pluvaro-saver)
-file(CREATE_LINK ${saver_link_target} ${saver_link} SYMBOLIC)
-install(FILES ${saver_link} DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/xscreensaver)
+#
+# xscreensaver looks for its savers and their settings in /usr/libexec/xscreensaver and
+# /usr/share/xscreensaver/config only, whatever the prefix, so the link and the entry go there
+# also below /usr/local (the default prefix); an install without root's rights below a prefix of
+# its own sets these two to folders of its own.
+set(PLUVARO_XSCREENSAVER_DIR /usr/libexec/xscreensaver CACHE PATH
+    "Where xscreensaver looks for its savers (the link to pluvaro-saver goes there)")
+set(PLUVARO_XSCREENSAVER_CONFIG_DIR /usr/share/xscreensaver/config CACHE PATH
+    "Where xscreensaver's settings look for the savers' entries (pluvaro.xml goes there)")
+# The link is made when installing, relative to the prefix given then (cmake --install --prefix).
+install(CODE "
+  set(folder \"\$ENV{DESTDIR}${PLUVARO_XSCREENSAVER_DIR}\")
+  file(RELATIVE_PATH target \"${PLUVARO_XSCREENSAVER_DIR}\"
+       \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/pluvaro-saver\")
+  file(MAKE_DIRECTORY \"\${folder}\")
+  message(STATUS \"Installing: \${folder}/pluvaro -> \${target}\")
+  file(CREATE_LINK \"\${target}\" \"\${folder}/pluvaro\" SYMBOLIC)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${folder}/pluvaro\")
+")
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/saver/pluvaro.xml
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
+        DESTINATION ${PLUVARO_XSCREENSAVER_CONFIG_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/saver/pluvaro-screensaver.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers RENAME pluvaro.desktop)
 pluvaro_compressed(${PROJECT_SOURCE_DIR}/man/pluvaro-saver.6 ${CMAKE_INSTALL_MANDIR}/man6)

@@ -19,7 +19,18 @@ TEST(Install, StagesEveryFileBelowDestdir) {
       runProcess("/usr/bin/env", {"DESTDIR=" + stage.path().string(), PLUVARO_CMAKE, "--install",
                                   PLUVARO_BUILD_DIR, "--prefix", "/usr"});
   ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
-  expectInstalledLayout(stage / "usr");
+  expectInstalledLayout(stage.path());
+}
+
+// Below /usr/local, the default prefix, the saver's link and its entry still go where xscreensaver
+// looks for them, and the link leads to the saver below the prefix.
+TEST(Install, BelowUsrLocalTheSaverIsWhereXscreensaverLooks) {
+  TempDir stage;
+  const RunResult install =
+      runProcess("/usr/bin/env", {"DESTDIR=" + stage.path().string(), PLUVARO_CMAKE, "--install",
+                                  PLUVARO_BUILD_DIR, "--prefix", "/usr/local"});
+  ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
+  expectInstalledLayout(stage.path(), "usr/local");
 }
 
 // The package's control field `field`, without its trailing line end.
@@ -47,7 +58,7 @@ TEST(Package, DebianPackageHoldsTheFilesAndDependsOnTheLinkedLibraries) {
   const RunResult unpacked =
       runProcess("/usr/bin/dpkg-deb", {"-x", package.string(), root.path().string()});
   ASSERT_EQ(unpacked.exitStatus, 0) << unpacked.err;
-  expectInstalledLayout(root / "usr");
+  expectInstalledLayout(root.path());
 
   EXPECT_EQ(controlField(package, "Package"), "pluvaro");
   const std::string depends = controlField(package, "Depends");

@@ -32,14 +32,15 @@ void expectCompressedCopyOf(const fs::path& file, const fs::path& original) {
 }
 
 // The screen saver and what the screen-saver systems look for.
-void expectSaverLayout(const fs::path& prefix) {
+void expectSaverLayout(const fs::path& root, const fs::path& prefix) {
   const fs::path source = PLUVARO_SOURCE_DIR;
   expectExecutable(prefix / "bin/pluvaro-saver");
-  const fs::path link = prefix / "libexec/xscreensaver/pluvaro";
+  const fs::path link = root / "usr/libexec/xscreensaver/pluvaro";
   ASSERT_TRUE(fs::is_symlink(link)) << link << " is not a link";
-  EXPECT_EQ(fs::read_symlink(link), "../../bin/pluvaro-saver");
+  // Relative, so that it leads to the saver in the tree as on the machine.
+  EXPECT_EQ(fs::read_symlink(link), fs::relative(prefix / "bin/pluvaro-saver", link.parent_path()));
   EXPECT_TRUE(fs::equivalent(link, prefix / "bin/pluvaro-saver"));
-  expectCopyOf(prefix / "share/xscreensaver/config/pluvaro.xml",
+  expectCopyOf(root / "usr/share/xscreensaver/config/pluvaro.xml",
                source / "packaging/saver/pluvaro.xml");
   expectCopyOf(prefix / "share/applications/screensavers/pluvaro.desktop",
                source / "packaging/saver/pluvaro-screensaver.desktop");
@@ -52,8 +53,9 @@ void expectSaverLayout(const fs::path& prefix) {
 
 }  // namespace
 
-void expectInstalledLayout(const fs::path& prefix) {
+void expectInstalledLayout(const fs::path& root, const std::string& prefixPath) {
   const fs::path source = PLUVARO_SOURCE_DIR;
+  const fs::path prefix = root / prefixPath;
   expectExecutable(prefix / "bin/pluvaro");
   expectExecutable(prefix / "bin/pluvaro-sim");
   expectCompressedCopyOf(prefix / "share/man/man6/pluvaro.6.gz", source / "man/pluvaro.6");
@@ -72,7 +74,7 @@ void expectInstalledLayout(const fs::path& prefix) {
     EXPECT_NE(copyright.find(part), std::string::npos) << part;
   }
   expectCopyOf(prefix / "share/applications/pluvaro.desktop", source / "packaging/pluvaro.desktop");
-  expectSaverLayout(prefix);
+  expectSaverLayout(root, prefix);
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const std::string square = std::to_string(size) + "x" + std::to_string(size);
     const PalettePicture icon =
