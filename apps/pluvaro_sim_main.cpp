@@ -123,6 +123,17 @@ int runSimulation(const pluvaro::SimOptions& options) {
               << '\n';
     return wrongArguments;
   }
+  // A run that keeps no picture for the default hour is easily a mistake (a bare pluvaro-sim): it
+  // is said what it does. One with its own --until is taken as meant (to write pluvaro.cfg, say).
+  if (options.script.shots.empty() && options.endShots.empty() && !options.movie &&
+      options.script.stopNanos == pluvaro::SimScript{}.stopNanos) {
+    const std::filesystem::path here = std::filesystem::current_path(failed);
+    std::cerr << "pluvaro-sim: note: no --shot and no --movie, so this run of "
+              << pluvaro::scriptSecondsText(options.script.stopNanos)
+              << " virtual seconds keeps no picture; it reads and writes pluvaro.cfg in "
+              << pluvaro::escapedForMessage(failed ? "the current directory" : here.string())
+              << " ('pluvaro-sim --help' lists the options)\n";
+  }
   std::optional<MovieProgressLine> progress;
   std::optional<pluvaro::MovieRecorder> recorder;
   if (options.movie) {

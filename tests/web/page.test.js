@@ -109,6 +109,17 @@ test('the site stays under a megabyte', () => {
   assert.ok(bytes < 1000000, `the site has ${bytes} bytes`);
 });
 
+test('scripts/serve-web answers HEAD as GET, without the body, and refuses other methods', async () => {
+  const get = await fetch(site.url);
+  const head = await fetch(site.url, { method: 'HEAD' });
+  assert.equal(head.status, 200);
+  assert.equal(head.headers.get('content-type'), get.headers.get('content-type'));
+  assert.equal(head.headers.get('content-length'), String((await get.arrayBuffer()).byteLength));
+  assert.equal((await head.arrayBuffer()).byteLength, 0);
+  assert.equal((await fetch(site.url + 'no-such-file', { method: 'HEAD' })).status, 404);
+  assert.equal((await fetch(site.url, { method: 'POST' })).status, 405);
+});
+
 test('the picture is enlarged by whole factors with crisp pixels, as the window does', async () => {
   const canvas = { width: 1280, height: 960 };
   const { page, errors, close } = await b.openPage(browser, site.url, undefined, canvas);

@@ -125,6 +125,10 @@ void readShot(Reading& reading, std::string_view value) {
   std::string_view time, file;
   if (!splitTimed(value, time, file) || file.empty())
     return reading.fail("--shot needs T=FILE.png");
+  // The shots are PNG files, whatever their name says; a name that says otherwise is a mistake.
+  if (std::filesystem::path(file).extension() != ".png")
+    return reading.fail("--shot writes PNG files: " + quotedForMessage(file) +
+                        " does not end in .png");
   std::error_code error;
   std::filesystem::path path = std::filesystem::absolute(std::filesystem::path(file), error);
   if (error)

@@ -31,6 +31,20 @@ using testing::writeFileBytes;
 
 constexpr std::uint64_t ms = 1'000'000;  // nanoseconds
 
+// What the host says of a kept recipe: the names, the folder, and whether it is approximate.
+TEST(KeptRecipeMessage, NamesTheFilesTheFolderAndAnApproximateReplay) {
+  const std::filesystem::path picture = "/home/me/Pictures/pluvaro-20261225-190000.png";
+  const std::filesystem::path script = "/home/me/Pictures/pluvaro-20261225-190000.sh";
+  EXPECT_EQ(keptRecipeMessage(KeptRecipe{picture, script}),
+            "saved pluvaro-20261225-190000.png and .sh in /home/me/Pictures");
+  EXPECT_EQ(keptRecipeMessage(KeptRecipe{picture, script, true}),
+            "saved pluvaro-20261225-190000.png and .sh, approximate from the fastest step on, in "
+            "/home/me/Pictures");
+  EXPECT_EQ(keptRecipeMessage(KeptRecipe{picture, Failure{"no recipe: too long"}}),
+            "saved pluvaro-20261225-190000.png in /home/me/Pictures, no recipe: too long");
+  EXPECT_EQ(keptRecipeMessage(Failure{"the disk is full"}), "could not save: the disk is full");
+}
+
 TEST(RecipeScript, SettingsBytesAreWrittenByPrintfExactly) {
   EXPECT_EQ(printfFormatOf(std::string(" 12\0 1 ", 7)), "' 12\\000 1 '");
   EXPECT_EQ(printfFormatOf("%'\\\xff\n"), "'\\045\\047\\134\\377\\012'");

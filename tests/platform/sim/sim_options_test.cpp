@@ -147,6 +147,8 @@ TEST(SimOptionsTest, EachErrorIsOneLineThatNamesTheOption) {
       {{"--type", "1=a\tb"}, "--type: TEXT may hold printable ASCII characters only"},
       {{"--shot", "1="}, "--shot needs T=FILE.png"},
       {{"--shot", "x.png"}, "--shot needs T=FILE.png"},
+      {{"--shot", "5=foo.jpg"}, "--shot writes PNG files: \"foo.jpg\" does not end in .png"},
+      {{"--shot", "end=shot"}, "--shot writes PNG files: \"shot\" does not end in .png"},
       {{"--shot", "later=x.png"}, "--shot: \"later" + seconds},
       {{"--movie", "film.avi"},
        "--movie: \"film.avi\" is not a film file: its name ends in .gif, .webm or .mp4"},

@@ -201,5 +201,20 @@ TEST(SimRunTest, AnEndShotThatCannotBeWrittenFailsTheRun) {
   EXPECT_NE(hostile.err.find("\\e[2J.png"), std::string::npos) << hostile.err;
 }
 
+// A bare run keeps no picture for an hour of virtual time: it says so, and where pluvaro.cfg
+// goes. A run with its own --until is taken as meant.
+TEST(SimRunTest, ABareRunSaysItKeepsNoPicture) {
+  testing::TempDir dir;
+  const testing::RunResult bare = testing::runSim(dir.path(), {});
+  EXPECT_EQ(bare.exitStatus, 0) << bare.err;
+  EXPECT_EQ(bare.err,
+            "pluvaro-sim: note: no --shot and no --movie, so this run of 3600 virtual "
+            "seconds keeps no picture; it reads and writes pluvaro.cfg in " +
+                dir.path().string() + " ('pluvaro-sim --help' lists the options)\n");
+  EXPECT_TRUE(std::filesystem::exists(dir / "pluvaro.cfg"));
+  const testing::RunResult meant = testing::runSim(dir.path(), {"--until", "1"});
+  EXPECT_EQ(meant.err, "");
+}
+
 }  // namespace
 }  // namespace pluvaro

@@ -107,7 +107,7 @@ Result<KeptRecipe> keepPictureAndRecipe(const Screen& screen, const SessionRecip
   if (const Result<void> written = writeExecutable(script, text); !written) {
     return KeptRecipe{*picture, Failure{"could not save the recipe: " + written.error()}};
   }
-  return KeptRecipe{*picture, script};
+  return KeptRecipe{*picture, script, recipe.record.fastestFromNanos().has_value()};
 }
 
 std::string keptRecipeMessage(const Result<KeptRecipe>& kept) {
@@ -115,7 +115,10 @@ std::string keptRecipeMessage(const Result<KeptRecipe>& kept) {
   const std::string picture = kept->picture.filename().string();
   const std::string folder = kept->picture.parent_path().string();
   if (!kept->script) return "saved " + picture + " in " + folder + ", " + kept->script.error();
-  return "saved " + picture + " and " + kept->script->extension().string() + " in " + folder;
+  const std::string approximate =
+      kept->approximate ? ", approximate from the fastest step on," : "";
+  return "saved " + picture + " and " + kept->script->extension().string() + approximate + " in " +
+         folder;
 }
 
 }  // namespace pluvaro

@@ -22,6 +22,8 @@ std::optional<std::string> simulatorBesideThisProgram();
 struct KeptRecipe {
   std::filesystem::path picture;         // where the picture was written
   Result<std::filesystem::path> script;  // where its recipe was, or why it was not
+  // The session went through the fastest step, which the recipe replays at its average speed.
+  bool approximate = false;
 };
 
 // Writes the screen to `folder`/`stem`.png and the recipe to `folder`/`stem`.sh (executable).
