@@ -95,6 +95,23 @@ TEST_F(SaverWindowTest, DrawsIntoTheVariablesWindowFollowsItsSizeAndEndsOnSigter
   EXPECT_EQ(errors("a"), "");
 }
 
+// On the whole screen, by hand: the picture covers the root window, and after SIGTERM the root
+// shows its own background again (black on this display), not the last picture.
+TEST_F(SaverWindowTest, OnTheWholeScreenSigtermGivesTheBackgroundBack) {
+  const auto saver = startSaver({"--root"}, "", busyConfig, "root");
+  std::optional<Screenshot> shot;
+  ASSERT_TRUE(eventually([&] {
+    shot = display.screenshot();
+    return shot && nonBlackBox(*shot).width() > shot->width / 2;
+  })) << errors("root");
+  saver->sendSignal(SIGTERM);
+  EXPECT_EQ(saver->waitFor(std::chrono::seconds(20)), 0) << errors("root");
+  EXPECT_TRUE(eventually([&] {
+    shot = display.screenshot();
+    return shot && nonBlackBox(*shot).width() <= 0;
+  })) << nonBlackBox(*shot);
+}
+
 TEST_F(SaverWindowTest, TwoCopiesDrawIntoTheirWindowsAndOneEndsWhenItsWindowIsDestroyed) {
   HostWindow left(display.name(), 0, 0, 320, 240);
   HostWindow right(display.name(), 400, 0, 320, 240);

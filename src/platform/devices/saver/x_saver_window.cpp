@@ -41,6 +41,7 @@ Result<void> XSaverWindow::takeWindow(const SaverOptions& options) {
       break;
     case SaverOptions::Target::Root:
       window_ = RootWindow(display_, screen);
+      rootWindow_ = true;
       break;
     case SaverOptions::Target::OwnWindow: {
       window_ =
@@ -81,6 +82,9 @@ XSaverWindow::~XSaverWindow() {
   picture_.reset();
   if (gc_ != nullptr) XFreeGC(display_, gc_);
   if (ownWindow_) XDestroyWindow(display_, window_);
+  // The whole screen gets its own background back (the desktop's picture or colour) instead of
+  // the last picture, which nobody would clear. A window handed over is its owner's to clear.
+  if (rootWindow_) XClearWindow(display_, window_);
   XCloseDisplay(display_);
 }
 

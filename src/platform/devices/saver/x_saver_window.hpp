@@ -46,6 +46,7 @@ class XSaverWindow {
   _XDisplay* display_ = nullptr;
   unsigned long window_ = 0;  // Xlib's Window
   bool ownWindow_ = false;
+  bool rootWindow_ = false;  // drawing on the whole screen (--root without a window handed over)
   unsigned long deleteWindow_ = 0;  // the Atom of WM_DELETE_WINDOW
   _XGC* gc_ = nullptr;
   std::unique_ptr<XPicture> picture_;
