@@ -36,9 +36,34 @@ TEST(WineWindow, KeysReachTheProgramAndTheWindowKeepsItsOwn) {
   typeInto(desktop, *id, {"space"}, 2s);
   typeInto(desktop, *id, {"F1"}, 2s);
   typeInto(desktop, *id, {"1", "3", "Return", "Escape"}, 1s);
-  // Ctrl+F12 makes the emulated PC faster and says so in the title; the program never sees it.
+  // Ctrl+F12 makes the emulated PC faster and says so in the title, Ctrl+F5 keeps the picture in
+  // the Pictures folder, Alt+Enter makes the window full screen: the program sees none of them.
   typeInto(desktop, *id, {"ctrl+F12"});
   EXPECT_TRUE(desktop.findWindow("Pluvaro \xE2\x80\x94 2 pass/ms"));
+  const std::filesystem::path pictures = desktop.appData().parent_path().parent_path() / "Pictures";
+  typeInto(desktop, *id, {"ctrl+F5"});
+  std::filesystem::path kept;
+  EXPECT_TRUE(eventually(
+      [&] {
+        std::error_code error;
+        for (const auto& file : std::filesystem::directory_iterator(pictures, error)) {
+          if (file.path().extension() == ".png") kept = file.path();
+        }
+        return !kept.empty();
+      },
+      10s))
+      << "nothing in " << pictures;
+  if (!kept.empty()) {
+    const Result<PalettePicture> picture = readPalettePng(kept);
+    ASSERT_TRUE(picture.ok()) << picture.error();
+    EXPECT_EQ(picture->width, 320);  // mode 13
+    EXPECT_EQ(picture->height, 200);
+  }
+  typeInto(desktop, *id, {"alt+Return"}, 2s);
+  const std::optional<Rectangle> place = desktop.display().windowRectangle(*id);
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->width, 1024);
+  EXPECT_EQ(place->height, 768);
   typeInto(desktop, *id, {"Escape"});
   ASSERT_EQ(window->waitFor(20s), 0) << readFileBytes(scratch / "window.log");
 
