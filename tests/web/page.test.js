@@ -231,6 +231,12 @@ test('a file loaded through the page replaces the stored one; the stored one dow
     await load(Buffer.from('rommel'));
     assert.deepEqual(await b.storedSettings(page), Buffer.from('rommel'));
     assert.equal(await page.evaluate(() => window.pluvaroPage.ended), false);
+    // The title says what the program reads from it, with which nothing is drawn.
+    await page.waitForFunction(() => document.title.includes('pluvaro.cfg holds screen mode 0'));
+    // The way back: the default settings, written by the program again.
+    await Promise.all([page.waitForEvent('load'), page.click('#reset-settings')]);
+    await page.waitForFunction(() => localStorage.getItem('pluvaro.cfg') !== null);
+    assert.deepEqual(await b.storedSettings(page), settingsFile(12, 'J'));
     assert.deepEqual(errors, []);
   } finally {
     await close();

@@ -111,6 +111,18 @@
     }
     download(new Blob([bytes], { type: 'application/octet-stream' }), 'pluvaro.cfg');
   });
+  // The way back from a file with which nothing is drawn: without a stored file the program
+  // starts again with the default settings, and writes them.
+  byId('reset-settings').addEventListener('click', (event) => {
+    event.preventDefault();
+    try {
+      localStorage.removeItem(storageKey);
+    } catch (failure) {
+      tell('could not reset pluvaro.cfg: ' + failure.message);
+      return;
+    }
+    location.reload();
+  });
   byId('load-settings').addEventListener('click', (event) => {
     event.preventDefault();
     byId('settings-file').click();
