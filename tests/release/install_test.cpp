@@ -13,24 +13,19 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Below /usr, as the package has it, and below /usr/local, the default prefix, where the saver's
+// link and its entry still go where xscreensaver looks for them (below /usr), the link leading to
+// the saver below the prefix.
 TEST(Install, StagesEveryFileBelowDestdir) {
-  TempDir stage;
-  const RunResult install =
-      runProcess("/usr/bin/env", {"DESTDIR=" + stage.path().string(), PLUVARO_CMAKE, "--install",
-                                  PLUVARO_BUILD_DIR, "--prefix", "/usr"});
-  ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
-  expectInstalledLayout(stage.path());
-}
-
-// Below /usr/local, the default prefix, the saver's link and its entry still go where xscreensaver
-// looks for them, and the link leads to the saver below the prefix.
-TEST(Install, BelowUsrLocalTheSaverIsWhereXscreensaverLooks) {
-  TempDir stage;
-  const RunResult install =
-      runProcess("/usr/bin/env", {"DESTDIR=" + stage.path().string(), PLUVARO_CMAKE, "--install",
-                                  PLUVARO_BUILD_DIR, "--prefix", "/usr/local"});
-  ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
-  expectInstalledLayout(stage.path(), "usr/local");
+  for (const std::string prefix : {"usr", "usr/local"}) {
+    SCOPED_TRACE(prefix);
+    TempDir stage;
+    const RunResult install =
+        runProcess("/usr/bin/env", {"DESTDIR=" + stage.path().string(), PLUVARO_CMAKE, "--install",
+                                    PLUVARO_BUILD_DIR, "--prefix", "/" + prefix});
+    ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
+    expectInstalledLayout(stage.path(), prefix);
+  }
 }
 
 // The package's control field `field`, without its trailing line end.
