@@ -1,7 +1,10 @@
 #include "platform/devices/web/canvas_view.hpp"
 
+#include <algorithm>
+#include <array>
+
 #include "platform/devices/web/web_page.hpp"
-#include "platform/shared/picture/picture_layout.hpp"
+#include "platform/shared/picture/picture_painter.hpp"
 
 namespace pluvaro {
 namespace {
@@ -17,25 +20,42 @@ constexpr std::uint32_t canvasOrder(std::uint32_t argb) {
   return (argb & 0xFF00FF00u) | ((argb >> 16) & 0xFFu) | ((argb & 0xFFu) << 16);
 }
 
-}  // namespace
-
-PictureSize CanvasView::paint(const Screen& screen, bool blinkLit) {
-  const PictureSize size = pictureSize(screen.state());
-  pixels_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
-  paintPicture(screen, blinkLit, pixels_, size.width);
-  for (std::uint32_t& pixel : pixels_) pixel = canvasOrder(pixel);
-  return size;
+std::array<std::uint32_t, 256> canvasColours(const Palette& palette) {
+  std::array<std::uint32_t, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = canvasOrder(0xFF000000u | (std::uint32_t{palette[i].red} << 16) |
+                             (std::uint32_t{palette[i].green} << 8) | palette[i].blue);
+  }
+  return colours;
 }
 
+}  // namespace
+
 void CanvasView::present(const Screen& screen, bool blinkLit, double emulatedMillis) {
-  const PictureSize size = paint(screen, blinkLit);
-  drawable_ = canvasSize();
-  const PictureLayout layout =
-      layoutPicture(size.width, size.height, drawable_.width, drawable_.height);
+  const PictureSize drawable = canvasSize();
+  const PictureSize size = pictureSize(screen.state());
+  const EnlargedPlace place =
+      placeWithWholeFactors(size.width, size.height, drawable.width, drawable.height);
+  const bool whole = drawable != drawable_ || place != place_;
+  if (whole) shown_.forget();
+  const std::vector<RowSpan>& changed = shown_.take(screen, blinkLit);
+  if (changed.empty() && !whole) return;
+  pixels_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+  const std::array<std::uint32_t, 256> colours = canvasColours(shown_.palette());
+  // The rows from the first that changed to the last, in one copy: fewer calls into the canvas
+  // cost less than the unchanged rows between them.
+  int first = size.height, end = 0;
+  for (const RowSpan& rows : changed) {
+    paintEnlargedRows(shown_, rows, colours, pixels_, size.width, EnlargedPlace{});
+    first = std::min(first, rows.first);
+    end = std::max(end, rows.first + rows.count);
+  }
   pluvaro_canvas_present(reinterpret_cast<const std::uint8_t*>(pixels_.data()), size.width,
-                         size.height, drawable_.width, drawable_.height, layout.prescaleX,
-                         layout.prescaleY, layout.x, layout.y, layout.width, layout.height,
-                         emulatedMillis);
+                         size.height, first, std::max(end - first, 0), drawable.width,
+                         drawable.height, place.left, place.top, place.scaleX, place.scaleY,
+                         whole ? 1 : 0, emulatedMillis);
+  drawable_ = drawable;
+  place_ = place;
 }
 
 bool CanvasView::resized() const {
@@ -43,8 +63,12 @@ bool CanvasView::resized() const {
 }
 
 void CanvasView::downloadPicture(const Screen& screen, bool blinkLit, const std::string& name) {
-  const PictureSize size = paint(screen, blinkLit);
-  pluvaro_download_picture(reinterpret_cast<const std::uint8_t*>(pixels_.data()), size.width,
+  const PictureSize size = pictureSize(screen.state());
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) *
+                                    static_cast<std::size_t>(size.height));
+  paintPicture(screen, blinkLit, pixels, size.width);
+  for (std::uint32_t& pixel : pixels) pixel = canvasOrder(pixel);
+  pluvaro_download_picture(reinterpret_cast<const std::uint8_t*>(pixels.data()), size.width,
                            size.height, name.c_str());
 }
 

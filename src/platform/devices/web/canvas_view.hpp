@@ -1,18 +1,21 @@
 #pragma once
-// The screen's picture in the page's canvas, laid out as in the window: 4:3, as large as the
-// canvas allows, enlarged by whole factors first so that pixels stay crisp.
+// The screen's picture in the page's canvas, laid out as in the window without a graphics
+// processor: 4:3, enlarged by whole factors with sharp pixels, centred between black bars. Only
+// the rows that changed are handed to the page, and nothing at all while nothing changed.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "platform/shared/picture/picture_painter.hpp"
+#include "platform/shared/picture/picture_layout.hpp"
+#include "platform/shared/picture/shown_picture.hpp"
 #include "services/screen.hpp"
 
 namespace pluvaro {
 
 class CanvasView {
  public:
-  // Draws the screen, as it stands at `emulatedMillis`, into the canvas at its present size.
+  // Draws what changed of the screen, as it stands at `emulatedMillis`, into the canvas at its
+  // present size.
   void present(const Screen& screen, bool blinkLit, double emulatedMillis);
   // Whether the canvas's size on the display differs from the one last drawn at.
   bool resized() const;
@@ -20,11 +23,10 @@ class CanvasView {
   void downloadPicture(const Screen& screen, bool blinkLit, const std::string& name);
 
  private:
-  // Paints the screen into pixels_ as RGBA bytes; returns the picture's size.
-  PictureSize paint(const Screen& screen, bool blinkLit);
-
-  std::vector<std::uint32_t> pixels_;
-  PictureSize drawable_;  // the canvas's size at the last frame; 0 x 0 before
+  ShownPicture shown_;
+  std::vector<std::uint32_t> pixels_;  // the shown picture as RGBA, which the page views
+  PictureSize drawable_;               // the canvas's size at the last frame; 0 x 0 before
+  EnlargedPlace place_;
 };
 
 }  // namespace pluvaro

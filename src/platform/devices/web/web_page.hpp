@@ -8,15 +8,19 @@ extern "C" {
 void pluvaro_sleep(double millis);
 // Whether the page can be seen (its tab is not hidden).
 int pluvaro_page_visible();
-// The canvas's size on the display in device pixels.
+// The canvas's size on the display in device pixels, as the page last measured it (on a resize,
+// not at every call).
 void pluvaro_canvas_size(int* width, int* height);
-// Draws `width` x `height` RGBA pixels into the canvas, sized `drawableWidth` x
-// `drawableHeight`: enlarged by whole factors with nearest-neighbour sampling, then filtered to
-// the picture's place and size, between black bars. `emulatedMillis` is the emulated PC's time
-// of the picture, which the page shows to whoever watches it.
-void pluvaro_canvas_present(const std::uint8_t* pixels, int width, int height, int drawableWidth,
-                            int drawableHeight, int prescaleX, int prescaleY, int x, int y,
-                            int pictureWidth, int pictureHeight, double emulatedMillis);
+// Shows the picture in the canvas, sized `drawableWidth` x `drawableHeight`: `pixels` are its
+// `width` x `height` RGBA pixels, of which only rows `firstRow` to firstRow + rowCount - 1
+// changed since the last call; the page copies those rows to its picture and draws them
+// enlarged scaleX x scaleY (nearest neighbour) with the picture's top left at (left, top).
+// `whole`: the canvas's size or the picture's place changed, so the black bars and the whole
+// picture are drawn. `emulatedMillis` is the emulated PC's time of the picture, which the page
+// shows to whoever watches it.
+void pluvaro_canvas_present(const std::uint8_t* pixels, int width, int height, int firstRow,
+                            int rowCount, int drawableWidth, int drawableHeight, int left, int top,
+                            int scaleX, int scaleY, int whole, double emulatedMillis);
 // Offers RGBA pixels as a PNG download named `name`.
 void pluvaro_download_picture(const std::uint8_t* pixels, int width, int height, const char* name);
 // Offers the text as a download named `name`.

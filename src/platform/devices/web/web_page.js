@@ -3,21 +3,42 @@
 // canvas #screen and reads Module.pluvaro for the frame counter and the program's end.
 mergeInto(LibraryManager.library, {
   $pluvaroCanvas: {
-    source: null,     // the picture at its own size
-    prescaled: null,  // enlarged by whole factors, nearest neighbour
+    source: null,     // the picture at its own size, of which only changed rows are copied in
+    image: null,      // an ImageData viewing the program's pixels, made again when they move
+    size: null,       // the canvas's size on the display in device pixels, measured on a resize
     screen: function () { return document.getElementById('screen'); },
     sized: function (canvas, width, height) {
       if (canvas.width !== width) canvas.width = width;
       if (canvas.height !== height) canvas.height = height;
       return canvas;
     },
-    // The RGBA pixels at `pixels` as a canvas of their own size.
-    picture: function (canvas, pixels, width, height) {
-      this.sized(canvas, width, height);
-      const bytes = HEAPU8.subarray(pixels, pixels + width * height * 4);
-      canvas.getContext('2d').putImageData(
-          new ImageData(new Uint8ClampedArray(bytes), width, height), 0, 0);
-      return canvas;
+    // The layout is read once and then only when the canvas's box or the display's pixel ratio
+    // changes, never per frame.
+    measure: function () {
+      const box = this.screen().getBoundingClientRect();
+      const ratio = window.devicePixelRatio || 1;
+      this.size = [Math.max(1, Math.round(box.width * ratio)),
+                   Math.max(1, Math.round(box.height * ratio))];
+    },
+    watchSize: function () {
+      if (this.size !== null) return;
+      this.measure();
+      new ResizeObserver(() => this.measure()).observe(this.screen());
+      const watchRatio = () => {
+        matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)')
+            .addEventListener('change', () => { this.measure(); watchRatio(); }, { once: true });
+      };
+      watchRatio();
+    },
+    // The RGBA pixels at `pixels` as ImageData: a view on the program's memory, no copy.
+    view: function (pixels, width, height) {
+      const image = this.image;
+      if (image === null || image.width !== width || image.height !== height ||
+          image.data.buffer !== HEAPU8.buffer || image.data.byteOffset !== pixels) {
+        this.image = new ImageData(
+            new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4), width, height);
+      }
+      return this.image;
     },
   },
 
@@ -39,39 +60,46 @@ mergeInto(LibraryManager.library, {
 
   pluvaro_canvas_size__deps: ['$pluvaroCanvas'],
   pluvaro_canvas_size: function (widthOut, heightOut) {
-    // The canvas's size on the display, in device pixels.
-    const box = pluvaroCanvas.screen().getBoundingClientRect();
-    const ratio = window.devicePixelRatio || 1;
-    HEAP32[widthOut >> 2] = Math.max(1, Math.round(box.width * ratio));
-    HEAP32[heightOut >> 2] = Math.max(1, Math.round(box.height * ratio));
+    pluvaroCanvas.watchSize();
+    HEAP32[widthOut >> 2] = pluvaroCanvas.size[0];
+    HEAP32[heightOut >> 2] = pluvaroCanvas.size[1];
   },
 
   pluvaro_canvas_present__deps: ['$pluvaroCanvas'],
-  pluvaro_canvas_present: function (pixels, width, height, drawableWidth, drawableHeight,
-                                    prescaleX, prescaleY, x, y, pictureWidth, pictureHeight,
+  pluvaro_canvas_present: function (pixels, width, height, firstRow, rowCount, drawableWidth,
+                                    drawableHeight, left, top, scaleX, scaleY, whole,
                                     emulatedMillis) {
     const c = pluvaroCanvas;
-    c.source = c.picture(c.source || document.createElement('canvas'), pixels, width, height);
-    c.prescaled = c.sized(c.prescaled || document.createElement('canvas'), width * prescaleX,
-                          height * prescaleY);
-    const enlarged = c.prescaled.getContext('2d');
-    enlarged.imageSmoothingEnabled = false;
-    enlarged.drawImage(c.source, 0, 0, c.prescaled.width, c.prescaled.height);
+    c.source = c.sized(c.source || document.createElement('canvas'), width, height);
+    if (rowCount > 0) {
+      c.source.getContext('2d').putImageData(c.view(pixels, width, height), 0, 0, 0, firstRow,
+                                             width, rowCount);
+    }
+    let first = firstRow, end = firstRow + rowCount;
     const screen = c.sized(c.screen(), drawableWidth, drawableHeight);
     const context = screen.getContext('2d');
-    context.fillStyle = '#000';
-    context.fillRect(0, 0, drawableWidth, drawableHeight);
-    // Only the last, smaller step to the final size is filtered.
-    context.imageSmoothingEnabled = true;
-    context.imageSmoothingQuality = 'medium';
-    context.drawImage(c.prescaled, x, y, pictureWidth, pictureHeight);
+    if (whole) {
+      context.fillStyle = '#000';
+      context.fillRect(0, 0, drawableWidth, drawableHeight);
+      first = 0;
+      end = height;
+    }
+    // One draw: the band of rows that changed, enlarged by whole factors, pixels kept sharp.
+    context.imageSmoothingEnabled = false;
+    if (end > first) {
+      context.drawImage(c.source, 0, first, width, end - first, left, top + first * scaleY,
+                        width * scaleX, (end - first) * scaleY);
+    }
     Module.pluvaro.shownAtMillis = emulatedMillis;
     Module.pluvaro.frames++;
   },
 
   pluvaro_download_picture__deps: ['$pluvaroCanvas'],
   pluvaro_download_picture: function (pixels, width, height, name) {
-    const canvas = pluvaroCanvas.picture(document.createElement('canvas'), pixels, width, height);
+    const canvas = pluvaroCanvas.sized(document.createElement('canvas'), width, height);
+    canvas.getContext('2d').putImageData(
+        new ImageData(new Uint8ClampedArray(HEAPU8.subarray(pixels, pixels + width * height * 4)),
+                      width, height), 0, 0);
     const file = UTF8ToString(name);
     canvas.toBlob((png) => Module.pluvaro.download(png, file), 'image/png');
   },
