@@ -2,6 +2,7 @@
 // built site served on localhost, and readings of the page: its canvas, its downloads, its
 // storage. Every wait is on a condition of the page (most of them on its frame counter).
 'use strict';
+const assert = require('node:assert/strict');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -59,8 +60,8 @@ async function serveSite() {
 
 // A page of its own (its own storage) whose canvas is `canvas` device pixels (640 x 480: a
 // mode-12 picture lands on it pixel for pixel). `settings` (27 bytes), when given, is stored
-// first.
-async function openPage(browser, url, settings, canvas = { width: 640, height: 480 }) {
+// first. `fragment` ('#...') is the address's fragment: a replay link's session.
+async function openPage(browser, url, settings, canvas = { width: 640, height: 480 }, fragment = '') {
   const context = await browser.newContext({ viewport: { width: 640, height: 600 }, acceptDownloads: true });
   const page = await context.newPage();
   const errors = [];
@@ -70,7 +71,7 @@ async function openPage(browser, url, settings, canvas = { width: 640, height: 4
     await page.evaluate((bytes) => localStorage.setItem('pluvaro.cfg', btoa(bytes)),
                         settings.toString('latin1'));
   }
-  await page.goto(url);
+  await page.goto(url + fragment);
   const nav = await page.evaluate(() => document.querySelector('nav').getBoundingClientRect().height);
   await page.setViewportSize({ width: canvas.width, height: canvas.height + Math.ceil(nav) });
   await page.waitForFunction(({ width, height }) => {
@@ -164,6 +165,22 @@ async function downloads(page, count, action) {
   return read.sort((x, y) => x.name.localeCompare(y.name));
 }
 
+// A replay link's page, on a storage that holds `stored`: its last screen once the replay has
+// ended, and what the storage holds then.
+async function replayedPicture(browser, url, fragment, stored) {
+  const { page, errors, close } = await openPage(browser, url, stored, undefined, fragment);
+  try {
+    await page.waitForFunction(() => window.pluvaroPage.ended, null, { timeout: 60000 });
+    assert.equal(await page.evaluate(() => window.pluvaroPage.exitStatus), 0);
+    assert.equal(await page.textContent('#report'), 'The replay has reached its picture.');
+    const shot = await canvasPixels(page);
+    assert.deepEqual(errors, []);
+    return { shot, stored: await storedSettings(page) };
+  } finally {
+    await close();
+  }
+}
+
 // Runs a recipe script in a fresh folder, with the release build's pluvaro-sim first on PATH;
 // gives the picture it names, decoded.
 async function pictureOfRecipe(page, script, pictureName) {
@@ -237,6 +254,7 @@ function simPicture(page, { settings, keys = [], atSeconds }) {
 
 module.exports = {
   site, lightCyan, launchBrowser, serveSite, openPage, framesPass, canvasPixels, canvasWhen,
-  decodePng, downloaded, downloads, keptPicture, pictureOfRecipe, settingsFile, storedSettings,
+  decodePng, downloaded, downloads, keptPicture, pictureOfRecipe, replayedPicture, settingsFile,
+  storedSettings,
   countColour, litPixels, simPicture,
 };

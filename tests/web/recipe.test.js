@@ -1,8 +1,11 @@
 // Ctrl+F6 in the page: the picture and its recipe downloaded, the recipe drawing that picture
-// again in pluvaro-sim to the last pixel.
+// again in pluvaro-sim to the last pixel, and the replay link that draws it again in another
+// visitor's page, on the session's settings and not the visitor's.
 'use strict';
 const test = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('fs');
+const path = require('path');
 const b = require('./pluvaro_browser');
 
 let browser;
@@ -47,7 +50,65 @@ test('Ctrl+F6 downloads the picture and a recipe that pluvaro-sim draws it from'
     assert.ok(drawn.rgba.equals(kept.rgba), 'pluvaro-sim drew another picture from the recipe');
     // The page's stored settings are the ones the recipe starts from.
     assert.deepEqual(await b.storedSettings(page), settings);
+
+    // The replay link, opened by a visitor whose own settings say mode 13, grows the same
+    // picture to the same pixel at the same moment, and leaves the visitor's settings alone.
+    const link = await page.getAttribute('#replay-link', 'href');
+    assert.ok(await page.isVisible('#replay-link'));
+    const fragment = link.slice(link.indexOf('#'));
+    const own = b.settingsFile(13, 'N');
+    const replayed = await b.replayedPicture(browser, site.url, fragment, own);
+    // It ends at the moment of the recipe's shot.
+    const until = /until=([\d.]+)/.exec(fragment)[1];
+    assert.ok(script.includes(`--shot ${until}=${picture.name}`));
+    assert.equal(Math.round(replayed.shot.atMillis * 1e6), Math.round(Number(until) * 1e9));
+    assert.deepEqual([replayed.shot.width, replayed.shot.height], [kept.width, kept.height]);
+    assert.ok(replayed.shot.rgba.equals(kept.rgba), 'the replay drew another picture');
+    assert.deepEqual(replayed.stored, own);
     assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});
+
+// The gallery's rows: each picture links to the replay of its row's settings, keys and moment.
+function galleryRows() {
+  const readme = fs.readFileSync(path.join(__dirname, '..', '..', 'README.md'), 'utf8');
+  return readme.split('\n').filter((line) => line.startsWith('| ') && line.includes('](docs/gallery/'))
+    .map((line) => {
+      const [, fragment] = /\]\(http:\/\/127\.0\.0\.1:8080\/(#[^)]*)\)/.exec(line) || [];
+      const [, format, args] = / \| `'([^']*)'` \| `([^`]*)` \|$/.exec(line);
+      const settings = Buffer.from(format.replace(/\\0/g, '\0'), 'latin1');
+      const words = args.split(' ');
+      const keys = [];
+      let until;
+      for (let i = 0; i < words.length; i += 2) {
+        if (words[i] === '--key') keys.push(words[i + 1]);
+        if (words[i] === '--until') until = words[i + 1];
+      }
+      return { line, fragment, settings, keys, until: Number(until) };
+    });
+}
+
+test('the gallery links each picture to a replay that plays as pluvaro-sim runs its row', async () => {
+  const rows = galleryRows();
+  assert.ok(rows.length > 0);
+  for (const row of rows) {
+    const cfg = [...row.settings].map((byte) => (/[A-Za-z0-9]/.test(String.fromCharCode(byte))
+      ? String.fromCharCode(byte) : '%' + byte.toString(16).toUpperCase().padStart(2, '0'))).join('');
+    const expected = ['#cfg=' + cfg, ...row.keys.map((key) => 'key=' + key), 'until=' + row.until];
+    assert.equal(row.fragment, expected.join('&'), row.line);
+  }
+  // The shortest row with a key: the settings form.
+  const row = rows.filter((r) => r.keys.length > 0).sort((x, y) => x.until - y.until)[0];
+  const replayed = await b.replayedPicture(browser, site.url, row.fragment);
+  assert.equal(replayed.shot.atMillis, row.until * 1000);
+  assert.equal(replayed.stored, null);
+  const { page, close } = await b.openPage(browser, site.url);
+  try {
+    const keys = row.keys.map((key) => key.split('=')).map(([at, name]) => [Number(at), name]);
+    const simulated = await b.simPicture(page, { settings: row.settings, keys, atSeconds: row.until });
+    assert.ok(replayed.shot.rgba.equals(simulated.rgba), 'the replay drew another picture');
   } finally {
     await close();
   }

@@ -1,5 +1,7 @@
 // The page around the program: it starts pluvaro.js, keeps pluvaro.cfg in the page's storage,
-// offers the file for loading and downloading, and shows the end of a run. window.pluvaroPage
+// offers the file for loading and downloading, shows the end of a run and, after Ctrl+F6, the
+// link that replays the session (the address with the session in its fragment, which the program
+// reads; a page so opened plays it again, and a changed fragment loads the page afresh). window.pluvaroPage
 // tells how far the program is (frames drawn, the time of the first, its end) to whoever watches.
 'use strict';
 (function () {
@@ -86,10 +88,18 @@
       if (hostMessage) tell(hostMessage); else showTitle();
     },
     tell,
+    offerReplay(fragment, name) {
+      const link = byId('replay-link');
+      link.href = location.pathname + location.search + '#' + fragment;
+      link.textContent = 'replay ' + name;
+      link.hidden = false;
+    },
     ended(status, report) {
       page.ended = true;
       page.exitStatus = status;
-      byId('report').textContent = report || 'Pluvaro has ended.';
+      const replayed = location.hash.length > 1 && status === 0;
+      byId('report').textContent =
+          report || (replayed ? 'The replay has reached its picture.' : 'Pluvaro has ended.');
       byId('report').classList.toggle('failure', report !== '');
       byId('ended').hidden = false;
       byId('restart').focus();
@@ -102,6 +112,7 @@
   };
 
   byId('restart').addEventListener('click', () => location.reload());
+  window.addEventListener('hashchange', () => location.reload());
   byId('save-settings').addEventListener('click', (event) => {
     event.preventDefault();
     const bytes = storedSettings();

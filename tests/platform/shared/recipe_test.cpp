@@ -1,6 +1,7 @@
 // The recipe of a picture: its shell script, and a whole session on a paced host (an injected
 // wall clock; keys, speed changes, a clock jump and a crossing of midnight) whose recipe makes
-// pluvaro-sim draw the same screen and leave the same pluvaro.cfg.
+// pluvaro-sim draw the same screen and leave the same pluvaro.cfg, and whose replay link makes
+// another paced host draw it too.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,8 +15,11 @@
 #include "control/program.hpp"
 #include "platform/shared/pacing/paced_host.hpp"
 #include "platform/shared/png/kept_picture.hpp"
+#include "platform/shared/png/palette_png.hpp"
+#include "platform/shared/png/screen_picture.hpp"
 #include "platform/shared/recipe/kept_recipe.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
+#include "platform/shared/recipe/replay_link.hpp"
 #include "services/unwind.hpp"
 #include "support/config_bytes.hpp"
 #include "support/fake_wall_clock.hpp"
@@ -301,6 +305,97 @@ TEST_F(RecipeSessionTest, TheReplayDrawsTheSameScreenAndLeavesTheSamePluvaroCfg)
   EXPECT_EQ(readFileBytes(replay / "kept.png"), picture) << readFileBytes(kept / "kept.sh");
   EXPECT_NE(keptSettings, startFile) << "mode 13 was saved";
   EXPECT_EQ(readFileBytes(replay / "pluvaro.cfg"), keptSettings);
+}
+
+// A display of another refresh rate on a machine that stalls now and then (where a paced host
+// that drops its debts would jump its clock), which writes the last screen to `lastPicture`.
+class StallingDevice final : public HostDevice {
+ public:
+  StallingDevice(testing::FakeWallClock& wall, std::filesystem::path lastPicture)
+      : wall_(wall), lastPicture_(std::move(lastPicture)) {}
+  DeviceFacts facts() const override { return {.framePeriodNanos = 10 * ms}; }
+  DeviceInput pump() override {
+    if (++pumps_ % 90 == 0) wall_.now += 900 * ms;
+    return {};
+  }
+  bool present(const Screen&, const Frame&) override { return false; }
+  bool showStatus(const HostStatus&) override { return false; }
+  void finish(const Screen& last, const Frame& frame) override {
+    endedAtNanos = frame.emulatedNanos;
+    EXPECT_TRUE(writePalettePng(lastPicture_, pictureOf(last)));
+  }
+
+  std::uint64_t endedAtNanos = 0;
+
+ private:
+  testing::FakeWallClock& wall_;
+  std::filesystem::path lastPicture_;
+  int pumps_ = 0;
+};
+
+// A session with keys typed alone and together with speed keys, a stall, and a saved mode; its
+// replay link, read back, plays it on another display and machine, from another time of day, to
+// the same screen at the same moment.
+TEST_F(RecipeSessionTest, TheReplayLinkPlaysTheSessionToTheSameScreen) {
+  const std::string startFile = std::string(" 12\0 1 \0 2 \0 0 \0N  \0 1 \0J  ", 27);
+  writeFileBytes(session / "pluvaro.cfg", startFile);
+  ScriptedDevice device;
+  using C = HostCommand;
+  device.onPump = [&](int pump, DeviceInput& input) {
+    if (pump == 100) input.keys = {KeyText::character(' ')}, input.commands = {C::Faster};
+    if (pump == 200) input.keys = {keys::F1};
+    if (pump == 260) input.keys = {KeyText::character('1'), KeyText::character('3')};
+    if (pump == 261) input.keys = {keys::Enter};
+    if (pump == 300) input.keys = {keys::Esc}, input.commands = {C::Slower, C::Slower};
+    if (pump == 330) wall.now += 700 * ms;
+    if (pump == 400) input.commands = {C::Faster, C::Faster, C::Faster};
+    if (pump == 600) input.commands = {C::KeepRecipe};
+  };
+  runSession(device);
+  ASSERT_EQ(keptRecipe.record.jumps().size(), 1u);
+
+  const std::string fragment = replayFragment(keptRecipe);
+  Result<ReplayLink> link = readReplayFragment(fragment);
+  ASSERT_TRUE(link) << link.error() << " in " << fragment;
+  EXPECT_EQ(link->settings, startFile);
+  EXPECT_EQ(link->endNanos, keptRecipe.shotAtNanos);
+  EXPECT_EQ(link->session.keys(), keptRecipe.record.keys());
+  EXPECT_EQ(link->session.costChanges(), keptRecipe.record.costChanges());
+  EXPECT_EQ(link->session.jumps(), keptRecipe.record.jumps());
+
+  TempDir replayed;
+  writeFileBytes(replayed / "pluvaro.cfg", *link->settings);
+  const std::filesystem::path startedIn = std::filesystem::current_path();
+  std::filesystem::current_path(replayed.path());
+  testing::FakeWallClock otherWall;
+  otherWall.timeOfDay = 7ULL * 3600 * 1'000'000;
+  StallingDevice other(otherWall, replayed / "last.png");
+  PacedHost host(other, otherWall);
+  host.replay(SessionReplay(link->session, link->endNanos));
+  {
+    auto program = std::make_unique<Program>(host);
+    const ProgramEnd end = runProgram(*program);
+    EXPECT_EQ(end.exitStatus, 0) << end.report;
+  }
+  std::filesystem::current_path(startedIn);
+  EXPECT_EQ(other.endedAtNanos, keptRecipe.shotAtNanos);
+  EXPECT_EQ(readFileBytes(replayed / "last.png"), readFileBytes(kept / "kept.png"));
+  EXPECT_EQ(readFileBytes(replayed / "pluvaro.cfg"), keptSettings);
+}
+
+TEST(ReplayLink, RefusesWhatIsNotASession) {
+  for (const std::string_view fragment :
+       {"dir=/tmp", "shot=1=x.png", "movie=x.gif", "no-graphics", "cfg=%2", "cfg=%zz1",
+        "key=1=Nothing", "until=soon", "start=25:00:00"}) {
+    EXPECT_FALSE(readReplayFragment(fragment)) << fragment;
+  }
+  const Result<ReplayLink> link = readReplayFragment("cfg=%20%00a&key=5=F1&&type=6=a%26b&until=8");
+  ASSERT_TRUE(link) << link.error();
+  EXPECT_EQ(link->settings, std::string(" \0a", 3));
+  EXPECT_EQ(link->endNanos, 8'000 * ms);
+  ASSERT_EQ(link->session.keys().size(), 4u);
+  EXPECT_EQ(link->session.keys()[0], (RecordedKey{5'000 * ms, keys::F1}));
+  EXPECT_EQ(link->session.keys()[2], (RecordedKey{6'000 * ms, KeyText::character('&')}));
 }
 
 }  // namespace

@@ -41,7 +41,16 @@ StoredSettings::StoredSettings() {
   startup_ = stored_;
 }
 
+StoredSettings::StoredSettings(const ReplayedSettings& replayed) : stores_(false) {
+  if (!replayed.bytes) return;
+  const File file(std::fopen(configFileName, "wb"), &std::fclose);
+  const std::string& bytes = *replayed.bytes;
+  if (!file || std::fwrite(bytes.data(), 1, bytes.size(), file.get()) != bytes.size()) return;
+  startup_.emplace(bytes.begin(), bytes.end());
+}
+
 void StoredSettings::sync() {
+  if (!stores_) return;
   std::optional<std::vector<std::uint8_t>> bytes = readFile();
   if (!bytes || bytes == stored_) return;
   pluvaro_storage_write(bytes->data(), static_cast<int>(bytes->size()));

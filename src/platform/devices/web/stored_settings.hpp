@@ -4,16 +4,25 @@
 // before the program starts, and the file's bytes back into the storage whenever they changed.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/shared/pacing/session_record.hpp"
 
 namespace pluvaro {
 
+// The settings file of a replayed session.
+struct ReplayedSettings {
+  std::optional<std::string> bytes;  // none: the session had no file
+};
+
 class StoredSettings {
  public:
   // Writes the stored bytes, when the storage holds any, as the program's file.
   StoredSettings();
+  // Writes the replayed bytes as the program's file, and leaves the storage alone: a replay
+  // changes none of the visitor's settings.
+  explicit StoredSettings(const ReplayedSettings& replayed);
   // Stores the file's bytes when they differ from those last stored. Cheap: the file is small.
   void sync();
   // The file as the program finds it at the start: the stored bytes, or none.
@@ -22,6 +31,7 @@ class StoredSettings {
  private:
   std::optional<std::vector<std::uint8_t>> stored_;   // as the storage holds them
   std::optional<std::vector<std::uint8_t>> startup_;  // as the program found them
+  bool stores_ = true;
 };
 
 }  // namespace pluvaro

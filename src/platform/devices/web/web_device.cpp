@@ -28,10 +28,24 @@ void BrowserClock::yieldIfDue(std::uint64_t periodNanos) {
   if (nowNanos() - lastYieldNanos_ >= periodNanos) sleepForNanos(0);
 }
 
-WebDevice::WebDevice(BrowserClock& clock) : clock_(clock), keeper_(canvas_) {
+WebDevice::WebDevice(BrowserClock& clock, const std::optional<ReplayedSettings>& replayed)
+    : clock_(clock),
+      settings_(replayed ? StoredSettings(*replayed) : StoredSettings()),
+      keeper_(canvas_) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onKeyDown);
   emscripten_set_dblclick_callback("#screen", this, EM_FALSE, &onDoubleClick);
   listening_ = true;
+}
+
+std::string WebDevice::addressFragment() {
+  std::string fragment(256, '\0');
+  int size = pluvaro_address_fragment(fragment.data(), static_cast<int>(fragment.size()));
+  if (size >= static_cast<int>(fragment.size())) {
+    fragment.resize(static_cast<std::size_t>(size) + 1);
+    size = pluvaro_address_fragment(fragment.data(), static_cast<int>(fragment.size()));
+  }
+  fragment.resize(static_cast<std::size_t>(size));
+  return fragment;
 }
 
 WebDevice::~WebDevice() {

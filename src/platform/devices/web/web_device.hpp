@@ -10,6 +10,7 @@
 // Full screen needs the user's gesture, so the page asks for it while it handles the key; the
 // others go to the paced host with the next pump, which keeps pictures with keeper().
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include <emscripten/html5.h>
@@ -37,7 +38,9 @@ class BrowserClock final : public WallClock {
 
 class WebDevice final : public HostDevice {
  public:
-  explicit WebDevice(BrowserClock& clock);
+  // On the settings in the page's storage, or on those of a replayed session.
+  explicit WebDevice(BrowserClock& clock,
+                     const std::optional<ReplayedSettings>& replayed = std::nullopt);
   ~WebDevice() override;
   WebDevice(const WebDevice&) = delete;
   WebDevice& operator=(const WebDevice&) = delete;
@@ -50,6 +53,8 @@ class WebDevice final : public HostDevice {
   // Draws the program's last screen and stores its file one last time.
   void finish(const Screen& last, const Frame& frame) override;
 
+  // The fragment of the page's address: a replay link's session, or empty.
+  static std::string addressFragment();
   // The pictures of Ctrl+F5 and Ctrl+F6 as downloads, for the paced host.
   PictureKeeper& keeper() { return keeper_; }
   // The settings file as the program finds it at the start, for the recipes.

@@ -25,6 +25,11 @@ void pluvaro_canvas_present(const std::uint8_t* pixels, int width, int height, i
 void pluvaro_download_picture(const std::uint8_t* pixels, int width, int height, const char* name);
 // Offers the text as a download named `name`.
 void pluvaro_download_text(const char* text, const char* name);
+// The page's address's fragment (after its '#'): its length in bytes, and at most `capacity` of
+// them copied to `buffer`.
+int pluvaro_address_fragment(char* buffer, int capacity);
+// Shows the link that replays the session up to the picture `name`: the page with `fragment`.
+void pluvaro_offer_replay(const char* fragment, const char* name);
 // Asks for full screen, or leaves it. Works only while the page handles a user's event.
 void pluvaro_toggle_fullscreen();
 // Shows the host's status line in the page's title and its message (when not empty) over the

@@ -109,6 +109,17 @@ mergeInto(LibraryManager.library, {
                             UTF8ToString(name));
   },
 
+  pluvaro_address_fragment: function (buffer, capacity) {
+    const fragment = location.hash.replace(/^#/, '');
+    const size = lengthBytesUTF8(fragment);
+    if (size < capacity) stringToUTF8(fragment, buffer, capacity);
+    return size;
+  },
+
+  pluvaro_offer_replay: function (fragment, name) {
+    Module.pluvaro.offerReplay(UTF8ToString(fragment), UTF8ToString(name));
+  },
+
   // The canvas's stage goes full screen with the notes over the canvas.
   pluvaro_toggle_fullscreen: function () {
     if (document.fullscreenElement) {

@@ -6,6 +6,7 @@
 #include "platform/devices/web/web_page.hpp"
 #include "platform/shared/picture/kept_picture_stem.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
+#include "platform/shared/recipe/replay_link.hpp"
 
 namespace pluvaro {
 
@@ -25,6 +26,7 @@ std::string WebPictureKeeper::keepRecipe(const Screen& screen, const SessionReci
   // The visitor's pluvaro-sim is the one on PATH.
   const std::string script = recipeScript(recipe, picture, std::nullopt);
   pluvaro_download_text(script.c_str(), (stem + ".sh").c_str());
+  pluvaro_offer_replay(replayFragment(recipe).c_str(), picture.c_str());
   return "saved " + picture + " and .sh";
 }
 

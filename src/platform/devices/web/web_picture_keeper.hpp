@@ -1,7 +1,8 @@
 #pragma once
 // Where the page keeps the pictures of Ctrl+F5 and Ctrl+F6: as the browser's downloads, named
 // after the local time as the other hosts name their files. Ctrl+F6 downloads the recipe beside
-// the picture: the script that draws the same screen again in pluvaro-sim.
+// the picture, the script that draws the same screen again in pluvaro-sim, and offers the link
+// that replays the session in the page itself.
 #include <string>
 
 #include "platform/devices/web/canvas_view.hpp"

@@ -22,7 +22,26 @@ void EmulatedPc::start() {
   position_ = positionAtLastBoundary_ = 0;
   chargesThisSecond_ = 0;
   reached_ = 0;
+  const std::uint64_t cost = cost_;
   setSpeed(speed_);
+  if (!speed_.fastest()) cost_ = cost;
+}
+
+void EmulatedPc::setCostNanos(std::uint64_t costNanos) {
+  PcSpeed speed = speed_.fastest() ? PcSpeed{} : speed_;
+  for (int step = PcSpeed::slowestStep; step < PcSpeed::fastestStep; ++step) {
+    if (PcSpeed::atStep(step).costNanos() == costNanos) speed = PcSpeed::atStep(step);
+  }
+  setSpeed(speed);
+  cost_ = std::max<std::uint64_t>(costNanos, 1);
+}
+
+void EmulatedPc::jumpBy(std::uint64_t byNanos) {
+  if (speed_.fastest()) return;
+  position_ += byNanos;
+  positionAtLastBoundary_ = position_;
+  wallOrigin_ -= std::min(byNanos, wallOrigin_);
+  setNextBoundary();
 }
 
 std::uint64_t EmulatedPc::nowNanos() const {
@@ -78,7 +97,7 @@ std::optional<ClockJump> EmulatedPc::pace() {
     const std::uint64_t wallElapsed = wallNow - wallOrigin_;
     if (position_ > wallElapsed) {
       wall_.sleepForNanos(position_ - wallElapsed);
-    } else if (wallElapsed - position_ > debtCapNanos) {
+    } else if (dropsDebt_ && wallElapsed - position_ > debtCapNanos) {
       jump = ClockJump{position_, wallElapsed - position_};
       position_ = wallElapsed;
       positionAtLastBoundary_ = position_;

@@ -8,6 +8,7 @@
 //
 // At the fastest step there is no emulated time: the clock is the wall clock, and frame
 // boundaries come after a number of charges that is tuned to about one per millisecond.
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 
@@ -41,17 +42,31 @@ class EmulatedPc {
   std::optional<ClockJump> pace();
   // The next charge is a frame boundary (the fastest step's waiting loops, which sleep).
   void boundaryAtNextCharge() { nextBoundary_ = position_; }
+  // A frame boundary comes at the first charge that reaches `atNanos`, if not before.
+  void boundaryBy(std::uint64_t atNanos) {
+    if (!speed_.fastest()) nextBoundary_ = std::min(nextBoundary_, atNanos);
+  }
 
   // Emulated nanoseconds since start(); the wall clock's at the fastest step.
   std::uint64_t nowNanos() const;
   // The cost of the next key poll or clock reading (0 at the fastest step).
-  std::uint64_t costNanos() const { return speed_.costNanos(); }
+  std::uint64_t costNanos() const { return speed_.fastest() ? 0 : cost_; }
 
   // The charges made since the fastest step was entered; 0 at a set speed.
   std::uint64_t chargesAtFastest() const { return speed_.fastest() ? position_ : 0; }
 
   PcSpeed speed() const { return speed_; }
   void setSpeed(PcSpeed speed);
+  // A replayed session's cost, which need not be a step of the speed ladder (the fastest step
+  // is replayed at its average cost): the speed becomes the step of that cost when there is
+  // one, else the step it was (the default from the fastest).
+  void setCostNanos(std::uint64_t costNanos);
+  // A replayed clock jump: the emulated clock moves forward by `byNanos` and keeps its distance
+  // to the wall clock, as the jump that was recorded did.
+  void jumpBy(std::uint64_t byNanos);
+  // Whether a debt beyond the cap is dropped; a replay keeps it, so that its picture stays the
+  // session's on a machine that cannot keep up.
+  void setDropsDebt(bool drops) { dropsDebt_ = drops; }
   void setFramePeriod(std::uint64_t framePeriodNanos) { framePeriod_ = framePeriodNanos; }
   std::uint64_t framePeriodNanos() const { return framePeriod_; }
 
@@ -69,6 +84,7 @@ class EmulatedPc {
   // Paced: the emulated time. Fastest: a count of charges.
   std::uint64_t position_ = 0;
   std::uint64_t cost_ = defaultCostNanos;
+  bool dropsDebt_ = true;
   std::uint64_t nextBoundary_ = 0;
   // The wall clock's reading at emulated time 0 (moved at every change of speed, so that the
   // emulated clock goes on from where it was).

@@ -51,11 +51,21 @@ void PacedHost::startAt(PcSpeed speed) {
   showStatus();
 }
 
+void PacedHost::replay(SessionReplay replay) {
+  pc_.setCostNanos(replay.session().startCostNanos());
+  pc_.setDropsDebt(false);
+  everyChargeAttends_ = true;
+  replay_.emplace(std::move(replay));
+  status_.setSpeed(speedStatus());
+  showStatus();
+}
+
 void PacedHost::attach(HostLink link) {
   link_.emplace(link);
   attention_ = &link.attention;
   // Whole hundredths, as the clock shows them and as a --start time can give them.
-  startOfDayMicros_ = wall_.timeOfDayMicros() / 10'000 * 10'000;
+  startOfDayMicros_ =
+      replay_ ? replay_->session().startOfDayMicros() : wall_.timeOfDayMicros() / 10'000 * 10'000;
   pc_.start();
   record_.start(startOfDayMicros_, pc_.costNanos());
   everyChargeAttends_ = !pc_.speed().fastest();
@@ -93,6 +103,7 @@ void PacedHost::service() {
   servedOperationNanos_ = pc_.nowNanos();
   if (const std::optional<ClockJump> jump = pc_.pace()) record_.jumped(*jump);
   if (wall_.stopRequested()) throw ProgramEnd{0, ""};
+  if (replay_) replayDue();
   take(device_.pump());
   if (!facts_.keyboard) typeForStillScreen();
   if (status_.expire(wall_.nowNanos())) showStatus();
@@ -104,6 +115,18 @@ void PacedHost::service() {
     tell(settingsFailureStatus(failureToTell_->first, failureToTell_->second));
     failureToTell_.reset();
   }
+  if (replay_) pc_.boundaryBy(replay_->nextBoundaryNanos(pc_.costNanos()));
+}
+
+void PacedHost::replayDue() {
+  while (const std::optional<ClockJump> jump = replay_->nextJumpDue(pc_.nowNanos())) {
+    record_.jumped({pc_.nowNanos(), jump->byNanos});
+    pc_.jumpBy(jump->byNanos);
+  }
+  // The device shows the screen as it stands, the replay's last picture, as the run ends.
+  if (replay_->ended(pc_.nowNanos())) throw ProgramEnd{0, ""};
+  if (const std::optional<std::uint64_t> cost = replay_->costDue(pc_.nowNanos())) setCost(*cost);
+  for (const KeyText key : replay_->keysDue(pc_.nowNanos() + pc_.costNanos())) typeKey(key);
 }
 
 void PacedHost::failureSkipped(ErrorCode code, const std::string& detail) {
@@ -172,6 +195,19 @@ void PacedHost::changeSpeed(PcSpeed speed) {
   pc_.setSpeed(speed);
   record_.costChanged({pc_.nowNanos(), speed.costNanos()});
   everyChargeAttends_ = !speed.fastest();
+  toldSpeedChange();
+}
+
+void PacedHost::setCost(std::uint64_t costNanos) {
+  if (costNanos == pc_.costNanos()) return;
+  if (pc_.speed().fastest()) record_.settleFastest(pc_.nowNanos(), pc_.chargesAtFastest());
+  pc_.setCostNanos(costNanos);
+  record_.costChanged({pc_.nowNanos(), pc_.costNanos()});
+  everyChargeAttends_ = true;
+  toldSpeedChange();
+}
+
+void PacedHost::toldSpeedChange() {
   speedStatusShown_ = speedStatus();
   speedStatusWall_ = wall_.nowNanos();
   status_.setSpeed(speedStatusShown_);

@@ -24,6 +24,7 @@
 #include "platform/shared/pacing/emulated_pc.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 #include "platform/shared/pacing/session_record.hpp"
+#include "platform/shared/pacing/session_replay.hpp"
 #include "platform/shared/pacing/status_line.hpp"
 #include "platform/shared/pacing/still_screen_key.hpp"
 #include "services/host.hpp"
@@ -59,6 +60,10 @@ class PacedHost final : public Host {
 
   // The speed the run starts at; before the machine is attached.
   void startAt(PcSpeed speed);
+  // Plays `replay` again instead of starting afresh: its time of day, its speed, and its keys,
+  // changes of speed and clock jumps at their moments; the run ends at the replay's end. The
+  // user's own keys still count. Before the machine is attached.
+  void replay(SessionReplay replay);
   PcSpeed speed() const { return pc_.speed(); }
   // The speed as the host shows it: "1 pass/ms", or with the speed reached when the PC falls
   // behind, "64 pass/ms (reached 23.4)"; "fastest".
@@ -75,6 +80,10 @@ class PacedHost final : public Host {
 
  private:
   void take(const DeviceInput& input);
+  // What the replay makes at this frame boundary; ends the run at its end.
+  void replayDue();
+  void setCost(std::uint64_t costNanos);
+  void toldSpeedChange();     // shows the new speed
   void typeKey(KeyText key);  // a full queue drops the key (and the replay's queue the same)
   void carryOut(HostCommand command);
   void changeSpeed(PcSpeed speed);
@@ -93,6 +102,7 @@ class PacedHost final : public Host {
   DeviceFacts facts_;
   EmulatedPc pc_;
   SessionRecord record_;
+  std::optional<SessionReplay> replay_;
   StatusLine status_;
   StillScreenKey stillScreenKey_;
   // The emulated moment of the key poll or clock reading whose frame boundary is served.

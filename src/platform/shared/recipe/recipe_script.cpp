@@ -21,8 +21,8 @@ bool printableAscii(std::uint8_t code) {
   return code >= ' ' && code <= '~';
 }
 
-// The simulated run that draws the picture again: the session's start, keys, speed changes and
-// clock jumps, the shot at its moment and the end just after it.
+}  // namespace
+
 SimOptions replayOf(const SessionRecipe& recipe, const std::string& pictureName) {
   const SessionRecord& record = recipe.record;
   SimOptions replay;
@@ -37,6 +37,8 @@ SimOptions replayOf(const SessionRecipe& recipe, const std::string& pictureName)
   script.stopNanos = recipe.untilNanos;
   return replay;
 }
+
+namespace {
 
 std::string words(const std::vector<SimArgument>& arguments) {
   std::string text;

@@ -5,8 +5,13 @@
 #include <string>
 
 #include "platform/shared/pacing/session_record.hpp"
+#include "platform/sim/sim_options.hpp"
 
 namespace pluvaro {
+
+// The simulated run that draws the picture of `recipe` again as `pictureName`: the session's
+// start, keys, speed changes and clock jumps, the shot at its moment and the end just after it.
+SimOptions replayOf(const SessionRecipe& recipe, const std::string& pictureName);
 
 // The script for `recipe`, whose picture is written as `pictureName` in the directory the
 // script runs in. pluvaro-sim is `simulator` when that is executable, else the one on PATH.

@@ -1,0 +1,139 @@
+#include "platform/shared/recipe/replay_link.hpp"
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "platform/shared/pacing/message_text.hpp"
+#include "platform/shared/recipe/recipe_script.hpp"
+#include "platform/sim/sim_options.hpp"
+
+namespace pluvaro {
+namespace {
+
+constexpr std::string_view settingsName = "cfg";
+// pluvaro-sim's options that a link may hold: what makes the session, not where files go.
+// The page shows every graphics mode, so --no-graphics has no place in a link.
+constexpr std::array<std::string_view, 6> sessionOptions = {"start", "cost-us", "key",
+                                                            "type",  "jump",    "until"};
+
+bool unreserved(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("-._~:").find(c) != std::string_view::npos;
+}
+
+std::string percentEncoded(std::string_view bytes) {
+  static constexpr char digits[] = "0123456789ABCDEF";
+  std::string text;
+  for (const char c : bytes) {
+    if (unreserved(c)) {
+      text += c;
+    } else {
+      const auto code = static_cast<unsigned char>(c);
+      text += '%';
+      text += digits[code >> 4];
+      text += digits[code & 15];
+    }
+  }
+  return text;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::string> percentDecoded(std::string_view text) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '%') {
+      bytes += text[i];
+      continue;
+    }
+    if (i + 2 >= text.size()) return std::nullopt;
+    const int high = hexDigit(text[i + 1]), low = hexDigit(text[i + 2]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return bytes;
+}
+
+// The session of a simulated run's script, as a paced host would have recorded it.
+Result<SessionRecord> sessionOf(SimScript script) {
+  SessionRecord session;
+  session.start(script.startOfDayMicros, script.costNanos);
+  const auto byTime = [](const auto& a, const auto& b) { return a.atNanos < b.atNanos; };
+  std::stable_sort(script.keys.begin(), script.keys.end(), byTime);
+  std::stable_sort(script.costChanges.begin(), script.costChanges.end(), byTime);
+  std::stable_sort(script.jumps.begin(), script.jumps.end(), byTime);
+  for (const ScriptedKey& key : script.keys) {
+    session.keyTyped(key.key);
+    session.stampKeys(key.atNanos);
+  }
+  for (const CostChange& change : script.costChanges) session.costChanged(change);
+  for (const ClockJump& jump : script.jumps) session.jumped(jump);
+  if (!session.complete()) {
+    return Failure{"more than " + std::to_string(SessionRecord::maxEvents) +
+                   " keys, changes of speed and clock jumps"};
+  }
+  return session;
+}
+
+}  // namespace
+
+std::string replayFragment(const SessionRecipe& recipe) {
+  SimOptions replay = replayOf(recipe, {});
+  replay.script.shots.clear();
+  replay.script.stopNanos = recipe.shotAtNanos;
+  const SimCommandLine line = simCommandLine(replay);
+  std::string fragment;
+  if (const std::optional<std::string>& bytes = recipe.record.startupSettings().bytes) {
+    fragment = std::string(settingsName) + "=" + percentEncoded(*bytes);
+  }
+  for (const std::vector<SimArgument>* group : {&line.setup, &line.events, &line.ending}) {
+    for (const SimArgument& argument : *group) {
+      if (!fragment.empty()) fragment += '&';
+      fragment += argument.option.substr(2);
+      if (!argument.value.empty()) fragment += "=" + percentEncoded(argument.value);
+    }
+  }
+  return fragment;
+}
+
+Result<ReplayLink> readReplayFragment(std::string_view fragment) {
+  ReplayLink link;
+  std::vector<std::string> words;
+  while (!fragment.empty()) {
+    const std::size_t end = std::min(fragment.find('&'), fragment.size());
+    const std::string_view part = fragment.substr(0, end);
+    fragment.remove_prefix(std::min(end + 1, fragment.size()));
+    if (part.empty()) continue;
+    const std::size_t equals = part.find('=');
+    const std::string_view name = part.substr(0, equals);
+    const std::optional<std::string> value =
+        equals == std::string_view::npos ? std::string() : percentDecoded(part.substr(equals + 1));
+    if (!value) return Failure{quotedForMessage(part) + " is not percent-encoded"};
+    if (name == settingsName) {
+      link.settings = *value;
+      continue;
+    }
+    if (std::find(sessionOptions.begin(), sessionOptions.end(), name) == sessionOptions.end()) {
+      return Failure{"unknown part " + quotedForMessage(name)};
+    }
+    words.push_back("--" + std::string(name));
+    if (equals != std::string_view::npos) words.push_back(*value);
+  }
+  const std::vector<std::string_view> args(words.begin(), words.end());
+  Result<SimOptions> options = parseSimOptions(args);
+  if (!options) return Failure{options.error()};
+  Result<SessionRecord> session = sessionOf(options->script);
+  if (!session) return Failure{session.error()};
+  link.session = std::move(*session);
+  link.endNanos = options->script.stopNanos;
+  return link;
+}
+
+}  // namespace pluvaro
