@@ -111,6 +111,12 @@
     onAbort(what) { hooks.ended(1, 'pluvaro: ' + what); },
   };
 
+  // The program starts again on the stored settings; a replay's page runs on the session's, so
+  // that needs the page without the replay.
+  function startOnStoredSettings() {
+    if (location.hash.length > 1) location.assign(location.pathname + location.search);
+    else location.reload();
+  }
   byId('restart').addEventListener('click', () => location.reload());
   window.addEventListener('hashchange', () => location.reload());
   byId('save-settings').addEventListener('click', (event) => {
@@ -132,7 +138,7 @@
       tell('could not reset pluvaro.cfg: ' + failure.message);
       return;
     }
-    location.reload();
+    startOnStoredSettings();
   });
   byId('load-settings').addEventListener('click', (event) => {
     event.preventDefault();
@@ -146,7 +152,7 @@
       tell(file.name + ' is too large for pluvaro.cfg');
       return;
     }
-    if (storeSettings(new Uint8Array(await file.arrayBuffer()))) location.reload();
+    if (storeSettings(new Uint8Array(await file.arrayBuffer()))) startOnStoredSettings();
   });
 
   byId('screen').focus();

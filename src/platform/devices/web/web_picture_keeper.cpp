@@ -27,7 +27,10 @@ std::string WebPictureKeeper::keepRecipe(const Screen& screen, const SessionReci
   const std::string script = recipeScript(recipe, picture, std::nullopt);
   pluvaro_download_text(script.c_str(), (stem + ".sh").c_str());
   pluvaro_offer_replay(replayFragment(recipe).c_str(), picture.c_str());
-  return "saved " + picture + " and .sh";
+  // As the other hosts say it: the fastest step is replayed at its average speed.
+  const bool approximate = recipe.record.fastestFromNanos().has_value();
+  return "saved " + picture + " and .sh" +
+         (approximate ? ", approximate from the fastest step on" : "");
 }
 
 }  // namespace pluvaro

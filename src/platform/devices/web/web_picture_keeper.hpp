@@ -16,7 +16,8 @@ class WebPictureKeeper final : public PictureKeeper {
 
   // "saved pluvaro-YYYYMMDD-HHMMSS.png" (to the browser's downloads).
   std::string keepPicture(const Screen& screen) override;
-  // "saved pluvaro-YYYYMMDD-HHMMSS.png and .sh", or the picture alone and why there is no recipe.
+  // "saved pluvaro-YYYYMMDD-HHMMSS.png and .sh" (saying when it is approximate), or the picture
+  // alone and why there is no recipe.
   std::string keepRecipe(const Screen& screen, const SessionRecipe& recipe) override;
 
  private:
