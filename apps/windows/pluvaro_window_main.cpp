@@ -32,6 +32,8 @@ int main(int argc, char**) {
   pluvaro::Win32WallClock clock;
   pluvaro::WindowsPictureKeeper keeper;
   pluvaro::PacedHost host(**device, clock, &keeper);
+  // The settings file as the program is about to read it, for the recipes of its pictures.
+  host.setStartupSettings(pluvaro::startupSettingsHere());
   const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, executable);
   if (!end.report.empty()) pluvaro::reportToUser(executable, end.report);
   for (const std::string& note : host.closingNotes(end)) {

@@ -52,8 +52,9 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
      {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/png",
       "platform/shared/movie", "platform/sim"}},
     {"platform/devices/windows",
-     {"services", "platform/shared/keyboard", "platform/shared/pacing", "platform/shared/picture",
-      "platform/shared/png", "platform/devices/windows"}},
+     {"services", "config", "platform/shared/keyboard", "platform/shared/pacing",
+      "platform/shared/picture", "platform/shared/png", "platform/shared/recipe",
+      "platform/devices/windows"}},
 };
 
 // Headers of one fact each that every folder may include; they include nothing of the program.

@@ -18,6 +18,7 @@
 #include "platform/shared/png/palette_png.hpp"
 #include "platform/shared/png/screen_picture.hpp"
 #include "platform/shared/recipe/kept_recipe.hpp"
+#include "platform/shared/recipe/recipe_powershell.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
 #include "platform/shared/recipe/replay_link.hpp"
 #include "services/unwind.hpp"
@@ -135,6 +136,29 @@ TEST(RecipeScript, RunsPluvaroSimWithTheSessionInTimeOrder) {
   has("# pluvaro-sim after its own: `sh pluvaro-x.sh --movie growth.gif` makes a film");
   EXPECT_EQ(script.find("approximate"), std::string::npos);
   EXPECT_EQ(script.find("--no-graphics"), std::string::npos);
+}
+
+TEST(RecipePowerShell, WritesTheSettingsBytesAndRunsTheSameCommandLine) {
+  const std::string script = recipePowerShell(sampleRecipe(), "pluvaro-x.png",
+                                              "C:\\Program Files\\Pluvaro\\pluvaro-sim.exe");
+  const auto has = [&](const std::string& part) {
+    EXPECT_NE(script.find(part), std::string::npos) << part << " in\n" << script;
+  };
+  has("if (Test-Path -LiteralPath 'pluvaro.cfg') {");
+  has("[IO.File]::WriteAllBytes((Join-Path (Get-Location) 'pluvaro.cfg'), [byte[]](32,55,32,0))\n");
+  has("$sim = 'C:\\Program Files\\Pluvaro\\pluvaro-sim.exe'\n"
+      "if (-not (Test-Path -LiteralPath $sim)) { $sim = 'pluvaro-sim' }\n");
+  // The same arguments as the shell's recipe, each quoted, a ' doubled.
+  has("& $sim '--start' '23:05:00.12' '--cost-us' '1000' `\n"
+      "  '--key' '0.002=F1' `\n"
+      "  '--type' '0.003=13' `\n"
+      "  '--type' '0.004= ''' `\n"
+      "  '--key' '0.004=#130' `\n"
+      "  '--cost-us' '0.005=62.5' `\n"
+      "  '--jump' '0.006=0.3' `\n"
+      "  '--shot' '0.400015625=pluvaro-x.png' '--until' '0.400078125' @args\n"
+      "exit $LASTEXITCODE\n");
+  EXPECT_EQ(script.find("approximate"), std::string::npos);
 }
 
 TEST(RecipeScript, SaysWhatItCannotReproduce) {

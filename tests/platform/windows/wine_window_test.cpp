@@ -3,6 +3,8 @@
 // window on the saver's settings in %APPDATA%\Pluvaro.
 #include <gtest/gtest.h>
 
+#include <regex>
+#include <sstream>
 #include <thread>
 
 #include "platform/shared/png/palette_png.hpp"
@@ -74,6 +76,80 @@ TEST(WineWindow, KeysReachTheProgramAndTheWindowKeepsItsOwn) {
   EXPECT_EQ(readFileBytes(simulated / "pluvaro.cfg"),
             configFile(" 13", " 1", " 2", " 0", "N", " 1", "J"));
   EXPECT_EQ(readFileBytes(run / "pluvaro.cfg"), readFileBytes(simulated / "pluvaro.cfg"));
+}
+
+// The pluvaro-sim command line of a PowerShell recipe: the settings bytes it writes and the words
+// it runs pluvaro-sim with.
+struct PowerShellRecipe {
+  std::string settings;
+  std::vector<std::string> arguments;
+};
+PowerShellRecipe readPowerShellRecipe(const std::string& script) {
+  PowerShellRecipe recipe;
+  std::smatch bytes;
+  if (std::regex_search(script, bytes, std::regex(R"(\[byte\[\]\]\(([0-9,]+)\))"))) {
+    std::istringstream list(bytes[1].str());
+    for (std::string number; std::getline(list, number, ',');) {
+      recipe.settings += static_cast<char>(std::stoi(number));
+    }
+  }
+  const std::size_t start = script.find("& $sim "), end = script.find(" @args", start);
+  if (start == std::string::npos || end == std::string::npos) return recipe;
+  const std::string line = script.substr(start, end - start);
+  const std::regex word(R"('((?:[^']|'')*)')");
+  for (std::sregex_iterator it(line.begin(), line.end(), word), stop; it != stop; ++it) {
+    recipe.arguments.push_back(std::regex_replace((*it)[1].str(), std::regex("''"), "'"));
+  }
+  return recipe;
+}
+
+TEST(WineWindow, CtrlF6KeepsAPowerShellRecipeThatDrawsThePictureAgain) {
+  WineDesktop desktop;
+  TempDir scratch, run, replay;
+  const std::filesystem::path pictures = desktop.appData().parent_path().parent_path() / "Pictures";
+  writeFileBytes(run / "pluvaro.cfg", quietConfigFile(" 13", " 5", " 3"));
+  const std::unique_ptr<ChildProcess> window = desktop.start(
+      windowsBuildFile("apps/windows/pluvaro.exe"), {}, run.path(), scratch / "window.log");
+  const std::optional<std::string> id = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
+  ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
+  std::this_thread::sleep_for(2s);
+  typeInto(desktop, *id, {"ctrl+F12"}, 2s);
+  typeInto(desktop, *id, {"ctrl+F6"}, 1s);
+  std::filesystem::path script;
+  ASSERT_TRUE(eventually(
+      [&] {
+        std::error_code error;
+        for (const auto& file : std::filesystem::directory_iterator(pictures, error)) {
+          if (file.path().extension() == ".ps1") script = file.path();
+        }
+        return !script.empty();
+      },
+      10s))
+      << "no recipe in " << pictures;
+  typeInto(desktop, *id, {"Escape"});
+  EXPECT_EQ(window->waitFor(20s), 0) << readFileBytes(scratch / "window.log");
+
+  const PowerShellRecipe recipe = readPowerShellRecipe(readFileBytes(script));
+  EXPECT_EQ(recipe.settings, quietConfigFile(" 13", " 5", " 3"));
+  ASSERT_FALSE(recipe.arguments.empty()) << readFileBytes(script);
+  writeFileBytes(replay / "pluvaro.cfg", recipe.settings);
+  std::vector<std::string> arguments = {"--dir", replay.path().string()};
+  arguments.insert(arguments.end(), recipe.arguments.begin(), recipe.arguments.end());
+  // The shot's name is relative to the directory pluvaro-sim starts in: here, the replay's.
+  for (std::string& argument : arguments) {
+    const std::size_t png = argument.find("=pluvaro-");
+    if (png != std::string::npos) argument.insert(png + 1, (replay.path() / "").string());
+  }
+  const RunResult sim = runProcess(PLUVARO_SIM_PATH, arguments);
+  ASSERT_EQ(sim.exitStatus, 0) << sim.err;
+  std::filesystem::path kept = script;
+  kept.replace_extension(".png");
+  const Result<PalettePicture> original = readPalettePng(kept);
+  const Result<PalettePicture> replayed = readPalettePng(replay / kept.filename());
+  ASSERT_TRUE(original.ok()) << original.error();
+  ASSERT_TRUE(replayed.ok()) << replayed.error();
+  EXPECT_TRUE(original->indices == replayed->indices) << "the replay differs from " << kept;
+  EXPECT_EQ(original->palette, replayed->palette);
 }
 
 TEST(WineWindow, TheWindowShowsPluvarosIcon) {

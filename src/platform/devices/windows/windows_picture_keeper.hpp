@@ -1,9 +1,12 @@
 #pragma once
 // Where Pluvaro on Windows keeps the pictures of Ctrl+F5 and Ctrl+F6: the user's Pictures
-// folder, named after the local time, with the message that tells what became of them.
+// folder, named after the local time, with the message that tells what became of them. The
+// recipe of Ctrl+F6 is a PowerShell script beside the picture, and the settings file it
+// recreates is the one this program found at the start.
 #include <string>
 
 #include "platform/shared/pacing/host_device.hpp"
+#include "platform/shared/pacing/session_record.hpp"
 
 namespace pluvaro {
 
@@ -11,8 +14,11 @@ class WindowsPictureKeeper final : public PictureKeeper {
  public:
   // "saved pluvaro-YYYYMMDD-HHMMSS.png in FOLDER", or "could not save: " and why.
   std::string keepPicture(const Screen& screen) override;
-  // The picture alone: the recipes are POSIX shell scripts, which Windows does not run.
+  // "saved pluvaro-YYYYMMDD-HHMMSS.png and .ps1 in FOLDER", or what could not be saved.
   std::string keepRecipe(const Screen& screen, const SessionRecipe& recipe) override;
 };
+
+// pluvaro.cfg in the current directory as the program is about to find it.
+StartupSettings startupSettingsHere();
 
 }  // namespace pluvaro

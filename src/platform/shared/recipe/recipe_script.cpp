@@ -73,6 +73,10 @@ std::string settingsLines(const StartupSettings& settings, bool& approximate) {
 
 }  // namespace
 
+SimCommandLine recipeCommandLine(const SessionRecipe& recipe, const std::string& pictureName) {
+  return simCommandLine(replayOf(recipe, pictureName));
+}
+
 std::optional<std::string> missingRecipeReason(const SessionRecipe& recipe) {
   if (recipe.record.complete()) return std::nullopt;
   return "no recipe: the session has more than " + std::to_string(SessionRecord::maxEvents) +
@@ -147,7 +151,7 @@ std::string recipeScript(const SessionRecipe& recipe, const std::string& picture
   }
   if (approximate) script += "# The picture may differ from " + pictureName + ".\n";
 
-  const SimCommandLine line = simCommandLine(replayOf(recipe, pictureName));
+  const SimCommandLine line = recipeCommandLine(recipe, pictureName);
   script += "sim=" + shellWord(simulator.value_or("pluvaro-sim")) + "\n";
   if (simulator) script += "[ -x \"$sim\" ] || sim=pluvaro-sim\n";
   // One event of the session a line.

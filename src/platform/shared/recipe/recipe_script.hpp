@@ -18,6 +18,11 @@ SimOptions replayOf(const SessionRecipe& recipe, const std::string& pictureName)
 std::string recipeScript(const SessionRecipe& recipe, const std::string& pictureName,
                          const std::optional<std::string>& simulator);
 
+// The pluvaro-sim command line that draws the screen of `recipe` again as `pictureName`: the
+// session's start, keys, speed changes and clock jumps, the shot at its moment and the end just
+// after it. Every recipe runs it.
+SimCommandLine recipeCommandLine(const SessionRecipe& recipe, const std::string& pictureName);
+
 // Why no recipe can be written for `recipe`: its session outgrew the record, so that a recipe
 // would leave events out and draw another picture. Nothing when one can.
 std::optional<std::string> missingRecipeReason(const SessionRecipe& recipe);
