@@ -4,7 +4,6 @@
 
 #include "config/config_file_name.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
-#include "platform/sim/script_values.hpp"
 
 namespace pluvaro {
 namespace {
@@ -30,16 +29,8 @@ std::string byteArray(const std::string& bytes) {
 }
 
 std::string settingsLines(const StartupSettings& settings, bool& approximate) {
+  if (!settings.unreadable.empty() || !settings.bytes) return settingsNotes(settings, approximate);
   const std::string file = powerShellWord(configFileName);
-  if (!settings.unreadable.empty()) {
-    approximate = true;
-    return "# Pluvaro could not read its pluvaro.cfg at the start (" + settings.unreadable +
-           "),\n# so this recipe cannot recreate it: pluvaro-sim creates it with the defaults.\n";
-  }
-  if (!settings.bytes) {
-    return "# There was no pluvaro.cfg at the start: pluvaro-sim creates it with the defaults,\n"
-           "# as Pluvaro did.\n";
-  }
   std::string lines = "# pluvaro.cfg as Pluvaro found it at the start (" +
                       std::to_string(settings.bytes->size()) + " bytes).\n" +
                       "[IO.File]::WriteAllBytes((Join-Path (Get-Location) " + file + "), " +
@@ -81,13 +72,7 @@ std::string recipePowerShell(const SessionRecipe& recipe, const std::string& pic
       "  exit 1\n"
       "}\n";
   script += settingsLines(record.startupSettings(), approximate);
-  if (const std::optional<std::uint64_t> from = record.fastestFromNanos()) {
-    approximate = true;
-    script += "# From " + scriptSecondsText(*from) +
-              " s on the session ran at the fastest step, on the wall clock: from there\n"
-              "# on this recipe is approximate (that step is replayed at its average speed).\n";
-  }
-  if (approximate) script += "# The picture may differ from " + pictureName + ".\n";
+  script += approximationNotes(record, pictureName, approximate);
 
   const SimCommandLine line = recipeCommandLine(recipe, pictureName);
   script += "$sim = " + powerShellWord(simulator.value_or("pluvaro-sim")) + "\n";

@@ -51,7 +51,20 @@ std::string words(const std::vector<SimArgument>& arguments) {
 }
 
 std::string settingsLines(const StartupSettings& settings, bool& approximate) {
-  std::string lines;
+  if (!settings.unreadable.empty() || !settings.bytes) return settingsNotes(settings, approximate);
+  std::string lines = "# pluvaro.cfg as Pluvaro found it at the start (" +
+                      std::to_string(settings.bytes->size()) + " bytes).\nprintf " +
+                      printfFormatOf(*settings.bytes) + " >" + configFileName + " || { rm -f " +
+                      configFileName + "; exit 1; }\n";
+  if (settings.readOnly) {
+    lines += "# It could not be written to.\nchmod a-w " + std::string(configFileName) + "\n";
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string settingsNotes(const StartupSettings& settings, bool& approximate) {
   if (!settings.unreadable.empty()) {
     approximate = true;
     return "# Pluvaro could not read its pluvaro.cfg at the start (" + settings.unreadable +
@@ -61,17 +74,21 @@ std::string settingsLines(const StartupSettings& settings, bool& approximate) {
     return "# There was no pluvaro.cfg at the start: pluvaro-sim creates it with the defaults,\n"
            "# as Pluvaro did.\n";
   }
-  lines = "# pluvaro.cfg as Pluvaro found it at the start (" +
-          std::to_string(settings.bytes->size()) + " bytes).\nprintf " +
-          printfFormatOf(*settings.bytes) + " >" + configFileName + " || { rm -f " +
-          configFileName + "; exit 1; }\n";
-  if (settings.readOnly) {
-    lines += "# It could not be written to.\nchmod a-w " + std::string(configFileName) + "\n";
-  }
-  return lines;
+  return {};
 }
 
-}  // namespace
+std::string approximationNotes(const SessionRecord& record, const std::string& pictureName,
+                               bool approximate) {
+  std::string notes;
+  if (const std::optional<std::uint64_t> from = record.fastestFromNanos()) {
+    approximate = true;
+    notes += "# From " + scriptSecondsText(*from) +
+             " s on the session ran at the fastest step, on the wall clock: from there\n"
+             "# on this recipe is approximate (that step is replayed at its average speed).\n";
+  }
+  if (approximate) notes += "# The picture may differ from " + pictureName + ".\n";
+  return notes;
+}
 
 SimCommandLine recipeCommandLine(const SessionRecipe& recipe, const std::string& pictureName) {
   return simCommandLine(replayOf(recipe, pictureName));
@@ -142,14 +159,7 @@ std::string recipeScript(const SessionRecipe& recipe, const std::string& picture
       "  exit 1\n"
       "fi\n";
   script += settingsLines(record.startupSettings(), approximate);
-
-  if (const std::optional<std::uint64_t> from = record.fastestFromNanos()) {
-    approximate = true;
-    script += "# From " + scriptSecondsText(*from) +
-              " s on the session ran at the fastest step, on the wall clock: from there\n"
-              "# on this recipe is approximate (that step is replayed at its average speed).\n";
-  }
-  if (approximate) script += "# The picture may differ from " + pictureName + ".\n";
+  script += approximationNotes(record, pictureName, approximate);
 
   const SimCommandLine line = recipeCommandLine(recipe, pictureName);
   script += "sim=" + shellWord(simulator.value_or("pluvaro-sim")) + "\n";

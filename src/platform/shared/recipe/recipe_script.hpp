@@ -23,6 +23,15 @@ std::string recipeScript(const SessionRecipe& recipe, const std::string& picture
 // after it. Every recipe runs it.
 SimCommandLine recipeCommandLine(const SessionRecipe& recipe, const std::string& pictureName);
 
+// The comment lines (# ..., which the POSIX shell and PowerShell both read) that a recipe gives
+// where it cannot recreate the settings file: it could not be read at the start (which makes
+// the recipe approximate) or there was none. Empty when the recipe writes it.
+std::string settingsNotes(const StartupSettings& settings, bool& approximate);
+// The comment lines that end a recipe's preamble: from where on it is approximate (the fastest
+// step), and that the picture may differ when it is (or `approximate` already was).
+std::string approximationNotes(const SessionRecord& record, const std::string& pictureName,
+                               bool approximate);
+
 // Why no recipe can be written for `recipe`: its session outgrew the record, so that a recipe
 // would leave events out and draw another picture. Nothing when one can.
 std::optional<std::string> missingRecipeReason(const SessionRecipe& recipe);
