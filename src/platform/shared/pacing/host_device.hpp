@@ -71,8 +71,8 @@ class HostDevice {
 
   virtual DeviceFacts facts() const = 0;
   // Reads what is waiting, without waiting. A device that must act on a host key while the
-  // user's event is being handled (the browser's full screen and download) does so itself and
-  // does not report it.
+  // user's event is being handled (the browser's full screen) does so itself and does not
+  // report it.
   virtual DeviceInput pump() = 0;
   // Whether a frame presented now could be seen (not hidden, not minimised, mapped).
   virtual bool visible() const { return true; }

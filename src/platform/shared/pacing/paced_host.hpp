@@ -13,7 +13,8 @@
 //
 // The session is recorded as it goes (SessionRecord): the keys typed, each stamped with the
 // emulated moment of the poll that receives it, the changes of speed and the jumps of the clock,
-// so that Ctrl+F6 can write the recipe of the screen, which pluvaro-sim draws again exactly.
+// so that Ctrl+F6 can write the recipe of the screen, which pluvaro-sim draws again exactly. A
+// recorded session can also be played again on the host itself (replay(), SessionReplay).
 #include <atomic>
 #include <cstdint>
 #include <optional>
