@@ -30,6 +30,8 @@ int main() {
   host.setStartupSettings(page.startupSettings());
   if (replay) host.replay(pluvaro::SessionReplay(std::move(replay->session), replay->endNanos));
   const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro");
+  // The replay ends the program at its picture; the program may have ended before (Esc).
+  if (replay && host.emulatedPc().nowNanos() >= replay->endNanos) pluvaro_replay_reached();
   pluvaro_program_ended(end.exitStatus, end.report.c_str());
   return end.exitStatus;
 }

@@ -113,3 +113,23 @@ test('the gallery links each picture to a replay that plays as pluvaro-sim runs 
     await close();
   }
 });
+
+test('a replay whose session ends before its picture says so', async () => {
+  // Esc in the picture ends the program at 3 s.
+  const cfg = [...b.settingsFile(12, 'N')].map((byte) => '%' + byte.toString(16).padStart(2, '0'));
+  const { page, errors, close } = await b.openPage(browser, site.url, undefined, undefined,
+                                                   `#cfg=${cfg.join('')}&key=3=Esc&until=5`);
+  try {
+    await page.waitForFunction(() => window.pluvaroPage.ended);
+    assert.equal(await page.textContent('#report'), 'Pluvaro has ended.');
+    assert.ok(await page.evaluate(() => window.pluvaroPage.shownAtMillis) < 5000);
+    // A link that is not a session plays nothing and says why.
+    await page.goto(site.url + '#dir=/tmp');
+    await page.waitForFunction(() => window.pluvaroPage.ended);
+    assert.equal(await page.evaluate(() => window.pluvaroPage.exitStatus), 2);
+    assert.match(await page.textContent('#report'), /^pluvaro: the replay link cannot be played: /);
+    assert.deepEqual(errors, []);
+  } finally {
+    await close();
+  }
+});

@@ -88,6 +88,7 @@
       if (hostMessage) tell(hostMessage); else showTitle();
     },
     tell,
+    replayReached: false,
     offerReplay(fragment, name) {
       const link = byId('replay-link');
       link.href = location.pathname + location.search + '#' + fragment;
@@ -97,9 +98,8 @@
     ended(status, report) {
       page.ended = true;
       page.exitStatus = status;
-      const replayed = location.hash.length > 1 && status === 0;
-      byId('report').textContent =
-          report || (replayed ? 'The replay has reached its picture.' : 'Pluvaro has ended.');
+      byId('report').textContent = report ||
+          (hooks.replayReached ? 'The replay has reached its picture.' : 'Pluvaro has ended.');
       byId('report').classList.toggle('failure', report !== '');
       byId('ended').hidden = false;
       byId('restart').focus();

@@ -39,6 +39,8 @@ void pluvaro_show_status(const char* line, const char* message);
 // when the storage holds none.
 int pluvaro_storage_read(std::uint8_t* buffer, int capacity);
 void pluvaro_storage_write(const std::uint8_t* bytes, int size);
+// The replay of a replay link has reached its picture, where it ended the program.
+void pluvaro_replay_reached();
 // The program has ended with `status`; `report` is its error report, or empty.
 void pluvaro_program_ended(int status, const char* report);
 }

@@ -152,6 +152,10 @@ mergeInto(LibraryManager.library, {
     Module.pluvaro.storeSettings(HEAPU8.slice(buffer, buffer + size));
   },
 
+  pluvaro_replay_reached: function () {
+    Module.pluvaro.replayReached = true;
+  },
+
   pluvaro_program_ended: function (status, report) {
     Module.pluvaro.ended(status, UTF8ToString(report));
   },
