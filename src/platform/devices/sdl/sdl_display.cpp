@@ -122,13 +122,6 @@ SdlDisplay::~SdlDisplay() {
   SDL_Quit();
 }
 
-std::string SdlDisplay::rendererName() const {
-  if (surface_ != nullptr) return "window surface";
-  SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(renderer_, &info) != 0) return {};
-  return info.name;
-}
-
 void SdlDisplay::forgetTextures() {
   if (surface_ != nullptr) surface_->forget();
   destroyTexture(note_);

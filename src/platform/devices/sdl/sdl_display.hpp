@@ -41,8 +41,6 @@ class SdlDisplay {
   // The renderer lost its textures (a device reset): they are made anew, and the picture drawn
   // whole, at the next present.
   void forgetTextures();
-  // The renderer SDL drew with ("software", "opengl", ...).
-  std::string rendererName() const;
 
  private:
   SdlDisplay() = default;
