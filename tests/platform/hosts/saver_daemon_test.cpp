@@ -1,6 +1,7 @@
 // pluvaro-saver under the real screen savers on a virtual X display: the xscreensaver daemon with
 // a home of its own whose ~/.xscreensaver lists only Pluvaro (the daemon refuses to run as root,
-// so when the tests run as root it runs as the user nobody), and the locker xsecurelock.
+// so when the tests run as root it runs as the user nobody), also over this build installed below
+// a scratch directory, and the locker xsecurelock.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -47,8 +48,12 @@ void giveToNobody(const std::filesystem::path& path) {
 
 // The xscreensaver daemon with Pluvaro's entry `entry` (its arguments after the program) and
 // `settingsFile` as the user's pluvaro.cfg: activated, it shows mode 13's picture; deactivated,
-// the saver ends with status 0.
-void runUnderXscreensaver(const std::string& entry, const std::string& settingsFile) {
+// the saver ends, and the daemon reports no crash. Without `installedPath` the entry runs the
+// build's saver through the status recorder, and the saver ends with status 0; with it, the
+// entry's program is `pluvaro`, which the daemon looks up on the PATH `installedPath`, after the
+// saver folder of its own that it puts first.
+void runUnderXscreensaver(const std::string& entry, const std::string& settingsFile,
+                          const std::string& installedPath = {}) {
   XvfbDisplay display;
   TempDir scratch;
   const std::filesystem::path home = scratch / "home";
@@ -69,7 +74,8 @@ void runUnderXscreensaver(const std::string& entry, const std::string& settingsF
                  "unfade: False\n"
                  "splash: False\n"
                  "programs: \"Pluvaro\" " +
-                     recorder.string() + " " + entry + " \\n\n");
+                     (installedPath.empty() ? recorder.string() : "pluvaro") + " " + entry +
+                     " \\n\n");
   std::filesystem::permissions(scratch.path(), std::filesystem::perms(0755));
   for (const auto& path : {home, home / ".config", settings, settings / "pluvaro.cfg",
                            home / ".xscreensaver", temporary}) {
@@ -79,6 +85,9 @@ void runUnderXscreensaver(const std::string& entry, const std::string& settingsF
   ChildOptions options;
   options.setEnvironment = {display.environment(), "HOME=" + home.string(),
                             "TMPDIR=" + temporary.string(), withoutLeakCheck()};
+  if (!installedPath.empty()) {
+    options.setEnvironment.push_back("PATH=" + installedPath + ":/usr/bin:/bin");
+  }
   options.unsetEnvironment = {"XSCREENSAVER_WINDOW", "XDG_CONFIG_HOME"};
   options.standardError = scratch / "daemon.log";
   std::vector<std::string> daemon{"xscreensaver", "-no-splash", "-verbose"};
@@ -98,16 +107,40 @@ void runUnderXscreensaver(const std::string& entry, const std::string& settingsF
   EXPECT_TRUE(showsModeThirteen(display)) << readFileBytes(scratch / "daemon.log");
 
   command("-deactivate");
-  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(home / "status"); }))
-      << readFileBytes(scratch / "daemon.log");
-  EXPECT_EQ(readFileBytes(home / "status"), "0\n") << readFileBytes(scratch / "daemon.log");
+  if (installedPath.empty()) {
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(home / "status"); }))
+        << readFileBytes(scratch / "daemon.log");
+    EXPECT_EQ(readFileBytes(home / "status"), "0\n") << readFileBytes(scratch / "daemon.log");
+  }
   // The user's settings as they were, and no private copy left behind.
   EXPECT_EQ(readFileBytes(settings / "pluvaro.cfg"), settingsFile);
-  EXPECT_TRUE(std::filesystem::is_empty(temporary));
+  EXPECT_TRUE(eventually([&] { return std::filesystem::is_empty(temporary); }));
+  const std::string log = readFileBytes(scratch / "daemon.log");
+  EXPECT_EQ(log.find("crashed"), std::string::npos) << log;
 }
 
 TEST(SaverDaemonTest, XscreensaverRunsPluvaroWhenActivatedAndEndsItWithStatusZero) {
   runUnderXscreensaver("--root", quietConfigFile(" 13"));
+}
+
+// The README's entry `pluvaro --root` after an install below /usr/local (staged below DESTDIR):
+// the daemon finds the link to the saver in its own saver folder, not the window program of the
+// same name in the prefix's bin, which refuses --root.
+TEST(SaverDaemonTest, XscreensaverRunsTheSaverInstalledBelowUsrLocalByTheReadmesEntry) {
+  const std::filesystem::path system = "/usr/libexec/xscreensaver/pluvaro";
+  if (std::filesystem::exists(std::filesystem::symlink_status(system))) {
+    GTEST_SKIP() << system << " is installed on this machine, and xscreensaver, which puts "
+                 << system.parent_path() << " first on the saver's PATH, would run it instead";
+  }
+  TempDir stage;
+  std::filesystem::permissions(stage.path(), std::filesystem::perms(0755));
+  const RunResult install =
+      runProcess("/usr/bin/env", {"DESTDIR=" + stage.path().string(), PLUVARO_CMAKE, "--install",
+                                  PLUVARO_BUILD_DIR, "--prefix", "/usr/local"});
+  ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
+  runUnderXscreensaver(
+      "--root", quietConfigFile(" 13"),
+      (stage / "usr/libexec/xscreensaver").string() + ":" + (stage / "usr/local/bin").string());
 }
 
 // The settings dialog's options, over the user's mode 12 with the title screen on: mode 13 and
