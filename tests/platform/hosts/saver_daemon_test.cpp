@@ -116,7 +116,10 @@ void runUnderXscreensaver(const std::string& entry, const std::string& settingsF
   EXPECT_EQ(readFileBytes(settings / "pluvaro.cfg"), settingsFile);
   EXPECT_TRUE(eventually([&] { return std::filesystem::is_empty(temporary); }));
   const std::string log = readFileBytes(scratch / "daemon.log");
-  EXPECT_EQ(log.find("crashed"), std::string::npos) << log;
+  // The daemon logs a saver's failure as "exited abnormally" and shows it as "crashed".
+  for (const char* failure : {"crashed", "abnormally"}) {
+    EXPECT_EQ(log.find(failure), std::string::npos) << log;
+  }
 }
 
 TEST(SaverDaemonTest, XscreensaverRunsPluvaroWhenActivatedAndEndsItWithStatusZero) {
