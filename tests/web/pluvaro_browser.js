@@ -75,8 +75,8 @@ async function openPage(browser, url, settings, canvas = { width: 640, height: 4
   const nav = await page.evaluate(() => document.querySelector('nav').getBoundingClientRect().height);
   await page.setViewportSize({ width: canvas.width, height: canvas.height + Math.ceil(nav) });
   await page.waitForFunction(({ width, height }) => {
-    const screen = document.getElementById('screen');
-    return window.pluvaroPage.frames > 0 && screen.width === width && screen.height === height;
+    const laid = window.pluvaroPage.layoutSize;
+    return window.pluvaroPage.frames > 0 && laid !== null && laid[0] === width && laid[1] === height;
   }, canvas);
   return { page, errors, close: () => context.close() };
 }
@@ -87,11 +87,26 @@ async function framesPass(page, count = 1) {
   await page.waitForFunction((target) => window.pluvaroPage.frames >= target, now + count);
 }
 
-// The canvas's pixels (RGBA) and the emulated time of the frame they show.
+// What the stage shows (RGBA), at its size in device pixels, and the emulated time of the frame
+// shown: the canvas's picture, read at the canvas's own size, enlarged into the canvas's box on
+// the black stage as the browser shows it (nearest neighbour, whole factors).
 async function canvasPixels(page) {
   const shot = await page.evaluate(() => {
-    const canvas = document.getElementById('screen');
-    const data = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+    const screen = document.getElementById('screen');
+    const ratio = window.devicePixelRatio || 1;
+    const stage = document.getElementById('stage').getBoundingClientRect();
+    const box = screen.getBoundingClientRect();
+    const canvas = document.createElement('canvas');
+    canvas.width = Math.round(stage.width * ratio);
+    canvas.height = Math.round(stage.height * ratio);
+    const shown = canvas.getContext('2d');
+    shown.fillStyle = '#000';
+    shown.fillRect(0, 0, canvas.width, canvas.height);
+    shown.imageSmoothingEnabled = false;
+    shown.drawImage(screen, Math.round((box.left - stage.left) * ratio),
+                    Math.round((box.top - stage.top) * ratio), Math.round(box.width * ratio),
+                    Math.round(box.height * ratio));
+    const data = shown.getImageData(0, 0, canvas.width, canvas.height).data;
     let text = '';
     for (let i = 0; i < data.length; i += 0x8000) {
       text += String.fromCharCode.apply(null, data.subarray(i, i + 0x8000));

@@ -67,6 +67,7 @@
     frames: 0,
     firstFrameMillis: null,  // performance.now() when the first frame was drawn
     shownAtMillis: 0,        // the emulated PC's time of the frame on show
+    layoutSize: null,        // [width, height] of the stage in device pixels the picture is laid out in
     ended: false,
     exitStatus: null,
   };
@@ -80,6 +81,7 @@
       page.frames = count;
     },
     set shownAtMillis(millis) { page.shownAtMillis = millis; },
+    set layoutSize(size) { page.layoutSize = size; },
     download,
     storedSettings,
     storeSettings,

@@ -3,19 +3,19 @@
 // canvas #screen and reads Module.pluvaro for the frame counter and the program's end.
 mergeInto(LibraryManager.library, {
   $pluvaroCanvas: {
-    source: null,     // the picture at its own size, of which only changed rows are copied in
     image: null,      // an ImageData viewing the program's pixels, made again when they move
-    size: null,       // the canvas's size on the display in device pixels, measured on a resize
+    size: null,       // the stage's size on the display in device pixels, measured on a resize
     screen: function () { return document.getElementById('screen'); },
+    stage: function () { return document.getElementById('stage'); },
     sized: function (canvas, width, height) {
       if (canvas.width !== width) canvas.width = width;
       if (canvas.height !== height) canvas.height = height;
       return canvas;
     },
-    // The layout is read once and then only when the canvas's box or the display's pixel ratio
+    // The layout is read once and then only when the stage's box or the display's pixel ratio
     // changes, never per frame.
     measure: function () {
-      const box = this.screen().getBoundingClientRect();
+      const box = this.stage().getBoundingClientRect();
       const ratio = window.devicePixelRatio || 1;
       this.size = [Math.max(1, Math.round(box.width * ratio)),
                    Math.max(1, Math.round(box.height * ratio))];
@@ -23,12 +23,21 @@ mergeInto(LibraryManager.library, {
     watchSize: function () {
       if (this.size !== null) return;
       this.measure();
-      new ResizeObserver(() => this.measure()).observe(this.screen());
+      new ResizeObserver(() => this.measure()).observe(this.stage());
       const watchRatio = () => {
         matchMedia('(resolution: ' + window.devicePixelRatio + 'dppx)')
             .addEventListener('change', () => { this.measure(); watchRatio(); }, { once: true });
       };
       watchRatio();
+    },
+    // The canvas's box on the stage, in device pixels: the browser enlarges the picture, sharp.
+    place: function (screen, left, top, width, height) {
+      const ratio = window.devicePixelRatio || 1;
+      const style = screen.style;
+      style.left = left / ratio + 'px';
+      style.top = top / ratio + 'px';
+      style.width = width / ratio + 'px';
+      style.height = height / ratio + 'px';
     },
     // The RGBA pixels at `pixels` as ImageData: a view on the program's memory, no copy.
     view: function (pixels, width, height) {
@@ -70,25 +79,20 @@ mergeInto(LibraryManager.library, {
                                     drawableHeight, left, top, scaleX, scaleY, whole,
                                     emulatedMillis) {
     const c = pluvaroCanvas;
-    c.source = c.sized(c.source || document.createElement('canvas'), width, height);
-    if (rowCount > 0) {
-      c.source.getContext('2d').putImageData(c.view(pixels, width, height), 0, 0, 0, firstRow,
-                                             width, rowCount);
-    }
+    // The canvas holds the picture at its own size, and only the band of rows that changed is
+    // put into it; its box on the black stage, set when the layout changes, enlarges it by
+    // whole factors.
+    const screen = c.sized(c.screen(), width, height);
     let first = firstRow, end = firstRow + rowCount;
-    const screen = c.sized(c.screen(), drawableWidth, drawableHeight);
-    const context = screen.getContext('2d');
     if (whole) {
-      context.fillStyle = '#000';
-      context.fillRect(0, 0, drawableWidth, drawableHeight);
+      c.place(screen, left, top, width * scaleX, height * scaleY);
       first = 0;
       end = height;
+      Module.pluvaro.layoutSize = [drawableWidth, drawableHeight];
     }
-    // One draw: the band of rows that changed, enlarged by whole factors, pixels kept sharp.
-    context.imageSmoothingEnabled = false;
     if (end > first) {
-      context.drawImage(c.source, 0, first, width, end - first, left, top + first * scaleY,
-                        width * scaleX, (end - first) * scaleY);
+      screen.getContext('2d').putImageData(c.view(pixels, width, height), 0, 0, 0, first, width,
+                                           end - first);
     }
     Module.pluvaro.shownAtMillis = emulatedMillis;
     Module.pluvaro.frames++;
