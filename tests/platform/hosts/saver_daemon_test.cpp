@@ -179,17 +179,20 @@ TEST(SaverDaemonTest, XscreensaverSettingsReadsPluvaroXmlAndMatchesEveryOption) 
                                  "xscreensaver-settings --debug",
                                  "sh", config.string()});
   ChildProcess settings(command, child);
-  // The dialog's command, rebuilt from its controls, in their order.
+  // The dialog's command, rebuilt from its controls, in their order. The dialog first schedules
+  // the entry's command as it stands, before it reads pluvaro.xml: only a preview scheduled after
+  // the reading was rebuilt from the controls.
   const std::string rebuilt =
       "pluvaro --root --speed 4 --mode 9 --fields 7 --grain 3 --delay 5 --border on "
       "--border-colour 9 --intro off";
-  EXPECT_TRUE(eventually([&] {
-    return readFileBytes(scratch / "settings.log").find("scheduling preview \"" + rebuilt + "\"") !=
-           std::string::npos;
-  })) << readFileBytes(scratch / "settings.log");
+  const auto rebuiltAfterReading = [&] {
+    const std::string log = readFileBytes(scratch / "settings.log");
+    const std::size_t reading = log.find("reading /usr/share/xscreensaver/config/pluvaro.xml");
+    return reading != std::string::npos &&
+           log.find("scheduling preview \"" + rebuilt + "\"", reading) != std::string::npos;
+  };
+  EXPECT_TRUE(eventually(rebuiltAfterReading)) << readFileBytes(scratch / "settings.log");
   const std::string log = readFileBytes(scratch / "settings.log");
-  EXPECT_NE(log.find("reading /usr/share/xscreensaver/config/pluvaro.xml"), std::string::npos)
-      << log;
   EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
 }
 
