@@ -67,7 +67,7 @@ async function openPage(browser, url, settings, canvas = { width: 640, height: 4
   const errors = [];
   page.on('pageerror', (failure) => errors.push(failure.message));
   if (settings !== undefined) {
-    await page.goto(url + 'page.css');
+    await page.goto(url + 'page.js');
     await page.evaluate((bytes) => localStorage.setItem('pluvaro.cfg', btoa(bytes)),
                         settings.toString('latin1'));
   }

@@ -1,4 +1,5 @@
-// The page around the program: it starts pluvaro.js, keeps pluvaro.cfg in the page's storage,
+// The page around the program: it instantiates the program that index.html has compiled, for
+// pluvaro.js to run, keeps pluvaro.cfg in the page's storage,
 // offers the file for loading and downloading, shows the end of a run and, after Ctrl+F6, the
 // link that replays the session (the address with the session in its fragment, which the program
 // reads; a page so opened plays it again, and a changed fragment loads the page afresh). window.pluvaroPage
@@ -83,7 +84,8 @@
     set shownAtMillis(millis) { page.shownAtMillis = millis; },
     set layoutSize(size) { page.layoutSize = size; },
     download,
-    storedSettings,
+    // Read before the program has arrived, which then starts on them at once.
+    settingsAtLoad: storedSettings(),
     storeSettings,
     showStatus(line, hostMessage) {
       statusLine = line;
@@ -108,9 +110,20 @@
     },
   };
 
+  // The canvas's drawing context and the page's layout, made ready while the program is still on
+  // its way, so that its first frame waits for neither.
+  byId('screen').getContext('2d');
+  byId('stage').getBoundingClientRect();
+
   window.Module = {
     pluvaro: hooks,
     onAbort(what) { hooks.ended(1, 'pluvaro: ' + what); },
+    instantiateWasm(imports, receive) {
+      window.pluvaroCode.then((code) => WebAssembly.instantiate(code, imports))
+          .then((instance) => receive(instance),
+                (failure) => hooks.ended(1, 'pluvaro: the program cannot start: ' + failure));
+      return {};
+    },
   };
 
   // The program starts again on the stored settings; a replay's page runs on the session's, so
@@ -156,9 +169,4 @@
     }
     if (storeSettings(new Uint8Array(await file.arrayBuffer()))) startOnStoredSettings();
   });
-
-  byId('screen').focus();
-  const script = document.createElement('script');
-  script.src = 'pluvaro.js';
-  document.body.appendChild(script);
 })();

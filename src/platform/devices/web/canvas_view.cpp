@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <vector>
 
 #include "platform/devices/web/web_page.hpp"
 #include "platform/shared/picture/picture_painter.hpp"
@@ -40,17 +41,23 @@ void CanvasView::present(const Screen& screen, bool blinkLit, double emulatedMil
   if (whole) shown_.forget();
   const std::vector<RowSpan>& changed = shown_.take(screen, blinkLit);
   if (changed.empty() && !whole) return;
-  pixels_.resize(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height));
+  if (const std::size_t count =
+          static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
+      count != pixelCount_) {
+    pixels_.reset(new std::uint32_t[count]);
+    pixelCount_ = count;
+  }
   const std::array<std::uint32_t, 256> colours = canvasColours(shown_.palette());
   // The rows from the first that changed to the last, in one copy: fewer calls into the canvas
   // cost less than the unchanged rows between them.
   int first = size.height, end = 0;
   for (const RowSpan& rows : changed) {
-    paintEnlargedRows(shown_, rows, colours, pixels_, size.width, EnlargedPlace{});
+    paintEnlargedRows(shown_, rows, colours, {pixels_.get(), pixelCount_}, size.width,
+                      EnlargedPlace{});
     first = std::min(first, rows.first);
     end = std::max(end, rows.first + rows.count);
   }
-  pluvaro_canvas_present(reinterpret_cast<const std::uint8_t*>(pixels_.data()), size.width,
+  pluvaro_canvas_present(reinterpret_cast<const std::uint8_t*>(pixels_.get()), size.width,
                          size.height, first, std::max(end - first, 0), drawable.width,
                          drawable.height, place.left, place.top, place.scaleX, place.scaleY,
                          whole ? 1 : 0, emulatedMillis);

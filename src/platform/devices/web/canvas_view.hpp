@@ -2,9 +2,10 @@
 // The screen's picture in the page's canvas, laid out as in the window without a graphics
 // processor: 4:3, enlarged by whole factors with sharp pixels, centred between black bars. Only
 // the rows that changed are handed to the page, and nothing at all while nothing changed.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/shared/picture/picture_layout.hpp"
 #include "platform/shared/picture/shown_picture.hpp"
@@ -24,8 +25,11 @@ class CanvasView {
 
  private:
   ShownPicture shown_;
-  std::vector<std::uint32_t> pixels_;  // the shown picture as RGBA, which the page views
-  PictureSize drawable_;               // the canvas's size at the last frame; 0 x 0 before
+  // The shown picture as RGBA, which the page views. Made anew when the picture's size changes,
+  // uncleared: a new size has every row painted before it is shown.
+  std::unique_ptr<std::uint32_t[]> pixels_;
+  std::size_t pixelCount_ = 0;
+  PictureSize drawable_;  // the canvas's size at the last frame; 0 x 0 before
   EnlargedPlace place_;
 };
 

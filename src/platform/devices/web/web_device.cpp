@@ -11,6 +11,8 @@
 
 namespace pluvaro {
 
+BrowserClock::BrowserClock() : lastYieldNanos_(BrowserClock::nowNanos()) {}
+
 std::uint64_t BrowserClock::nowNanos() {
   return static_cast<std::uint64_t>(emscripten_get_now() * 1e6);
 }

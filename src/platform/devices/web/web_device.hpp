@@ -26,6 +26,9 @@ namespace pluvaro {
 // The browser's clock; its sleeps suspend the program and let the page run.
 class BrowserClock final : public WallClock {
  public:
+  // The page has just had its turn when the program starts: the first frame is drawn before the
+  // browser gets the next.
+  BrowserClock();
   std::uint64_t nowNanos() override;
   void sleepForNanos(std::uint64_t nanos) override;
   std::uint64_t timeOfDayMicros() override;
@@ -33,7 +36,7 @@ class BrowserClock final : public WallClock {
   void yieldIfDue(std::uint64_t periodNanos);
 
  private:
-  std::uint64_t lastYieldNanos_ = 0;
+  std::uint64_t lastYieldNanos_;
 };
 
 class WebDevice final : public HostDevice {

@@ -35,8 +35,8 @@ void pluvaro_toggle_fullscreen();
 // Shows the host's status line in the page's title and its message (when not empty) over the
 // canvas, until the status comes without it.
 void pluvaro_show_status(const char* line, const char* message);
-// The settings file's bytes in the page's storage: the count copied (at most `capacity`), or -1
-// when the storage holds none.
+// The settings file's bytes in the page's storage as the page was loaded: the count copied (at
+// most `capacity`), or -1 when the storage held none.
 int pluvaro_storage_read(std::uint8_t* buffer, int capacity);
 void pluvaro_storage_write(const std::uint8_t* bytes, int size);
 // The replay of a replay link has reached its picture, where it ended the program.

@@ -142,10 +142,10 @@ mergeInto(LibraryManager.library, {
     Module.pluvaro.showStatus(UTF8ToString(line), UTF8ToString(message));
   },
 
-  // The stored bytes of the settings file, copied to `buffer` (at most `capacity`); -1 when the
-  // storage holds none.
+  // The settings file's bytes in the page's storage as the page was loaded, copied to `buffer`
+  // (at most `capacity`); -1 when the storage held none.
   pluvaro_storage_read: function (buffer, capacity) {
-    const bytes = Module.pluvaro.storedSettings();
+    const bytes = Module.pluvaro.settingsAtLoad;
     if (bytes === null) return -1;
     const count = Math.min(bytes.length, capacity);
     HEAPU8.set(bytes.subarray(0, count), buffer);
