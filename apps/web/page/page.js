@@ -1,9 +1,9 @@
-// The page around the program: it instantiates the program that index.html has compiled, for
-// pluvaro.js to run, keeps pluvaro.cfg in the page's storage,
-// offers the file for loading and downloading, shows the end of a run and, after Ctrl+F6, the
-// link that replays the session (the address with the session in its fragment, which the program
-// reads; a page so opened plays it again, and a changed fragment loads the page afresh). window.pluvaroPage
-// tells how far the program is (frames drawn, the time of the first, its end) to whoever watches.
+// The page around the program: it instantiates the program that index.html compiles, for
+// pluvaro.js to run; keeps pluvaro.cfg in the page's storage; offers the file for loading and
+// downloading; shows the end of a run and, after Ctrl+F6, the link that replays the session (the
+// address with the session in its fragment, which the program reads; a page so opened plays it
+// again, and a changed fragment loads the page afresh). window.pluvaroPage tells how far the
+// program is (frames drawn, the time of the first, its end) to whoever watches.
 'use strict';
 (function () {
   const storageKey = 'pluvaro.cfg';
