@@ -109,6 +109,35 @@ test('the site stays under a megabyte', () => {
   assert.ok(bytes < 1000000, `the site has ${bytes} bytes`);
 });
 
+test('the module starts from a server that does not say application/wasm; a missing one is told', async () => {
+  const servings = [
+    { as: 'application/octet-stream', starts: true,
+      serve: async (route) => route.fulfill({ body: await (await route.fetch()).body(),
+                                              contentType: 'application/octet-stream' }) },
+    { as: 'a 404', starts: false,
+      serve: (route) => route.fulfill({ status: 404, contentType: 'text/plain', body: 'not found' }) },
+  ];
+  for (const { as, starts, serve } of servings) {
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      await page.route('**/pluvaro.wasm', serve);
+      await page.goto(site.url);
+      await page.waitForFunction(() => window.pluvaroPage.frames > 0 || window.pluvaroPage.ended);
+      const { frames, exitStatus, report } = await page.evaluate(() => ({
+        ...window.pluvaroPage, report: document.getElementById('report').textContent }));
+      if (starts) {
+        assert.ok(frames > 0 && exitStatus === null, `pluvaro.wasm as ${as}: ${report}`);
+      } else {
+        assert.equal(exitStatus, 1, `pluvaro.wasm as ${as}`);
+        assert.match(report, /^pluvaro: the program cannot start: /);
+      }
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test('scripts/serve-web answers HEAD as GET, without the body, and refuses other methods', async () => {
   const get = await fetch(site.url);
   const head = await fetch(site.url, { method: 'HEAD' });
