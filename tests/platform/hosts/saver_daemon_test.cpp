@@ -7,8 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <fstream>
+#include <vector>
 
+#include "services/palette.hpp"
 #include "support/child_process.hpp"
 #include "support/config_bytes.hpp"
 #include "support/sim_run.hpp"
@@ -33,11 +36,21 @@ std::string statusRecorder(const std::filesystem::path& status) {
          status.string() + "\"\n";
 }
 
-// Mode 13, no title screen: colours beyond the sixteen standard ones are Pluvaro's picture.
+// Mode 13's picture, no title screen: every pixel one of the mode's 256 colours, some of them
+// beyond the sixteen standard ones. Anything else on the screen, such as the daemon's own
+// antialiased message about a saver that failed, brings colours of its own.
 bool showsModeThirteen(XvfbDisplay& display) {
+  std::vector<bool> modeColours(1 << 24);
+  const auto index = [](auto colour) {
+    return (std::size_t{colour.red} << 16) | (std::size_t{colour.green} << 8) | colour.blue;
+  };
+  for (const Rgb& colour : defaultPalette(13)) modeColours[index(colour)] = true;
   return eventually([&] {
     const std::optional<Screenshot> shot = display.screenshot();
-    return shot && !std::all_of(shot->pixels.begin(), shot->pixels.end(), isStandardColour);
+    return shot &&
+           std::all_of(shot->pixels.begin(), shot->pixels.end(),
+                       [&](const Colour& colour) { return modeColours[index(colour)]; }) &&
+           !std::all_of(shot->pixels.begin(), shot->pixels.end(), isStandardColour);
   });
 }
 
