@@ -109,28 +109,33 @@ test('the site stays under a megabyte', () => {
   assert.ok(bytes < 1000000, `the site has ${bytes} bytes`);
 });
 
-test('the module starts from a server that does not say application/wasm; a missing one is told', async () => {
-  const servings = [
-    { as: 'application/octet-stream', starts: true,
+test('the module starts without streaming compilation and from a server that does not say ' +
+     'application/wasm; a missing one is told', async () => {
+  const asServed = async (route) => route.fulfill({ response: await route.fetch() });
+  const cases = [
+    { what: 'as application/octet-stream', starts: true,
       serve: async (route) => route.fulfill({ body: await (await route.fetch()).body(),
                                               contentType: 'application/octet-stream' }) },
-    { as: 'a 404', starts: false,
+    { what: 'to a browser without WebAssembly.compileStreaming', starts: true, serve: asServed,
+      before: () => { delete WebAssembly.compileStreaming; } },
+    { what: 'as a 404', starts: false, told: /^pluvaro: the program cannot start: .*404/,
       serve: (route) => route.fulfill({ status: 404, contentType: 'text/plain', body: 'not found' }) },
   ];
-  for (const { as, starts, serve } of servings) {
+  for (const { what, starts, told, serve, before } of cases) {
     const context = await browser.newContext();
     try {
       const page = await context.newPage();
+      if (before) await page.addInitScript(before);
       await page.route('**/pluvaro.wasm', serve);
       await page.goto(site.url);
       await page.waitForFunction(() => window.pluvaroPage.frames > 0 || window.pluvaroPage.ended);
       const { frames, exitStatus, report } = await page.evaluate(() => ({
         ...window.pluvaroPage, report: document.getElementById('report').textContent }));
       if (starts) {
-        assert.ok(frames > 0 && exitStatus === null, `pluvaro.wasm as ${as}: ${report}`);
+        assert.ok(frames > 0 && exitStatus === null, `pluvaro.wasm ${what}: ${report}`);
       } else {
-        assert.equal(exitStatus, 1, `pluvaro.wasm as ${as}`);
-        assert.match(report, /^pluvaro: the program cannot start: /);
+        assert.equal(exitStatus, 1, `pluvaro.wasm ${what}`);
+        assert.match(report, told);
       }
     } finally {
       await context.close();
