@@ -5,12 +5,9 @@
 
 #include <memory>
 
-#include "control/program.hpp"
 #include "platform/devices/windows/win32_device.hpp"
-#include "platform/devices/windows/win32_wall_clock.hpp"
-#include "platform/devices/windows/windows_picture_keeper.hpp"
-#include "platform/shared/pacing/paced_host.hpp"
 #include "windows_report.hpp"
+#include "windows_run.hpp"
 
 namespace {
 
@@ -29,15 +26,5 @@ int main(int argc, char**) {
     pluvaro::reportToUser(executable, "cannot open a window: " + device.error());
     return 1;
   }
-  pluvaro::Win32WallClock clock;
-  pluvaro::WindowsPictureKeeper keeper;
-  pluvaro::PacedHost host(**device, clock, &keeper);
-  // The settings file as the program is about to read it, for the recipes of its pictures.
-  host.setStartupSettings(pluvaro::startupSettingsHere());
-  const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, executable);
-  if (!end.report.empty()) pluvaro::reportToUser(executable, end.report);
-  for (const std::string& note : host.closingNotes(end)) {
-    pluvaro::reportToUser(executable, note, false);
-  }
-  return end.exitStatus;
+  return pluvaro::runOnWindows(**device, executable, true);
 }
