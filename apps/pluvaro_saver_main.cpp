@@ -36,7 +36,8 @@ const char* homeDirectory() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// An exception nothing here expects (out of memory) ends the program, as the runtime reports it.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   // Before any thread starts, so that every thread inherits it.
   signal(SIGUSR1, SIG_IGN);
   // A closed standard error loses the messages, not the saver.

@@ -171,7 +171,8 @@ int runSimulation(const pluvaro::SimOptions& options) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+// An exception nothing here expects (out of memory) ends the program, as the runtime reports it.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   // A closed standard output or error (`pluvaro-sim --help | head -1`) loses what is written to
   // it, not the run. (Windows has no such signal.)
 #ifdef SIGPIPE

@@ -16,7 +16,7 @@ namespace pluvaro {
 namespace {
 
 void writeRecord(std::string& bytes, int record, const RecordText& text) {
-  const std::size_t at = static_cast<std::size_t>(4 * (record - 1));
+  const std::size_t at = 4 * static_cast<std::size_t>(record - 1);
   if (bytes.size() < at + 3) bytes.resize(at + 3, '\0');
   bytes.replace(at, 3, text.data(), 3);
 }

@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
       if (outX | outY) [[unlikely]]
         bringBack(field, towards);
       if (field.x >= 0 && field.x < width && field.y >= 0 && field.y < height) {
-        frame[static_cast<std::size_t>(field.y * width + field.x)] =
+        frame[static_cast<std::size_t>(field.y) * width + field.x] =
             static_cast<std::uint8_t>(colour);
       }
       towards = direction(random);

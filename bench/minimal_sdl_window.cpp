@@ -19,7 +19,8 @@ constexpr std::uint64_t framesPerSecond = 60;
 // A pattern that moves from frame to frame, so that every frame really is new.
 void paint(void* pixels, int pitch, std::uint32_t frame) {
   for (int y = 0; y < height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + y * pitch);
+    auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) +
+                                                 static_cast<std::ptrdiff_t>(y) * pitch);
     for (int x = 0; x < width; ++x) {
       row[x] = 0xFF000000u | ((static_cast<std::uint32_t>(x) + frame) & 0xFFu) << 16 |
                ((static_cast<std::uint32_t>(y) + frame) & 0xFFu) << 8;

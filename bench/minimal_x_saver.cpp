@@ -20,7 +20,7 @@ constexpr long framePeriodNanos = 1'000'000'000 / 30;
 void paint(std::vector<std::uint32_t>& pixels, std::uint32_t frame) {
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
-      pixels[static_cast<std::size_t>(y * width + x)] =
+      pixels[static_cast<std::size_t>(y) * width + x] =
           ((static_cast<std::uint32_t>(x) + frame) & 0xFFu) << 16 |
           ((static_cast<std::uint32_t>(y) + frame) & 0xFFu) << 8;
     }
@@ -51,7 +51,7 @@ int main() {
     std::fprintf(stderr, "minimal_x_saver: the display has no 32-bit pixels\n");
     return 1;
   }
-  const GC gc = DefaultGC(display, screen);
+  GC gc = DefaultGC(display, screen);
   const timespec period{0, framePeriodNanos};
   for (std::uint32_t frame = 0;; ++frame) {
     paint(pixels, frame);

@@ -94,7 +94,7 @@ std::vector<GlyphRows> rasterise(FT_Library library, const FontRequest& request)
       if (FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO) != 0) {
         throw std::runtime_error(request.path + ": cannot render the glyph for " + what);
       }
-      const FT_GlyphSlot slot = face->glyph;
+      const auto* slot = face->glyph;
       const FT_Bitmap& bitmap = slot->bitmap;
       if (bitmap.pixel_mode != FT_PIXEL_MODE_MONO && bitmap.rows != 0) {
         throw std::runtime_error(request.path + ": the glyph for " + what + " is not monochrome");
@@ -123,7 +123,8 @@ std::string tableSource(const FontRequest& request, const std::vector<GlyphRows>
   const std::string height = std::to_string(request.cellHeight);
   std::ostringstream out;
   out << "// From " << request.path << "\n";
-  out << "const std::array<std::uint8_t, 256 * " << height << "> glyphs8x" << height << " = {\n";
+  out << "const std::array<std::uint8_t, glyphCount * " << height << "> glyphs8x" << height
+      << " = {\n";
   for (std::size_t code = 0; code < glyphs.size(); ++code) {
     out << "    ";
     for (const std::uint8_t row : glyphs[code]) out << "0x" << hex(row, 2) << ", ";

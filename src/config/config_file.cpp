@@ -122,7 +122,7 @@ bool validRecord(int record) {
 }
 
 off_t recordOffset(int record) {
-  return static_cast<off_t>(recordStride * (record - 1));
+  return recordStride * static_cast<off_t>(record - 1);
 }
 
 std::string recordName(int record) {

@@ -9,11 +9,13 @@
 
 namespace pluvaro {
 
+inline constexpr std::size_t glyphCount = 256;
+
 // Glyph `code` occupies rows code * height to code * height + height - 1; each row is one byte
 // with bit 7 the leftmost pixel.
-extern const std::array<std::uint8_t, 256 * 8> glyphs8x8;
-extern const std::array<std::uint8_t, 256 * 14> glyphs8x14;
-extern const std::array<std::uint8_t, 256 * 16> glyphs8x16;
+extern const std::array<std::uint8_t, glyphCount * 8> glyphs8x8;
+extern const std::array<std::uint8_t, glyphCount * 14> glyphs8x14;
+extern const std::array<std::uint8_t, glyphCount * 16> glyphs8x16;
 
 // The pixel rows of the glyph for `code` in cells `cellHeight` pixels high (8, 14 or 16; any
 // other height gets the 16-row glyphs).

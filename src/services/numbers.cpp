@@ -225,7 +225,8 @@ std::string numberText(float value) {
       text += digits;
       text.append(static_cast<std::size_t>(e), '0');
     } else if (e + n > 0) {
-      const auto whole = static_cast<std::size_t>(n + e);
+      const int wholeDigits = n + e;
+      const auto whole = static_cast<std::size_t>(wholeDigits);
       text += digits.substr(0, whole);
       text += '.';
       text += digits.substr(whole);

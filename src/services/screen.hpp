@@ -41,15 +41,15 @@ struct ScreenState {
   // the centre of the screen or of a Relative viewport after a mode or viewport change.
   Point lastPoint;
   // Row-major, pixelWidth pixels per row; only the first pixelWidth * pixelHeight are in use.
-  std::array<std::uint8_t, maxWidth * maxHeight> frame{};
+  std::array<std::uint8_t, std::size_t{maxWidth} * maxHeight> frame{};
   // Row-major, columns cells per row; only the first columns * rows are in use.
-  std::array<TextCell, maxColumns * maxRows> textGrid{};
+  std::array<TextCell, std::size_t{maxColumns} * maxRows> textGrid{};
 
   std::uint8_t pixel(int x, int y) const {
-    return frame[static_cast<std::size_t>(y * pixelWidth + x)];
+    return frame[static_cast<std::size_t>(y) * pixelWidth + x];
   }
   const TextCell& cell(int row, int column) const {
-    return textGrid[static_cast<std::size_t>((row - 1) * columns + (column - 1))];
+    return textGrid[static_cast<std::size_t>(row - 1) * columns + (column - 1)];
   }
 };
 
@@ -111,7 +111,7 @@ class Screen {
       const int x = x1 + state_.originX, y = y1 + state_.originY;
       if (x >= state_.clipLeft && x <= state_.clipRight && y >= state_.clipTop &&
           y <= state_.clipBottom) {
-        state_.frame[static_cast<std::size_t>(y * state_.pixelWidth + x)] =
+        state_.frame[static_cast<std::size_t>(y) * state_.pixelWidth + x] =
             colourMap_[static_cast<std::uint8_t>(colour)];
         ++version_;
       }

@@ -13,7 +13,7 @@ void Screen::plot(int x, int y, std::uint8_t colour) {
   if (x < state_.clipLeft || x > state_.clipRight || y < state_.clipTop || y > state_.clipBottom) {
     return;
   }
-  state_.frame[static_cast<std::size_t>(y * state_.pixelWidth + x)] = colour;
+  state_.frame[static_cast<std::size_t>(y) * state_.pixelWidth + x] = colour;
   ++version_;
 }
 
@@ -22,8 +22,8 @@ void Screen::plot(int x, int y, std::uint8_t colour) {
 void Screen::fillRectangle(int left, int top, int right, int bottom, std::uint8_t colour) {
   if (left > right || top > bottom) return;
   for (int y = top; y <= bottom; ++y) {
-    std::memset(&state_.frame[static_cast<std::size_t>(y * state_.pixelWidth + left)], colour,
-                static_cast<std::size_t>(right - left + 1));
+    std::memset(&state_.frame[static_cast<std::size_t>(y) * state_.pixelWidth + left], colour,
+                static_cast<std::size_t>(right - left) + 1);
   }
   ++version_;
 }

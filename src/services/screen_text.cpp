@@ -95,7 +95,7 @@ void Screen::drawGlyph(std::uint8_t code) {
   ScreenState& s = state_;
   ++version_;
   if (!isGraphics()) {
-    s.textGrid[static_cast<std::size_t>((s.cursorRow - 1) * s.columns + (s.cursorColumn - 1))] =
+    s.textGrid[static_cast<std::size_t>(s.cursorRow - 1) * s.columns + (s.cursorColumn - 1)] =
         TextCell{code, s.textColour, s.textBackground};
     return;
   }
@@ -104,8 +104,7 @@ void Screen::drawGlyph(std::uint8_t code) {
   const int left = 8 * (s.cursorColumn - 1);
   const int top = s.cellHeight * (s.cursorRow - 1);
   for (std::size_t row = 0; row < rows.size(); ++row) {
-    std::uint8_t* line =
-        &s.frame[static_cast<std::size_t>((top + static_cast<int>(row)) * s.pixelWidth + left)];
+    std::uint8_t* line = &s.frame[(static_cast<std::size_t>(top) + row) * s.pixelWidth + left];
     for (int x = 0; x < 8; ++x) line[x] = (rows[row] & (0x80u >> x)) != 0 ? s.textColour : 0;
   }
 }

@@ -162,7 +162,7 @@ TEST_F(SaveSettingsTest, ASaveAbandonedBetweenTwoStepsKeepsWhatItWroteAndClosesT
     EXPECT_EQ(descriptorsOnFile(), 0) << "check " << check;
     std::string expected = defaultFile;
     for (int record = 1; record <= check - 2; ++record) {
-      expected.replace(static_cast<std::size_t>(4 * (record - 1)), 3,
+      expected.replace(4 * static_cast<std::size_t>(record - 1), 3,
                        saved[static_cast<std::size_t>(record - 1)]);
     }
     EXPECT_EQ(fileBytes(), expected) << "check " << check;

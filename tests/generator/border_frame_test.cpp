@@ -32,7 +32,7 @@ const std::array<FrameExpectation, 4> frames{{
 std::vector<std::uint8_t> framedPicture(const FrameExpectation& f, std::uint8_t colour) {
   std::vector<std::uint8_t> picture(static_cast<std::size_t>(f.width * f.height), 0);
   auto set = [&](int x, int y, std::uint8_t c) {
-    picture[static_cast<std::size_t>(y * f.width + x)] = c;
+    picture[static_cast<std::size_t>(y) * f.width + x] = c;
   };
   for (const Rectangle& v : f.viewports) {
     for (int y = v.top; y <= v.bottom; ++y) {
@@ -59,7 +59,8 @@ class BorderFrameTest : public GeneratorTest {
   }
   std::vector<std::uint8_t> shownPicture() const {
     const ScreenState& s = machine.screen.state();
-    return {s.frame.begin(), s.frame.begin() + s.pixelWidth * s.pixelHeight};
+    return {s.frame.begin(),
+            s.frame.begin() + static_cast<std::ptrdiff_t>(s.pixelWidth) * s.pixelHeight};
   }
   // What a picture start does before it draws the frame.
   void clearWholeScreen() {

@@ -52,7 +52,7 @@ class RandomRuns : public ::testing::TestWithParam<int> {};
 
 TEST_P(RandomRuns, EndByEscOrStopTimeAndLeaveTheFileSound) {
   for (int i = 0; i < runsPerCase; ++i) {
-    checkRun(randomScenario(static_cast<std::uint64_t>(GetParam() * runsPerCase + i)));
+    checkRun(randomScenario(static_cast<std::uint64_t>(GetParam()) * runsPerCase + i));
     if (HasFailure()) return;  // one reproducible failure says it; the rest would repeat it
   }
 }

@@ -68,7 +68,7 @@ constexpr std::array<std::string_view, 26> oddRecords{
 std::string handEditedConfig(Dice& dice) {
   std::string bytes = validConfig(dice);
   for (int edits = dice.between(1, 3); edits > 0; --edits) {
-    const auto record = static_cast<std::size_t>(4 * dice.between(0, 6));
+    const auto record = 4 * static_cast<std::size_t>(dice.between(0, 6));
     switch (dice.between(0, 3)) {
       case 0:
       case 1:

@@ -214,7 +214,7 @@ TEST_F(EventsTest, ChecksBetweenAdvancesDeliverNothing) {
 }
 
 TEST_F(EventsTest, TheClockChangesOnlyAtTicksByFiveOrSixHundredths) {
-  host.startOfDayMicros = 12 * 3600 * second;
+  host.startOfDayMicros = 12 * (3600 * second);
   float previous = m.clockSeconds();
   std::uint64_t previousTick = ticksAt(host.startOfDayMicros + host.micros);
   int changes = 0;
@@ -264,7 +264,7 @@ TEST_F(EventsTest, TheClockReadsSecondsSinceMidnightAndRestartsAtMidnight) {
   EXPECT_EQ(m.clockSeconds(), 0.0f);
 
   // Far into the run, the time of day still starts over every day.
-  host.micros = 3 * 86'400 * second;
+  host.micros = 3 * (86'400 * second);
   EXPECT_EQ(m.clockSeconds(), 86399.8984375f);
 }
 

@@ -20,6 +20,7 @@ namespace {
 
 std::vector<char*> pointers(std::vector<std::string>& texts) {
   std::vector<char*> result;
+  result.reserve(texts.size() + 1);
   for (std::string& text : texts) result.push_back(text.data());
   result.push_back(nullptr);
   return result;
@@ -82,7 +83,7 @@ PtyTerminal::PtyTerminal(TerminalKind kind, const std::vector<std::string>& comm
     execve(argv[0], argv.data(), envp.data());
     _exit(127);
   }
-  reader_ = std::jthread([this](std::stop_token stop) {
+  reader_ = std::jthread([this](const std::stop_token& stop) {
     while (!stop.stop_requested()) readAndAnswer();
   });
 }

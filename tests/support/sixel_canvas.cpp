@@ -18,7 +18,7 @@ int numberAt(std::string_view text, std::size_t& at) {
 }
 
 void clear(SixelCanvas& canvas) {
-  canvas.pixels.assign(static_cast<std::size_t>(canvas.width * canvas.height), Colour{});
+  canvas.pixels.assign(static_cast<std::size_t>(canvas.width) * canvas.height, Colour{});
   canvas.pictures = 0;
   canvas.texts.clear();
 }
@@ -57,8 +57,9 @@ void lay(SixelCanvas& canvas, std::string_view picture, int left, int top) {
   for (int y = 0; y < height && top + y < canvas.height; ++y) {
     for (int x = 0; x < width && left + x < canvas.width; ++x) {
       const int index = indices[y * width + x];
-      canvas.pixels[static_cast<std::size_t>((top + y) * canvas.width + left + x)] =
-          Colour{palette[3 * index], palette[3 * index + 1], palette[3 * index + 2]};
+      const unsigned char* rgb = palette + 3 * static_cast<std::ptrdiff_t>(index);
+      canvas.pixels[static_cast<std::size_t>(top + y) * canvas.width + left + x] =
+          Colour{rgb[0], rgb[1], rgb[2]};
     }
   }
   ++canvas.pictures;

@@ -24,7 +24,7 @@ struct SixelCanvas {
   };
   std::vector<Text> texts;
 
-  Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
 // Whether a colour that went through a sixel picture is `wanted`: sixel colours are percentages,

@@ -30,7 +30,9 @@ int shiftOf(std::uint32_t mask) {
 // A screenshot in X's window dump format (xwd) of a 24- or 32-bit TrueColor ZPixmap.
 std::optional<Screenshot> parseWindowDump(const std::string& dump) {
   if (dump.size() < 100) return std::nullopt;
-  const auto field = [&dump](int index) { return bigEndianWord(dump, 4u * index); };
+  const auto field = [&dump](int index) {
+    return bigEndianWord(dump, 4 * static_cast<std::size_t>(index));
+  };
   const std::uint32_t headerSize = field(0), format = field(2), width = field(4), height = field(5),
                       byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12),
                       redMask = field(14), greenMask = field(15), blueMask = field(16),
@@ -38,7 +40,7 @@ std::optional<Screenshot> parseWindowDump(const std::string& dump) {
   if (format != 2 || (bitsPerPixel != 32 && bitsPerPixel != 24) || width == 0 || height == 0) {
     return std::nullopt;
   }
-  const std::size_t start = headerSize + 12u * colourCount;
+  const std::size_t start = headerSize + std::size_t{12} * colourCount;
   if (dump.size() < start + static_cast<std::size_t>(bytesPerLine) * height) return std::nullopt;
   Screenshot shot;
   shot.width = static_cast<int>(width);
@@ -47,7 +49,7 @@ std::optional<Screenshot> parseWindowDump(const std::string& dump) {
   const std::size_t bytesPerPixel = bitsPerPixel / 8;
   for (std::uint32_t y = 0; y < height; ++y) {
     for (std::uint32_t x = 0; x < width; ++x) {
-      const std::size_t at = start + y * bytesPerLine + x * bytesPerPixel;
+      const std::size_t at = start + std::size_t{y} * bytesPerLine + x * bytesPerPixel;
       std::uint32_t value = 0;
       for (std::size_t i = 0; i < bytesPerPixel; ++i) {
         const std::uint32_t byte = static_cast<unsigned char>(dump[at + i]);

@@ -22,7 +22,7 @@ struct Colour {
 struct Screenshot {
   int width = 0, height = 0;
   std::vector<Colour> pixels;  // row-major
-  Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+  Colour at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
 };
 
 // The smallest rectangle holding every pixel that is not black.

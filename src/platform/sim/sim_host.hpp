@@ -53,7 +53,7 @@ class ScreenTaker {
 
 // Everything a simulated run is told beforehand.
 struct SimScript {
-  std::uint64_t startOfDayMicros = 12 * 3600 * microsPerSecond;  // 12:00:00
+  std::uint64_t startOfDayMicros = 12 * (3600 * microsPerSecond);  // 12:00:00
   // Virtual time spent by each key poll and clock reading: the real hosts' default speed.
   std::uint64_t costNanos = defaultCostNanos;
   std::uint64_t stopNanos = 3600 * nanosPerSecond;

@@ -170,7 +170,7 @@ void readMovieFps(Reading& reading, std::string_view value) {
   reading.movieOption = option::movieFps;
   const auto thousandths = parseThousandths(value);
   if (!thousandths || *thousandths % 1000 != 0 || *thousandths < 1000 ||
-      *thousandths > MovieTiming::maxFramesPerSecond * 1000) {
+      *thousandths > std::uint64_t{MovieTiming::maxFramesPerSecond} * 1000) {
     return reading.fail("--movie-fps: " + quotedForMessage(value) +
                         " is not a whole number of frames a second from 1 to " +
                         std::to_string(MovieTiming::maxFramesPerSecond));

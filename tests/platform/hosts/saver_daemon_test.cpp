@@ -187,10 +187,9 @@ TEST(SaverDaemonTest, XscreensaverSettingsReadsPluvaroXmlAndMatchesEveryOption) 
   child.standardError = scratch / "settings.log";
   std::vector<std::string> command{"unshare", "--mount"};
   if (geteuid() != 0) command.push_back("--map-root-user");
-  command.insert(command.end(), {"sh", "-c",
-                                 "mount --bind \"$1\" /usr/share/xscreensaver/config && exec "
-                                 "xscreensaver-settings --debug",
-                                 "sh", config.string()});
+  const char* script =
+      "mount --bind \"$1\" /usr/share/xscreensaver/config && exec xscreensaver-settings --debug";
+  command.insert(command.end(), {"sh", "-c", script, "sh", config.string()});
   ChildProcess settings(command, child);
   // The dialog's command, rebuilt from its controls, in their order. The dialog first schedules
   // the entry's command as it stands, before it reads pluvaro.xml: only a preview scheduled after

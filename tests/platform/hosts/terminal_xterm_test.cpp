@@ -21,7 +21,7 @@ namespace {
 Screenshot above(const Screenshot& shot, int bottom) {
   Screenshot cut = shot;
   cut.height = std::min(shot.height, bottom);
-  cut.pixels.resize(static_cast<std::size_t>(cut.width * cut.height));
+  cut.pixels.resize(static_cast<std::size_t>(cut.width) * cut.height);
   return cut;
 }
 

@@ -90,7 +90,7 @@ TEST(MovieCanvas, TheFrameHoldsThePictureEnlargedWithColourZeroAround) {
   EXPECT_EQ(frame.palette[5], (Rgb{1, 2, 3}));
   std::vector<std::uint8_t> expected(80, 0);
   for (int y = 2; y < 6; ++y) {
-    for (int x = 0; x < 8; ++x) expected[static_cast<std::size_t>(y * 10 + x)] = x < 4 ? 5 : 7;
+    for (int x = 0; x < 8; ++x) expected[static_cast<std::size_t>(y) * 10 + x] = x < 4 ? 5 : 7;
   }
   EXPECT_EQ(frame.indices, expected);
 }

@@ -76,7 +76,7 @@ TEST(EmulatedPc, EveryChargeCostsTheSpeedsTimeAndSleepsComeAtFrameBoundariesOnly
     const auto chargesPerFrame = static_cast<int>((frame + cost - 1) / cost);
     for (int boundary = 1; boundary <= 3; ++boundary) {
       EXPECT_EQ(chargeToBoundary(pc), chargesPerFrame) << "step " << step;
-      EXPECT_EQ(pc.nowNanos(), boundary * chargesPerFrame * cost);
+      EXPECT_EQ(pc.nowNanos(), boundary * (chargesPerFrame * cost));
       // Between boundaries nothing slept; at the boundary it sleeps exactly as far as the
       // emulated PC is ahead of the wall clock (which did not move by itself here).
       EXPECT_EQ(wall.sleeps.size(), static_cast<std::size_t>(boundary - 1));

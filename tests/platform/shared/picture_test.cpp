@@ -80,14 +80,14 @@ struct Painted {
   PictureSize size;
   std::vector<std::uint32_t> pixels;
   std::uint32_t at(int x, int y) const {
-    return pixels[static_cast<std::size_t>(y * size.width + x)];
+    return pixels[static_cast<std::size_t>(y) * size.width + x];
   }
 };
 
 Painted paint(const Screen& screen, bool blinkLit = true) {
   Painted painted;
   painted.size = pictureSize(screen.state());
-  painted.pixels.assign(static_cast<std::size_t>(painted.size.width * painted.size.height), 0);
+  painted.pixels.assign(static_cast<std::size_t>(painted.size.width) * painted.size.height, 0);
   paintPicture(screen, blinkLit, painted.pixels, painted.size.width);
   return painted;
 }
@@ -147,7 +147,7 @@ TEST(SdlPicturePainterTest, TextModeIsDrawnWithTheEightBySixteenFont) {
 TEST(SdlPicturePainterTest, TooSmallABufferIsLeftAlone) {
   Screen screen(~0u);
   ASSERT_EQ(screen.setScreenMode(12), ErrorCode::None);
-  std::vector<std::uint32_t> pixels(640 * 479, 7u);
+  std::vector<std::uint32_t> pixels(std::size_t{640} * 479, 7u);
   paintPicture(screen, true, pixels, 640);
   EXPECT_EQ(pixels.front(), 7u);
 }
@@ -200,7 +200,7 @@ TEST(ShownPictureTest, PaintsRowsEnlargedAndNothingOutsideThePixels) {
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(pitch * height), 7u);
   const EnlargedPlace place{10, 20, 3, 2};
   paintEnlargedRows(shown, {1, 1}, colours, pixels, pitch, place);
-  const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y * pitch + x)]; };
+  const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * pitch + x]; };
   // Row 1 becomes rows 22 and 23; its pixel 1 columns 13 to 15.
   for (int y = 22; y <= 23; ++y) {
     EXPECT_EQ(at(12, y), 1000u);

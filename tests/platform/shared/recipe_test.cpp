@@ -67,8 +67,18 @@ TEST(RecipeScript, RecreatesHostileSettingsFilesExactly) {
   std::string large(65'536, '\0');
   for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 7 % 256);
   const std::string files[] = {
-      "-12\0 1 ", "--",       "-",      "'\"'",     "$(touch pwned)",         "`touch pwned`",
-      "a\nb\rc",  "\xff\xfe", "%d%s%%", "\\n\\000", std::string(" 1\0\0", 4), "-n",
+      std::string("-12\0 1 ", 7),
+      "--",
+      "-",
+      "'\"'",
+      "$(touch pwned)",
+      "`touch pwned`",
+      "a\nb\rc",
+      "\xff\xfe",
+      "%d%s%%",
+      "\\n\\000",
+      std::string(" 1\0\0", 4),
+      "-n",
       large,
   };
   for (const std::string& bytes : files) {
@@ -99,7 +109,7 @@ TEST(CapturedStartupSettings, ANamedPipeIsNotReadFrom) {
 
 SessionRecipe sampleRecipe() {
   SessionRecipe recipe;
-  recipe.record.start(23 * 3600 * 1'000'000ULL + 5 * 60 * 1'000'000ULL + 120'000, 1'000'000);
+  recipe.record.start(23ULL * 3600 * 1'000'000 + 5ULL * 60 * 1'000'000 + 120'000, 1'000'000);
   recipe.record.setStartupSettings({std::string(" 7 \0", 4), false, {}});
   for (const KeyText key : {keys::F1, KeyText::character('1'), KeyText::character('3')}) {
     recipe.record.keyTyped(key);
@@ -183,7 +193,7 @@ TEST(RecipeScript, AReadOnlySettingsFileIsNotWrittenByTheReplay) {
   SessionRecipe recipe;
   recipe.record.start(12ULL * 3600 * 1'000'000, defaultCostNanos);
   recipe.record.setStartupSettings({startFile, true, {}});
-  const auto typeAt = [&](std::uint64_t at, std::vector<KeyText> keys) {
+  const auto typeAt = [&](std::uint64_t at, const std::vector<KeyText>& keys) {
     for (const KeyText key : keys) recipe.record.keyTyped(key);
     recipe.record.stampKeys(at);
   };

@@ -16,7 +16,7 @@
 namespace pluvaro {
 namespace {
 
-constexpr std::uint64_t noon = 12 * 3600 * microsPerSecond;
+constexpr std::uint64_t noon = 12 * (3600 * microsPerSecond);
 
 KeyText key(char c) {
   return KeyText::character(static_cast<std::uint8_t>(c));

@@ -20,7 +20,7 @@ std::filesystem::path prefixFromEnvironment() {
 }  // namespace
 
 std::filesystem::path windowsBuildFile(const std::string& relative) {
-  const std::filesystem::path file = std::filesystem::path(PLUVARO_WINDOWS_DIR) / relative;
+  std::filesystem::path file = std::filesystem::path(PLUVARO_WINDOWS_DIR) / relative;
   if (!std::filesystem::exists(file)) {
     throw std::runtime_error(file.string() + " is missing: build the windows preset first");
   }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 
 #include "platform/devices/saver/x_errors.hpp"
@@ -112,7 +113,7 @@ void XPicture::makeSharedImage(int width, int height) {
     return;
   }
   void* address = shmat(segment_.shmid, nullptr, 0);
-  if (address == reinterpret_cast<void*>(-1)) {
+  if (reinterpret_cast<std::intptr_t>(address) == -1) {
     shmctl(segment_.shmid, IPC_RMID, nullptr);
     XDestroyImage(image);
     return;
@@ -272,8 +273,8 @@ void XPicture::present(Window window, GC gc, const Screen& screen, bool blinkLit
   const auto imageRow = [&](int row) { return banded ? row - bandStart : row; };
   for (int y = 0; y < size.height; ++y) {
     // The columns from the first to the last pixel that changed; all of them for a whole frame.
-    const auto painted = painted_.begin() + static_cast<std::ptrdiff_t>(y * size.width);
-    const auto shown = shown_.begin() + static_cast<std::ptrdiff_t>(y * size.width);
+    const auto painted = painted_.begin() + static_cast<std::ptrdiff_t>(y) * size.width;
+    const auto shown = shown_.begin() + static_cast<std::ptrdiff_t>(y) * size.width;
     int firstColumn = 0, endColumn = size.width;
     if (!whole) {
       firstColumn =

@@ -207,7 +207,7 @@ void SdlDisplay::drawNote(const std::string& note, int drawableWidth, int drawab
         for (int bit = 0; bit < cellWidth; ++bit) {
           if ((rows[static_cast<std::size_t>(line)] & (0x80u >> bit)) == 0) continue;
           const int x = margin + static_cast<int>(i) * cellWidth + bit, y = margin + line;
-          pixels[static_cast<std::size_t>(y * width + x)] = 0xFFAAAAAAu;
+          pixels[static_cast<std::size_t>(y) * width + x] = 0xFFAAAAAAu;
         }
       }
     }

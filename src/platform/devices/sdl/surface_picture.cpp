@@ -137,7 +137,7 @@ void SurfacePicture::drawNote(SDL_Surface* surface, PictureSize drawable, const 
         for (int dy = 0; dy < scale; ++dy) {
           for (int dx = 0; dx < scale; ++dx) {
             if (x + dx < 0 || x + dx >= surface->w || y + dy < 0 || y + dy >= surface->h) continue;
-            pixels[static_cast<std::size_t>((y + dy) * pitch + x + dx)] = grey;
+            pixels[static_cast<std::size_t>(y + dy) * pitch + x + dx] = grey;
           }
         }
       }

@@ -26,7 +26,7 @@ CursesLook CursesColours::look(int foreground, int background) {
     return look;
   }
   if (bright && !sixteen_) look.attributes |= A_BOLD;
-  short& pair = pairs_[static_cast<std::size_t>(foreground * 8 + background)];
+  short& pair = pairs_[static_cast<std::size_t>(foreground) * 8 + background];
   if (pair == 0 && nextPair_ < COLOR_PAIRS) {
     const short cursesForeground = static_cast<short>(
         cursesColourOfPc[static_cast<std::size_t>(foreground & 7)] + (bright && sixteen_ ? 8 : 0));

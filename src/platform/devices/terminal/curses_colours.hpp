@@ -24,7 +24,7 @@ class CursesColours {
  private:
   bool colours_ = false;
   bool sixteen_ = false;
-  std::array<short, 16 * 8> pairs_{};  // 0: not made yet
+  std::array<short, std::size_t{16} * 8> pairs_{};  // 0: not made yet
   short nextPair_ = 1;
 };
 

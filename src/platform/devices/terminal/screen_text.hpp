@@ -8,9 +8,9 @@
 namespace pluvaro {
 
 // The text mode's non-blank rows, one line each in UTF-8 with trailing blanks cut; with
-// `ansiColours` every line is coloured by ANSI escape sequences and ends by resetting them.
+// `withColours` every line is coloured by ANSI escape sequences and ends by resetting them.
 // Nothing in a graphics mode.
-std::string screenTextLines(const ScreenState& state, bool ansiColours);
+std::string screenTextLines(const ScreenState& state, bool withColours);
 
 // Appends the UTF-8 bytes of `character`.
 void appendUtf8(char32_t character, std::string& text);

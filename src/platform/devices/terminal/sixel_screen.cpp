@@ -86,7 +86,7 @@ void SixelScreen::update(const ScreenState& state, const Palette& palette, std::
     right = -1;
     bottom = -1;
     for (int y = 0; y < state.pixelHeight; ++y) {
-      const std::size_t row = static_cast<std::size_t>(y * state.pixelWidth);
+      const std::size_t row = static_cast<std::size_t>(y) * state.pixelWidth;
       for (int x = 0; x < state.pixelWidth; ++x) {
         const std::size_t at = row + static_cast<std::size_t>(x);
         if (palette[state.frame[at]] == shownPalette_[shownFrame_[at]]) continue;

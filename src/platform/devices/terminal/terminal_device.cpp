@@ -23,7 +23,7 @@ constexpr std::chrono::milliseconds answerTimeout{500};
 TerminalAbilities askControllingTerminal() {
   const int tty = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
   if (tty < 0) return {};
-  const TerminalAbilities abilities = askTerminal(tty, answerTimeout);
+  TerminalAbilities abilities = askTerminal(tty, answerTimeout);
   close(tty);
   return abilities;
 }

@@ -267,9 +267,10 @@ struct MovieEncoder::Parts {
           std::uint8_t* row = rgb->data[0] + static_cast<long>(y) * rgb->linesize[0];
           for (int x = 0; x < width; ++x) {
             const Rgb c = palette[picture.pixel(x, y)];
-            row[3 * x] = c.red;
-            row[3 * x + 1] = c.green;
-            row[3 * x + 2] = c.blue;
+            std::uint8_t* rgbPixel = row + 3 * static_cast<std::ptrdiff_t>(x);
+            rgbPixel[0] = c.red;
+            rgbPixel[1] = c.green;
+            rgbPixel[2] = c.blue;
           }
         }
         sws_scale(scaler.get(), rgb->data, rgb->linesize, 0, height, frame->data, frame->linesize);

@@ -57,7 +57,7 @@ void MovieFrames::add(const PalettePicture& picture) {
   stored.size = bytes.size();
   fileEnd_ += static_cast<long>(bytes.size());
   storedBytes_ += bytes.size() + (stored.palette ? sizeof(Palette) : 0) + sizeof stored;
-  frames_.push_back(std::move(stored));
+  frames_.push_back(stored);
   last_ = picture;
   largest_.width = std::max(largest_.width, picture.width);
   largest_.height = std::max(largest_.height, picture.height);

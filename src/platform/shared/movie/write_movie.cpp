@@ -22,7 +22,7 @@ Result<void> writeMovie(const std::filesystem::path& file, MovieFormat format,
   if (!encoder) return Failure{encoder.error()};
   MovieFrames::Reader reader(frames);
   for (std::size_t written = 0; !reader.done();) {
-    const Result<void> added = (*encoder)->add(canvasFrame(reader.next(), canvas, zoom));
+    Result<void> added = (*encoder)->add(canvasFrame(reader.next(), canvas, zoom));
     if (!added) return added;
     if (progress) progress(++written, frames.count());
   }

@@ -68,7 +68,7 @@ std::vector<std::string> unusableSettings(const std::string& bytes) {
   for (const auto& [record, name] : settingNames) {
     // The record's three bytes, code 0 beyond the end of the file.
     std::string text(3, '\0');
-    const std::size_t at = static_cast<std::size_t>(4 * (record - 1));
+    const std::size_t at = 4 * static_cast<std::size_t>(record - 1);
     for (std::size_t i = 0; i < 3 && at + i < bytes.size(); ++i) text[i] = bytes[at + i];
     const std::optional<double> value = valueRead(record, text);
     if (!value && record == 6) return {};

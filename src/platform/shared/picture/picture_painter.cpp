@@ -19,7 +19,7 @@ void paintIndices(const std::uint8_t* indices, int sourcePitch, PictureSize size
   for (std::size_t i = 0; i < colours.size(); ++i) colours[i] = argb(palette[i]);
   for (int y = 0; y < size.height; ++y) {
     const std::uint8_t* source = indices + static_cast<std::size_t>(y * sourcePitch);
-    std::uint32_t* target = &pixels[static_cast<std::size_t>(y * pitch)];
+    std::uint32_t* target = &pixels[static_cast<std::size_t>(y) * pitch];
     for (int x = 0; x < size.width; ++x) target[x] = colours[source[x]];
   }
 }
@@ -30,7 +30,7 @@ void paintPicture(const Screen& screen, bool blinkLit, std::span<std::uint32_t> 
   const ScreenState& state = screen.state();
   const PictureSize size = pictureSize(state);
   if (size.width <= 0 || size.height <= 0 || pitch < size.width ||
-      pixels.size() < static_cast<std::size_t>((size.height - 1) * pitch + size.width)) {
+      pixels.size() < static_cast<std::size_t>(size.height - 1) * pitch + size.width) {
     return;
   }
   if (state.mode == 0) {

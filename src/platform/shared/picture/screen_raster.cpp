@@ -20,7 +20,7 @@ PictureSize pictureSize(const ScreenState& state) {
 void rasteriseTextGrid(const ScreenState& state, std::span<std::uint8_t> indices, int pitch) {
   const PictureSize size = pictureSize(state);
   if (state.mode != 0 || size.width <= 0 || size.height <= 0 || pitch < size.width ||
-      indices.size() < static_cast<std::size_t>((size.height - 1) * pitch + size.width)) {
+      indices.size() < static_cast<std::size_t>(size.height - 1) * pitch + size.width) {
     return;
   }
   for (int row = 1; row <= state.rows; ++row) {
@@ -31,8 +31,8 @@ void rasteriseTextGrid(const ScreenState& state, std::span<std::uint8_t> indices
       const std::span<const std::uint8_t> glyph = glyphRows(textCellHeight, cell.character);
       for (int line = 0; line < textCellHeight; ++line) {
         const int y = (row - 1) * textCellHeight + line;
-        std::uint8_t* target =
-            &indices[static_cast<std::size_t>(y * pitch + (column - 1) * textCellWidth)];
+        std::uint8_t* target = &indices[static_cast<std::size_t>(y) * pitch +
+                                        static_cast<std::size_t>(column - 1) * textCellWidth];
         const std::uint8_t bits = glyph[static_cast<std::size_t>(line)];
         for (int bit = 0; bit < textCellWidth; ++bit) {
           target[bit] = (bits & (0x80u >> bit)) ? foreground : background;

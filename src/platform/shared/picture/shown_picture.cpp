@@ -64,7 +64,8 @@ void paintEnlargedRows(const ShownPicture& shown, RowSpan rows,
       for (int x = 0; x < size.width; ++x) target[x] = colours[source[x]];
     } else {
       for (int x = 0; x < size.width; ++x) {
-        std::fill_n(target + x * place.scaleX, place.scaleX, colours[source[x]]);
+        std::fill_n(target + static_cast<std::ptrdiff_t>(x) * place.scaleX, place.scaleX,
+                    colours[source[x]]);
       }
     }
     for (int copy = 1; copy < place.scaleY; ++copy) {

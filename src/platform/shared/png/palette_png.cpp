@@ -88,7 +88,8 @@ bool readImageSteps(png_structp png, png_infop info, png_bytepp rows) {
 
 std::vector<png_bytep> rowPointers(std::uint8_t* pixels, int width, int height) {
   std::vector<png_bytep> rows(static_cast<std::size_t>(height));
-  for (int y = 0; y < height; ++y) rows[static_cast<std::size_t>(y)] = pixels + y * width;
+  for (int y = 0; y < height; ++y)
+    rows[static_cast<std::size_t>(y)] = pixels + static_cast<std::ptrdiff_t>(y) * width;
   return rows;
 }
 

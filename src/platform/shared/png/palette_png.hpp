@@ -23,7 +23,7 @@ struct PalettePicture {
   int paletteSize = 0;
 
   std::uint8_t pixel(int x, int y) const {
-    return indices[static_cast<std::size_t>(y * width + x)];
+    return indices[static_cast<std::size_t>(y) * width + x];
   }
 };
 
