@@ -2,16 +2,13 @@
 
 #include <windows.h>
 
-#include <chrono>
-
 #include "platform/shared/pacing/local_time.hpp"
+#include "platform/shared/pacing/steady_nanos.hpp"
 
 namespace pluvaro {
 
 std::uint64_t Win32WallClock::nowNanos() {
-  return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
-                                        std::chrono::steady_clock::now().time_since_epoch())
-                                        .count());
+  return steadyNanos();
 }
 
 void Win32WallClock::sleepForNanos(std::uint64_t nanos) {
