@@ -58,11 +58,15 @@ TEST_F(FieldStepTest, BringsBackAFieldThatWentTooFar) {
       {50, -5, 10, 1, 480, -40, 100},    // out through the top: 100 to the left of (60, -15)
       {645, 200, 10, 1, 480, 555, 100},  // out through the right
       {640, 200, 10, 1, 480, 650, 190},  // width + 10 itself is still inside
+      {641, 200, 10, 1, 480, 551, 100},  // width + 11 is out
       {300, 475, 20, 2, 480, 100, 595},  // out through the bottom: 100 further down
+      {300, 480, 10, 2, 480, 290, 490},  // height + 10 itself is still inside
+      {300, 481, 10, 2, 480, 100, 591},  // height + 11 is out
       {-5, 300, 10, 2, 480, 100, 410},   // out through the left
       {100, 595, 5, 3, 480, 540, 380},   // a later move down and right
       {635, 100, 20, 3, 480, 540, 380},  // only x out
       {100, 475, 20, 3, 480, 540, 380},  // only y out
+      {100, 481, 10, 3, 480, 540, 380},  // height + 11 moving down and right
       {100, 475, 20, 3, 350, 540, 250},  // in a 350-line area
   };
   for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 
 #include <regex>
 #include <set>
+#include <utility>
 
 #include "platform/devices/saver/saver_options.hpp"
 #include "platform/devices/saver/settings_home.hpp"
@@ -125,6 +126,15 @@ TEST(SaverOptionsTest, ReadsTheSettingsOptionsWithinTheirRanges) {
                                                            {6, 15, 'N'},
                                                            {7, 0, 'N'},
                                                            {1, 13, 'N'}}));
+  // Both flags take every spelling, the program's letters in either case.
+  for (const auto& [text, flag] :
+       {std::pair{"on", 'J'}, std::pair{"J", 'J'}, std::pair{"j", 'J'}, std::pair{"off", 'N'},
+        std::pair{"N", 'N'}, std::pair{"n", 'N'}}) {
+    const Result<SaverOptions> flags =
+        parseSaverOptions({"--border", text, "-intro", text}, nullptr);
+    ASSERT_TRUE(flags) << flags.error();
+    EXPECT_EQ(flags->settings, (std::vector<SettingOption>{{5, 0, flag}, {7, 0, flag}})) << text;
+  }
   struct Refusal {
     std::vector<std::string_view> arguments;
     std::string why;

@@ -115,12 +115,13 @@ PalettePicture filled(int width, int height, std::uint8_t index, int paletteSize
 }
 
 TEST(MovieFrames, FramesComeBackUnchangedThroughChangesOfSizeAndPalette) {
-  std::vector<PalettePicture> pictures = {filled(640, 480, 0, 16), filled(640, 480, 0, 16),
+  std::vector<PalettePicture> pictures = {filled(640, 480, 0, 16),  filled(640, 480, 0, 16),
                                           filled(320, 200, 9, 256), filled(320, 200, 9, 256),
-                                          filled(640, 350, 3, 16)};
+                                          filled(640, 350, 3, 16),  filled(640, 480, 7, 16)};
   pictures[1].indices[1234] = 15;  // one dot drawn
   pictures[3].indices[0] = 200;
   pictures[3].palette[200] = {1, 2, 3};  // the same size in another palette
+  // 640 x 350 to 640 x 480: the width alone does not make the same size.
   MovieFrames frames;
   for (const PalettePicture& picture : pictures) frames.add(picture);
   EXPECT_EQ(frames.count(), pictures.size());

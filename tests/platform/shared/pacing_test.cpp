@@ -539,6 +539,41 @@ TEST(SessionRecord, TheFastestStepIsRecordedAtTheAverageCostOfItsCharges) {
   EXPECT_EQ(record.costChanges()[1], (CostChange{leftAt, 15'625}));
 }
 
+// A speed key beyond an end of the ladder (slower at an eighth, faster at the fastest step)
+// changes nothing: the record, and so the recipe and the replay link, gain no change of speed.
+TEST(SessionRecord, ASpeedKeyBeyondAnEndOfTheLadderIsNoChange) {
+  const struct {
+    int startStep;
+    HostCommand beyond;
+    std::size_t changes;  // recorded: the fastest step entered at pump 3, or none
+  } cases[] = {{PcSpeed::slowestStep, HostCommand::Slower, 0},
+               {PcSpeed::fastestStep - 1, HostCommand::Faster, 1}};
+  for (const auto& c : cases) {
+    Rig rig;
+    rig.host.startAt(PcSpeed::atStep(c.startStep));
+    Machine machine(rig.host);
+    std::uint64_t enteredAt = 0;
+    rig.device.onPump = [&](int pump, DeviceInput& input) {
+      if (pump == 3 && c.changes == 1) {
+        input.commands = {HostCommand::Faster};
+        enteredAt = rig.nowNanos();
+      }
+      if (pump > 3) rig.wall.now += 2 * ms;  // the fastest step's charges take wall time
+      if (pump == 6) input.commands = {c.beyond};
+      if (pump == 8) input.commands = {HostCommand::KeepRecipe};
+    };
+    runToPump(rig, machine, 8);
+    ASSERT_EQ(rig.keeper.recipes.size(), 1u);
+    const SessionRecord& record = rig.keeper.recipes[0].record;
+    EXPECT_EQ(record.costChanges().size(), c.changes) << c.startStep;
+    if (c.changes == 1) {
+      EXPECT_EQ(record.fastestFromNanos(), enteredAt);
+    }
+    EXPECT_EQ(rig.host.speed(),
+              PcSpeed::atStep(c.changes == 1 ? PcSpeed::fastestStep : c.startStep));
+  }
+}
+
 TEST(SessionRecord, IsBoundedAndTheFastestStepIsSettledAtItsAverageCost) {
   SessionRecord record;
   record.start(0, defaultCostNanos);

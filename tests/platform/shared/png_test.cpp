@@ -1,8 +1,11 @@
 // Palette PNG files and the screen as a picture.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
+#include "platform/shared/png/kept_picture.hpp"
 #include "platform/shared/png/palette_png.hpp"
 #include "platform/shared/png/screen_picture.hpp"
 #include "services/font.hpp"
@@ -164,6 +167,27 @@ TEST(ScreenPicture, TextModeDrawsTheGridWithTheSixteenPixelFont) {
   picture = pictureOf(screen);
   EXPECT_EQ(picture.width, 320);
   EXPECT_EQ(picture.height, 400);
+}
+
+// A folder that cannot hold the picture (a file where it should be, or no folder at all) is told
+// with the reason: the names after the stem are worth trying only when the stem's is taken.
+TEST(KeptPicture, AFolderThatCannotHoldThePictureIsToldWithTheReason) {
+  TempDir dir;
+  testing::writeFileBytes(dir / "file", "mine");
+  const Screen screen(0xFFFFFFFFu);
+  const struct {
+    std::filesystem::path folder;
+    int error;
+  } cases[] = {{dir / "file", ENOTDIR}, {dir / "missing", ENOENT}};
+  for (const auto& c : cases) {
+    const Result<std::filesystem::path> kept = keepPicture(screen, c.folder, "p", {".sh"});
+    EXPECT_FALSE(kept) << c.folder;
+    EXPECT_EQ(keptPictureMessage(kept), "could not save: " + (c.folder / "p.png").string() + ": " +
+                                            std::strerror(c.error) + " (in " + c.folder.string() +
+                                            ")");
+  }
+  EXPECT_EQ(testing::readFileBytes(dir / "file"), "mine");
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing"));
 }
 
 }  // namespace

@@ -6,10 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "control/program.hpp"
@@ -415,6 +417,48 @@ TEST_F(RecipeSessionTest, TheReplayLinkPlaysTheSessionToTheSameScreen) {
   EXPECT_EQ(other.endedAtNanos, keptRecipe.shotAtNanos);
   EXPECT_EQ(readFileBytes(replayed / "last.png"), readFileBytes(kept / "kept.png"));
   EXPECT_EQ(readFileBytes(replayed / "pluvaro.cfg"), keptSettings);
+}
+
+// Links written by hand, whose events need not fall at frame boundaries as a recorded session's
+// do: a key between two polls, a key at a poll, and two changes of speed between two polls (the
+// later holds). Each replays to the screen that pluvaro-sim draws from the same options.
+TEST(ReplayLink, AHandWrittenLinkReplaysToTheScreenOfPluvaroSim) {
+  const struct {
+    const char* fragment;
+    const char* until;
+  } cases[] = {{"key=1=Space&key=5.0055=F1&until=6", "6"},
+               {"key=1=Space&key=7.3=F1&until=8", "8"},
+               {"key=1=Space&cost-us=2.0001=500&cost-us=2.0002=250&until=4", "4"}};
+  for (const auto& c : cases) {
+    const Result<ReplayLink> link = readReplayFragment(c.fragment);
+    ASSERT_TRUE(link) << link.error();
+    TempDir replayed, simulated;
+    const std::filesystem::path startedIn = std::filesystem::current_path();
+    std::filesystem::current_path(replayed.path());
+    testing::FakeWallClock wall;
+    StallingDevice device(wall, replayed / "last.png");
+    PacedHost host(device, wall);
+    host.replay(SessionReplay(link->session, link->endNanos));
+    {
+      auto program = std::make_unique<Program>(host);
+      EXPECT_EQ(runProgram(*program).exitStatus, 0) << c.fragment;
+    }
+    std::filesystem::current_path(startedIn);
+
+    // The link's parts as pluvaro-sim's options, with a shot at the end.
+    std::vector<std::string> args{"--shot", c.until + ("=" + (simulated / "sim.png").string())};
+    for (std::string_view parts = c.fragment; !parts.empty();) {
+      const std::string_view part = parts.substr(0, parts.find('&'));
+      parts.remove_prefix(std::min(part.size() + 1, parts.size()));
+      args.push_back("--" + std::string(part.substr(0, part.find('='))));
+      args.emplace_back(part.substr(part.find('=') + 1));
+    }
+    const testing::RunResult run = testing::runSim(simulated.path(), args);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    const std::string drawn = readFileBytes(simulated / "sim.png");
+    ASSERT_FALSE(drawn.empty());
+    EXPECT_TRUE(readFileBytes(replayed / "last.png") == drawn) << c.fragment;
+  }
 }
 
 TEST(ReplayLink, RefusesWhatIsNotASession) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/shared/png/palette_png.hpp"
 #include "platform/sim/script_values.hpp"
@@ -111,6 +112,32 @@ TEST(SimHostTest, AJumpMovesTheClockAtTheStepBoundaryAfterItsMomentBeforeTheTime
   (void)jumped.machine->pollKey();
   EXPECT_THROW(jumped.machine->checkEvents(), TimerDelivery);
   EXPECT_EQ(jumped.host->nowNanos(), 2'001'000'000u);
+}
+
+// Takes a picture every `intervalNanos` from 0 and notes the moments at which they are taken.
+class RegularTaker final : public ScreenTaker {
+ public:
+  explicit RegularTaker(std::uint64_t intervalNanos) : interval_(intervalNanos) {}
+  std::uint64_t nextDueNanos() const override { return takenAt.size() * interval_; }
+  void take(const Screen&, std::uint64_t nowNanos) override { takenAt.push_back(nowNanos); }
+
+  std::vector<std::uint64_t> takenAt;
+
+ private:
+  std::uint64_t interval_;
+};
+
+// A film whose frames fall closer together than one advance (0.1 ms apart, polls of 1 ms): each
+// advance takes every frame it reached, so that none is lost.
+TEST(SimHostTest, AnAdvanceTakesEveryPictureDueByItsTime) {
+  RegularTaker taker(100'000);
+  SimHost host(SimScript{}, &taker);
+  Machine m(host);
+  (void)m.pollKey();
+  (void)m.clockSeconds();
+  std::vector<std::uint64_t> expected(11, 1'000'000);  // those of 0 to 1 ms
+  expected.insert(expected.end(), 10, 2'000'000);      // 1.1 to 2 ms
+  EXPECT_EQ(taker.takenAt, expected);
 }
 
 TEST(SimHostTest, TheDisplayShowsEveryModeUnlessGraphicsAreRefused) {
