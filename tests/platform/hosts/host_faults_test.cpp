@@ -110,25 +110,34 @@ TEST(HostFaults, AClosedOutputOrTerminalEndsInOrder) {
 }
 
 // A terminal's answers are bounded: a character cell thousands of pixels wide gives the text mode
-// only (a picture laid out by it would need gigabytes), and the line at the end says why.
-TEST(HostFaults, AnImplausibleCellSizeGivesTheTextModeOnly) {
-  TempDir dir;
-  writeFileBytes(dir / "pluvaro.cfg", quietConfigFile());
-  PtyTerminal terminal(TerminalKind::Scripted,
-                       {"/bin/sh", "-c", inDirectory(dir, "exec '" PLUVARO_PATH "'")}, "/dev/null",
-                       dir / "err", {"\x1b[6;3000;3000t\x1b[?62;4c"});
-  ASSERT_TRUE(eventually([&] { return terminal.output().find("pass/ms") != std::string::npos; },
-                         seconds(10)));
-  std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-  terminal.type("\x1b");
-  EXPECT_EQ(terminal.waitFor(seconds(10)), 0);
-  EXPECT_EQ(terminal.output().find("\x1bP"), std::string::npos) << "a sixel picture was sent";
-  EXPECT_NE(
-      readFileBytes(dir / "err")
-          .find("so the terminal shows text mode only: the terminal offers sixel graphics, but "
-                "its character cell of 3000 x 3000 pixels is implausible"),
-      std::string::npos)
-      << readFileBytes(dir / "err");
+// only (a picture laid out by it would need gigabytes), and the line at the end says why; answers
+// that run past 4096 bytes before the device attributes are not listened to any further, and give
+// the text mode only too.
+TEST(HostFaults, AnImplausibleAnswerGivesTheTextModeOnly) {
+  std::string babble;
+  while (babble.size() < 4500) babble += "\x1b[6;20;10t";
+  const struct {
+    std::string answer, why;  // why: the closing line's reason, if any
+  } cases[] = {{"\x1b[6;3000;3000t\x1b[?62;4c",
+                "so the terminal shows text mode only: the terminal offers sixel graphics, but "
+                "its character cell of 3000 x 3000 pixels is implausible"},
+               {babble + "\x1b[?62;4c", ""}};
+  for (const auto& c : cases) {
+    TempDir dir;
+    writeFileBytes(dir / "pluvaro.cfg", quietConfigFile());
+    PtyTerminal terminal(TerminalKind::Scripted,
+                         {"/bin/sh", "-c", inDirectory(dir, "exec '" PLUVARO_PATH "'")},
+                         "/dev/null", dir / "err", {c.answer});
+    ASSERT_TRUE(eventually([&] { return terminal.output().find("pass/ms") != std::string::npos; },
+                           seconds(10)));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    terminal.type("\x1b");
+    EXPECT_EQ(terminal.waitFor(seconds(10)), 0);
+    EXPECT_EQ(terminal.output().find("\x1bP"), std::string::npos)
+        << "a sixel picture was sent after " << c.answer.size() << " bytes of answers";
+    EXPECT_NE(readFileBytes(dir / "err").find(c.why), std::string::npos)
+        << readFileBytes(dir / "err");
+  }
 }
 
 // A kernel window size no terminal has (65535 x 65535 pixels for 80 x 30 cells) gives no cell
