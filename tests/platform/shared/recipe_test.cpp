@@ -130,7 +130,7 @@ TEST(RecipeQuoting, HostileNamesAreOneWordInEitherShellAndInPowerShell) {
 // itself, since the recipe removes the folder where pluvaro-sim ran.
 std::filesystem::path catchingSimulator(const std::filesystem::path& folder,
                                         const std::string& command) {
-  const std::filesystem::path sim = folder / "pluvaro-sim";
+  std::filesystem::path sim = folder / "pluvaro-sim";
   writeFileBytes(sim,
                  "#!/bin/sh\n"
                  "for word; do\n"

@@ -59,22 +59,24 @@ std::string settingsLines(const StartupSettings& settings, bool& approximate) {
   return lines;
 }
 
-// pluvaro-sim.exe: `simulator` when it is there, else the one on the PATH; without one the
-// recipe says where it comes from, in one line.
+// The pluvaro-sim.exe on the PATH; without one the recipe says where it comes from, in one line.
+constexpr std::string_view simulatorOnPath =
+    R"($sim = 'pluvaro-sim'
+if (-not (Get-Command $sim -CommandType Application -ErrorAction SilentlyContinue)) {
+  [Console]::Error.WriteLine('no pluvaro-sim.exe beside Pluvaro nor on the PATH: the installer of Pluvaro puts it beside pluvaro.exe')
+  exit 127
+}
+)";
+
+// pluvaro-sim.exe: `simulator` when it is there, else the one on the PATH.
 std::string findingTheSimulator(const std::optional<std::string>& simulator) {
-  const std::string onPath =
-      "$sim = 'pluvaro-sim'\n"
-      "if (-not (Get-Command $sim -CommandType Application -ErrorAction SilentlyContinue)) {\n"
-      "  [Console]::Error.WriteLine('no pluvaro-sim.exe beside Pluvaro nor on the PATH: the "
-      "installer of Pluvaro puts it beside pluvaro.exe')\n"
-      "  exit 127\n"
-      "}\n";
-  if (!simulator) return onPath;
+  if (!simulator) return std::string(simulatorOnPath);
   std::string lines = "$sim = " + powerShellWord(*simulator) +
                       "\nif (-not (Test-Path -LiteralPath $sim -PathType Leaf)) {\n";
-  for (std::size_t at = 0; at < onPath.size();) {
-    const std::size_t end = onPath.find('\n', at) + 1;
-    lines += "  " + onPath.substr(at, end - at);
+  for (std::size_t at = 0; at < simulatorOnPath.size();) {
+    const std::size_t end = simulatorOnPath.find('\n', at) + 1;
+    lines += "  ";
+    lines += simulatorOnPath.substr(at, end - at);
     at = end;
   }
   return lines + "}\n";
