@@ -196,16 +196,23 @@ async function replayedPicture(browser, url, fragment, stored) {
   }
 }
 
-// Runs a recipe script in a fresh folder, with the release build's pluvaro-sim first on PATH;
-// gives the picture it names, decoded.
-async function pictureOfRecipe(page, script, pictureName) {
+// Runs a downloaded recipe in the folder where it was downloaded with its picture (both
+// downloads, { name, bytes }), with the release build's pluvaro-sim first on PATH. The recipe
+// must leave the kept picture as it was and add only its own beside it, under the kept one's
+// name with -replay; gives that picture, decoded.
+async function pictureOfRecipe(page, recipe, picture) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'pluvaro-recipe-'));
   try {
-    fs.writeFileSync(path.join(folder, 'recipe.sh'), script);
-    execFileSync('sh', ['recipe.sh'], {
+    fs.writeFileSync(path.join(folder, picture.name), picture.bytes);
+    fs.writeFileSync(path.join(folder, recipe.name), recipe.bytes);
+    execFileSync('sh', [recipe.name], {
       cwd: folder, env: { ...process.env, PATH: `${path.dirname(sim)}${path.delimiter}${process.env.PATH}` },
     });
-    return await decodePng(page, fs.readFileSync(path.join(folder, pictureName)));
+    const drawn = picture.name.replace(/\.png$/, '-replay.png');
+    assert.deepEqual(fs.readdirSync(folder).sort(), [picture.name, recipe.name, drawn].sort());
+    assert.ok(fs.readFileSync(path.join(folder, picture.name)).equals(picture.bytes),
+              'the recipe overwrote the kept picture');
+    return await decodePng(page, fs.readFileSync(path.join(folder, drawn)));
   } finally {
     fs.rmSync(folder, { recursive: true, force: true });
   }

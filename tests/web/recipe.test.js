@@ -1,5 +1,5 @@
 // Ctrl+F6 in the page: the picture and its recipe downloaded, the recipe drawing that picture
-// again in pluvaro-sim to the last pixel, and the replay link that draws it again in another
+// again in pluvaro-sim to the last pixel beside the kept one, and the replay link that draws it again in another
 // visitor's page, on the session's settings and not the visitor's.
 'use strict';
 const test = require('node:test');
@@ -45,7 +45,8 @@ test('Ctrl+F6 downloads the picture and a recipe that pluvaro-sim draws it from'
 
     const kept = await b.decodePng(page, picture.bytes);
     assert.ok(b.litPixels(kept).all > 100, 'the picture has grown');
-    const drawn = await b.pictureOfRecipe(page, script, picture.name);
+    // Run where both were downloaded, the recipe adds its own picture beside the kept one.
+    const drawn = await b.pictureOfRecipe(page, recipe, picture);
     assert.deepEqual([drawn.width, drawn.height], [kept.width, kept.height]);
     assert.ok(drawn.rgba.equals(kept.rgba), 'pluvaro-sim drew another picture from the recipe');
     // The page's stored settings are the ones the recipe starts from.
@@ -60,7 +61,8 @@ test('Ctrl+F6 downloads the picture and a recipe that pluvaro-sim draws it from'
     const replayed = await b.replayedPicture(browser, site.url, fragment, own);
     // It ends at the moment of the recipe's shot.
     const until = /until=([\d.]+)/.exec(fragment)[1];
-    assert.ok(script.includes(`--shot ${until}=${picture.name}`));
+    assert.ok(script.includes(`--shot "${until}=$work/$picture"`));
+    assert.ok(script.includes(`\npicture=${picture.name} `));
     assert.equal(Math.round(replayed.shot.atMillis * 1e6), Math.round(Number(until) * 1e9));
     assert.deepEqual([replayed.shot.width, replayed.shot.height], [kept.width, kept.height]);
     assert.ok(replayed.shot.rgba.equals(kept.rgba), 'the replay drew another picture');

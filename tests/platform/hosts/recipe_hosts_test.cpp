@@ -1,12 +1,13 @@
 // Ctrl+F6 in the real hosts: the window on a virtual X display and the terminal in tmux keep the
-// picture with its recipe, and the recipe, run in an empty directory, makes pluvaro-sim draw the
-// same picture pixel for pixel and leave the same pluvaro.cfg.
+// picture with its recipe, and the recipe makes pluvaro-sim draw the same picture pixel for pixel
+// beside the kept one, which it leaves as it was, as it leaves the rest of the folder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <regex>
+#include <set>
 #include <thread>
 
 #include "platform/shared/png/palette_png.hpp"
@@ -39,18 +40,28 @@ class RecipeHostsTest : public ::testing::Test {
     });
   }
 
-  // Runs `recipe` with sh in the empty directory `replay`, where it writes its picture under the
-  // name of `picture`; checks both pictures hold the same pixels and palette. `extra` are
-  // arguments for the recipe, which it passes on to pluvaro-sim.
+  // Runs `recipe` with sh in `directory`; the recipe puts its picture beside itself as the stem of
+  // `picture` with -replay, and changes nothing else there; checks both pictures hold the same
+  // pixels and palette, and the kept one the same bytes. `extra` are arguments for the recipe,
+  // which it passes on to pluvaro-sim.
   void expectReplayDrawsTheSame(const std::filesystem::path& picture,
                                 const std::filesystem::path& recipe,
+                                const std::filesystem::path& directory,
                                 const std::string& extra = "") {
+    const std::string keptBytes = readFileBytes(picture);
+    std::set<std::string> names = namesIn(pictures());
     const RunResult run =
-        runProcess("/bin/sh", {"-c", "cd " + shellQuoted(replay.path().string()) + " && sh " +
+        runProcess("/bin/sh", {"-c", "cd " + shellQuoted(directory.string()) + " && sh " +
                                          shellQuoted(recipe.string()) + " " + extra});
     ASSERT_EQ(run.exitStatus, 0) << run.err << readFileBytes(recipe);
+    const std::filesystem::path drawn =
+        pictures() / (picture.stem().string() + "-replay" + picture.extension().string());
+    EXPECT_EQ(run.out, "drew " + drawn.string() + "\n");
+    names.insert(drawn.filename().string());
+    EXPECT_EQ(namesIn(pictures()), names);
+    EXPECT_EQ(readFileBytes(picture), keptBytes) << "the kept picture was overwritten";
     const Result<PalettePicture> kept = readPalettePng(picture);
-    const Result<PalettePicture> replayed = readPalettePng(replay / picture.filename().string());
+    const Result<PalettePicture> replayed = readPalettePng(drawn);
     ASSERT_TRUE(kept.ok()) << kept.error();
     ASSERT_TRUE(replayed.ok()) << replayed.error() << readFileBytes(recipe);
     EXPECT_TRUE(std::any_of(kept->indices.begin(), kept->indices.end(), [](std::uint8_t index) {
@@ -66,6 +77,14 @@ class RecipeHostsTest : public ::testing::Test {
       if (a.red != b.red || a.green != b.green || a.blue != b.blue) ++differing;
     }
     EXPECT_EQ(differing, 0u) << readFileBytes(recipe);
+  }
+
+  static std::set<std::string> namesIn(const std::filesystem::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      names.insert(entry.path().filename().string());
+    }
+    return names;
   }
 
   TempDir dir, scratch, replay;
@@ -108,17 +127,17 @@ TEST_F(RecipeHostsTest, TheWindowsRecipeDrawsItsPictureAgain) {
     return display.windowTitle(*window) ==
            "Pluvaro — saved " + picture.filename().string() + " and .sh in " + pictures().string();
   })) << display.windowTitle(*window);
-  const std::string windowSettings = readFileBytes(dir / "pluvaro.cfg");
   type({"Escape"});
   EXPECT_EQ(pluvaro.waitFor(std::chrono::seconds(20)), 0) << readFileBytes(scratch / "err");
 
   const std::string script = readFileBytes(recipe);
   EXPECT_NE(script.find("--key"), std::string::npos) << script;
   EXPECT_NE(script.find("--cost-us"), std::string::npos) << script;
-  // The recipe makes a film of the session too: from the mode-12 picture and the form, 640 x
-  // 480, to the mode-13 picture, a frame every 0.4 s up to the recipe's --until.
-  expectReplayDrawsTheSame(picture, recipe, "--movie film.gif");
-  EXPECT_EQ(readFileBytes(replay / "pluvaro.cfg"), windowSettings);
+  // Run from another directory, the recipe makes a film of the session there too: from the
+  // mode-12 picture and the form, 640 x 480, to the mode-13 picture, a frame every 0.4 s up to
+  // the recipe's --until.
+  expectReplayDrawsTheSame(picture, recipe, replay.path(), "--movie film.gif");
+  EXPECT_EQ(namesIn(replay.path()), std::set<std::string>{"film.gif"});
   const std::smatch until = [&] {
     std::smatch match;
     std::regex_search(script, match, std::regex("--until ([0-9.]+)"));
@@ -159,7 +178,6 @@ TEST_F(RecipeHostsTest, TheTerminalsRecipeDrawsItsTextScreenAgain) {
     return session.capture().find("saved " + picture.filename().string() + " and .sh in ") !=
            std::string::npos;
   })) << session.capture();
-  const std::string terminalSettings = readFileBytes(dir / "pluvaro.cfg");
   // Esc saves the form and returns to the pictures, whose restart discards the keys typed
   // during its six seconds; an Esc after that leaves.
   EXPECT_TRUE(eventually([&] {
@@ -171,8 +189,7 @@ TEST_F(RecipeHostsTest, TheTerminalsRecipeDrawsItsTextScreenAgain) {
   const std::string script = readFileBytes(recipe);
   EXPECT_NE(script.find("--no-graphics"), std::string::npos) << script;
   EXPECT_NE(script.find("=F1"), std::string::npos) << script;
-  expectReplayDrawsTheSame(picture, recipe);
-  EXPECT_EQ(readFileBytes(replay / "pluvaro.cfg"), terminalSettings);
+  expectReplayDrawsTheSame(picture, recipe, pictures());
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The recipe of a picture: its shell script, and a whole session on a paced host (an injected
-// wall clock; keys, speed changes, a clock jump and a crossing of midnight) whose recipe makes
-// pluvaro-sim draw the same screen and leave the same pluvaro.cfg, and whose replay link makes
-// another paced host draw it too.
+// wall clock; keys, speed changes, a clock jump and a crossing of midnight) whose recipe, run
+// where it was kept, makes pluvaro-sim draw the same screen beside the kept one and save the same
+// pluvaro.cfg, and whose replay link makes another paced host draw it too.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,8 +27,10 @@
 #include "services/unwind.hpp"
 #include "support/config_bytes.hpp"
 #include "support/fake_wall_clock.hpp"
+#include "support/powershell_string.hpp"
 #include "support/shots.hpp"
 #include "support/sim_run.hpp"
+#include "support/tmux_session.hpp"
 
 namespace pluvaro {
 namespace {
@@ -37,6 +40,25 @@ using testing::TempDir;
 using testing::writeFileBytes;
 
 constexpr std::uint64_t ms = 1'000'000;  // nanoseconds
+
+SessionRecipe sampleRecipe() {
+  SessionRecipe recipe;
+  recipe.record.start(23ULL * 3600 * 1'000'000 + 5ULL * 60 * 1'000'000 + 120'000, 1'000'000);
+  recipe.record.setStartupSettings({std::string(" 7 \0", 4), false, {}});
+  for (const KeyText key : {keys::F1, KeyText::character('1'), KeyText::character('3')}) {
+    recipe.record.keyTyped(key);
+    recipe.record.stampKeys(key == keys::F1 ? 2 * ms : 3 * ms);
+  }
+  recipe.record.keyTyped(KeyText::character(' '));
+  recipe.record.keyTyped(KeyText::character('\''));
+  recipe.record.keyTyped(KeyText::character(130));
+  recipe.record.stampKeys(4 * ms);
+  recipe.record.costChanged({5 * ms, 62'500});
+  recipe.record.jumped({6 * ms, 300 * ms});
+  recipe.shotAtNanos = 400 * ms + 15'625;
+  recipe.untilNanos = recipe.shotAtNanos + 62'500;
+  return recipe;
+}
 
 // What the host says of a kept recipe: the names, the folder, and whether it is approximate.
 TEST(KeptRecipeMessage, NamesTheFilesTheFolderAndAnApproximateReplay) {
@@ -61,6 +83,132 @@ TEST(RecipeScript, SettingsBytesAreWrittenByPrintfExactly) {
   EXPECT_EQ(shellWord("1=it's"), "'1=it'\\''s'");
   EXPECT_EQ(shellWord("/a b/pluvaro-sim"), "'/a b/pluvaro-sim'");
   EXPECT_EQ(shellWord(""), "''");
+}
+
+// Names of folders and files that a quoting which missed a quote character would let end a word
+// early, or run a command: PowerShell ends a single-quoted string at the typographic single
+// quotes U+2018 to U+201B as well as at '.
+const std::vector<std::string> hostileNames = {
+    "Bob\u2019s apps'x",
+    "x\u2019;Start-Process calc;\u2019",
+    "x';Start-Process calc;'",
+    "\u2018a\u2019 \u201ab\u201b \u2019\u2019'",
+    "\u201cq\u201d \u201eq\u201d \"q\" `\"",
+    "$(touch pwned) `touch pwned` $env:PATH ${x} @args",
+    "-a b\tc\nd; & | < > ( ) { } [ ] * ? ~ # = % ! \\",
+};
+
+// Each name is one word that gives back the name, in dash and bash and as PowerShell reads its
+// single-quoted strings.
+TEST(RecipeQuoting, HostileNamesAreOneWordInEitherShellAndInPowerShell) {
+  for (const std::string& name : hostileNames) {
+    for (const char* shell : {"/bin/dash", "/bin/bash"}) {
+      const testing::RunResult run =
+          testing::runProcess(shell, {"-c", "printf %s " + shellWord(name)});
+      EXPECT_EQ(run.out, name) << shell;
+      EXPECT_EQ(run.err, "") << shell;
+    }
+    const std::string word = powerShellWord(name);
+    const std::optional<testing::PowerShellString> read = testing::readPowerShellString(word, 0);
+    ASSERT_TRUE(read) << word;
+    EXPECT_EQ(read->text, name) << word;
+    EXPECT_EQ(read->end, word.size()) << word;
+    // The PowerShell recipe of a pluvaro.exe in a folder of that name runs the pluvaro-sim.exe
+    // beside it, and its line says nothing else.
+    const std::string simulator = "C:\\" + name + "\\pluvaro-sim.exe";
+    const std::string script = recipePowerShell(SessionRecipe{}, "p.png", simulator);
+    const std::size_t at = script.find("$sim = ");
+    ASSERT_NE(at, std::string::npos) << script;
+    const std::optional<testing::PowerShellString> sim =
+        testing::readPowerShellString(script, at + 7);
+    ASSERT_TRUE(sim) << script;
+    EXPECT_EQ(sim->text, simulator);
+    EXPECT_EQ(script[sim->end], '\n') << script.substr(at, 200);
+  }
+}
+
+// A pluvaro-sim in `folder` that runs `command` (shell text: "$@" are its arguments, $shot the
+// file of its --shot) and then keeps a copy of the pluvaro.cfg of its --dir as `sim`.cfg beside
+// itself, since the recipe removes the folder where pluvaro-sim ran.
+std::filesystem::path catchingSimulator(const std::filesystem::path& folder,
+                                        const std::string& command) {
+  std::filesystem::path sim = folder / "pluvaro-sim";
+  writeFileBytes(sim,
+                 "#!/bin/sh\n"
+                 "for word; do\n"
+                 "  case $last in --dir) dir=$word ;; --shot) shot=${word#*=} ;; esac\n"
+                 "  last=$word\n"
+                 "done\n" +
+                     command +
+                     " || exit\n"
+                     "[ ! -e \"$dir/pluvaro.cfg\" ] || cp -- \"$dir/pluvaro.cfg\" \"$0.cfg\"\n");
+  std::filesystem::permissions(sim, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  return sim;
+}
+
+// pluvaro-sim's stand-in for recipes whose picture does not matter: it writes "drawn".
+std::filesystem::path drawingSimulator(const std::filesystem::path& folder) {
+  return catchingSimulator(folder, "printf drawn >\"$shot\"");
+}
+
+// The names in `folder`.
+std::set<std::string> namesIn(const std::filesystem::path& folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+// A recipe kept in a folder of a hostile name, with the pluvaro-sim it names in another, runs
+// that pluvaro-sim in dash and in bash and puts its picture beside itself under a new name each
+// time, the kept picture as it was; nothing runs that the names hold.
+TEST(RecipeScript, RunsWhereItWasKeptInFoldersOfAnyName) {
+  for (const std::string& name : hostileNames) {
+    TempDir dir;
+    const std::filesystem::path kept = dir / name, sims = dir / ("sim " + name);
+    std::filesystem::create_directories(kept);
+    std::filesystem::create_directories(sims);
+    writeFileBytes(kept / "p.png", "kept");
+    writeFileBytes(kept / "p.sh", recipeScript(sampleRecipe(), "p.png", drawingSimulator(sims)));
+    std::vector<std::string> expected = {"p.png", "p.sh"};
+    for (const char* shell : {"/bin/dash", "/bin/bash"}) {
+      const testing::RunResult run =
+          testing::runProcess("/bin/sh", {"-c", "cd \"$1\" && exec \"$2\" \"$3\"", "sh",
+                                          dir.path().string(), shell, (kept / "p.sh").string()});
+      EXPECT_EQ(run.exitStatus, 0) << shell << " " << run.err;
+      EXPECT_EQ(run.err, "") << shell;
+      expected.push_back(expected.size() == 2 ? "p-replay.png" : "p-replay-2.png");
+      EXPECT_EQ(run.out, "drew " + (kept / expected.back()).string() + "\n");
+      EXPECT_EQ(readFileBytes(kept / expected.back()), "drawn") << shell << " in " << name;
+      EXPECT_EQ(readFileBytes(sims / "pluvaro-sim.cfg"), std::string(" 7 \0", 4));
+    }
+    EXPECT_EQ(namesIn(kept), std::set<std::string>(expected.begin(), expected.end())) << name;
+    EXPECT_EQ(readFileBytes(kept / "p.png"), "kept");
+    EXPECT_FALSE(std::filesystem::exists(dir / "pwned")) << name;
+  }
+}
+
+// Without a pluvaro-sim the recipe says in one line how to get one; a pluvaro-sim that fails
+// passes on its status. Either way the folder is left as it was.
+TEST(RecipeScript, WithoutPluvaroSimOrWhenItFailsTheFolderStaysAsItWas) {
+  TempDir dir, emptyPath;
+  writeFileBytes(dir / "p.sh", recipeScript(sampleRecipe(), "p.png", (dir / "none").string()));
+  const testing::RunResult missing = testing::runProcess(
+      "/usr/bin/env", {"PATH=" + emptyPath.path().string(), "/bin/sh", (dir / "p.sh").string()});
+  EXPECT_EQ(missing.exitStatus, 127);
+  EXPECT_EQ(missing.err, (dir / "p.sh").string() +
+                             ": no pluvaro-sim on the PATH: it comes with Pluvaro, whose Debian "
+                             "package (or cmake --install) puts it there\n");
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"p.sh"});
+
+  TempDir sims;
+  writeFileBytes(dir / "p.sh",
+                 recipeScript(sampleRecipe(), "p.png", catchingSimulator(sims.path(), "exit 3")));
+  const testing::RunResult failing = testing::runProcess("/bin/sh", {(dir / "p.sh").string()});
+  EXPECT_EQ(failing.exitStatus, 3) << failing.err;
+  EXPECT_EQ(namesIn(dir.path()), std::set<std::string>{"p.sh"});
 }
 
 // Whatever the start-up file held, the recipe's printf writes it back byte for byte, in dash as
@@ -88,12 +236,13 @@ TEST(RecipeScript, RecreatesHostileSettingsFilesExactly) {
     recipe.record.setStartupSettings({bytes, false, {}});
     for (const char* shell : {"/bin/dash", "/bin/bash"}) {
       TempDir dir;
-      writeFileBytes(dir / "recipe.sh", recipeScript(recipe, "p.png", "/bin/true"));
+      const std::filesystem::path sim = drawingSimulator(dir.path());
+      writeFileBytes(dir / "recipe.sh", recipeScript(recipe, "p.png", sim.string()));
       const testing::RunResult run = testing::runProcess(
           "/bin/sh", {"-c", "cd '" + dir.path().string() + "' && " + shell + " recipe.sh"});
       EXPECT_EQ(run.exitStatus, 0) << shell << " " << run.err;
       EXPECT_EQ(run.err, "") << shell;
-      EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg"), bytes)
+      EXPECT_EQ(readFileBytes(dir / "pluvaro-sim.cfg"), bytes)
           << shell << " on " << bytes.size() << " bytes: " << bytes.substr(0, 20);
       EXPECT_FALSE(std::filesystem::exists(dir / "pwned")) << shell;
     }
@@ -109,43 +258,26 @@ TEST(CapturedStartupSettings, ANamedPipeIsNotReadFrom) {
   EXPECT_EQ(settings.unreadable, "not a regular file");
 }
 
-SessionRecipe sampleRecipe() {
-  SessionRecipe recipe;
-  recipe.record.start(23ULL * 3600 * 1'000'000 + 5ULL * 60 * 1'000'000 + 120'000, 1'000'000);
-  recipe.record.setStartupSettings({std::string(" 7 \0", 4), false, {}});
-  for (const KeyText key : {keys::F1, KeyText::character('1'), KeyText::character('3')}) {
-    recipe.record.keyTyped(key);
-    recipe.record.stampKeys(key == keys::F1 ? 2 * ms : 3 * ms);
-  }
-  recipe.record.keyTyped(KeyText::character(' '));
-  recipe.record.keyTyped(KeyText::character('\''));
-  recipe.record.keyTyped(KeyText::character(130));
-  recipe.record.stampKeys(4 * ms);
-  recipe.record.costChanged({5 * ms, 62'500});
-  recipe.record.jumped({6 * ms, 300 * ms});
-  recipe.shotAtNanos = 400 * ms + 15'625;
-  recipe.untilNanos = recipe.shotAtNanos + 62'500;
-  return recipe;
-}
-
 TEST(RecipeScript, RunsPluvaroSimWithTheSessionInTimeOrder) {
   const std::string script = recipeScript(sampleRecipe(), "pluvaro-x.png", "/opt/p q/pluvaro-sim");
   EXPECT_EQ(script.rfind("#!/bin/sh\n", 0), 0u);
   const auto has = [&](const std::string& part) {
     EXPECT_NE(script.find(part), std::string::npos) << part << " in\n" << script;
   };
-  has("if [ -e pluvaro.cfg ]");
-  has("printf ' 7 \\000' >pluvaro.cfg || { rm -f pluvaro.cfg; exit 1; }\n");
+  has("printf ' 7 \\000' >\"$work/pluvaro.cfg\"\n");
   has("sim='/opt/p q/pluvaro-sim'\n[ -x \"$sim\" ] || sim=pluvaro-sim\n");
-  has("exec \"$sim\" --start 23:05:00.12 --cost-us 1000 \\\n"
+  has("picture=pluvaro-x.png replay=pluvaro-x-replay\n");
+  has("\"$sim\" --dir \"$work\" --start 23:05:00.12 --cost-us 1000 \\\n"
       "  --key 0.002=F1 \\\n"
       "  --type 0.003=13 \\\n"
       "  --type '0.004= '\\''' \\\n"
       "  --key '0.004=#130' \\\n"
       "  --cost-us 0.005=62.5 \\\n"
       "  --jump 0.006=0.3 \\\n"
-      "  --shot 0.400015625=pluvaro-x.png --until 0.400078125 \"$@\"\n");
-  has("# pluvaro-sim after its own: `sh pluvaro-x.sh --movie growth.gif` makes a film");
+      "  --shot \"0.400015625=$work/$picture\" --until 0.400078125 \"$@\" || exit\n");
+  has("# after its own: `sh pluvaro-x.sh --movie growth.gif` makes a film");
+  has("# pluvaro-x.png, or, when that name is taken (by the picture kept with it), as\n"
+      "# pluvaro-x-replay.png, then pluvaro-x-replay-2.png, and so on.\n");
   EXPECT_EQ(script.find("approximate"), std::string::npos);
   EXPECT_EQ(script.find("--no-graphics"), std::string::npos);
 }
@@ -156,21 +288,27 @@ TEST(RecipePowerShell, WritesTheSettingsBytesAndRunsTheSameCommandLine) {
   const auto has = [&](const std::string& part) {
     EXPECT_NE(script.find(part), std::string::npos) << part << " in\n" << script;
   };
-  has("if (Test-Path -LiteralPath 'pluvaro.cfg') {");
-  has("[IO.File]::WriteAllBytes((Join-Path (Get-Location) 'pluvaro.cfg'), [byte[]](32,55,32,0))\n");
+  has("$settings = [IO.Path]::Combine($work, 'pluvaro.cfg')\n"
+      "[IO.File]::WriteAllBytes($settings, [byte[]]@(32,55,32,0))\n");
   has("$sim = 'C:\\Program Files\\Pluvaro\\pluvaro-sim.exe'\n"
-      "if (-not (Test-Path -LiteralPath $sim)) { $sim = 'pluvaro-sim' }\n");
+      "if (-not (Test-Path -LiteralPath $sim -PathType Leaf)) {\n"
+      "  $sim = 'pluvaro-sim'\n");
+  has("$picture = 'pluvaro-x.png'\n$replay = 'pluvaro-x-replay'\n");
   // The same arguments as the shell's recipe, each quoted, a ' doubled.
-  has("& $sim '--start' '23:05:00.12' '--cost-us' '1000' `\n"
+  has("& $sim '--dir' $work '--start' '23:05:00.12' '--cost-us' '1000' `\n"
       "  '--key' '0.002=F1' `\n"
       "  '--type' '0.003=13' `\n"
       "  '--type' '0.004= ''' `\n"
       "  '--key' '0.004=#130' `\n"
       "  '--cost-us' '0.005=62.5' `\n"
       "  '--jump' '0.006=0.3' `\n"
-      "  '--shot' '0.400015625=pluvaro-x.png' '--until' '0.400078125' @args\n"
-      "exit $LASTEXITCODE\n");
+      "  '--shot' ('0.400015625=' + [IO.Path]::Combine($work, $picture)) '--until' '0.400078125' "
+      "@args\n"
+      "if ($LASTEXITCODE -ne 0) { exit $LASTEXITCODE }\n");
+  has("    [IO.File]::Move($drawn, $target)\n");
   EXPECT_EQ(script.find("approximate"), std::string::npos);
+  // Every string of the script is in single quotes: no double-quoted one expands a name.
+  EXPECT_EQ(script.find('"'), std::string::npos) << script;
 }
 
 TEST(RecipeScript, SaysWhatItCannotReproduce) {
@@ -180,10 +318,10 @@ TEST(RecipeScript, SaysWhatItCannotReproduce) {
   recipe.graphics = false;
   const std::string script = recipeScript(recipe, "pluvaro-x.png", std::nullopt);
   EXPECT_NE(script.find("There was no pluvaro.cfg at the start"), std::string::npos) << script;
-  EXPECT_EQ(script.find("printf"), std::string::npos);
+  EXPECT_EQ(script.find(">\"$work/pluvaro.cfg\""), std::string::npos);
   EXPECT_NE(script.find("From 0.007 s on the session ran at the fastest step"), std::string::npos);
   EXPECT_NE(script.find("--no-graphics"), std::string::npos);
-  EXPECT_NE(script.find("sim=pluvaro-sim\nexec"), std::string::npos) << script;
+  EXPECT_NE(script.find("sim=pluvaro-sim\ncommand -v"), std::string::npos) << script;
 }
 
 // A pluvaro.cfg that could not be written to at the start is made read-only again by the recipe,
@@ -205,8 +343,10 @@ TEST(RecipeScript, AReadOnlySettingsFileIsNotWrittenByTheReplay) {
   typeAt(4'000 * ms, {keys::Esc});
   recipe.shotAtNanos = 5'000 * ms;
   recipe.untilNanos = recipe.shotAtNanos + defaultCostNanos;
-  TempDir dir;
-  writeFileBytes(dir / "recipe.sh", recipeScript(recipe, "p.png", PLUVARO_SIM_PATH));
+  TempDir dir, sims;
+  const std::filesystem::path sim =
+      catchingSimulator(sims.path(), testing::shellQuoted(PLUVARO_SIM_PATH) + " \"$@\"");
+  writeFileBytes(dir / "recipe.sh", recipeScript(recipe, "p.png", sim.string()));
   const std::string replay = "cd '" + dir.path().string() + "' && sh recipe.sh";
   const testing::RunResult run =
       geteuid() == 0 ? testing::runProcess("/usr/bin/setpriv",
@@ -216,7 +356,7 @@ TEST(RecipeScript, AReadOnlySettingsFileIsNotWrittenByTheReplay) {
                      : testing::runProcess("/bin/sh", {"-c", replay});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(testing::loadShot(dir / "p.png").width, 320) << "mode 13 did not take effect";
-  EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg"), startFile);
+  EXPECT_EQ(readFileBytes(sims / "pluvaro-sim.cfg"), startFile);
 }
 
 // Two keepings within one second share the stem: the second is written as -2, the third as -3,
@@ -235,7 +375,7 @@ TEST(KeptRecipe, KeptPicturesAndRecipesAreNeverOverwritten) {
   ASSERT_TRUE(second && second->script) << keptRecipeMessage(second);
   EXPECT_EQ(second->picture, folder / "p-2.png");
   EXPECT_EQ(*second->script, folder / "p-2.sh");
-  EXPECT_NE(readFileBytes(*second->script).find("=p-2.png --until"), std::string::npos);
+  EXPECT_NE(readFileBytes(*second->script).find("picture=p-2.png "), std::string::npos);
   EXPECT_NE(
       std::filesystem::status(*second->script).permissions() & std::filesystem::perms::owner_exec,
       std::filesystem::perms::none);
@@ -270,7 +410,8 @@ class RecipeSessionTest : public ::testing::Test, public PictureKeeper {
  protected:
   // Runs the program on a paced host over `device` in `session` until a pump keeps the picture
   // with its recipe in `kept` (HostCommand::KeepRecipe, which ends the run); then runs the
-  // recipe in the empty directory `replay`.
+  // recipe there, which puts its picture beside the kept one, and keeps the pluvaro.cfg its
+  // pluvaro-sim leaves as `replayedSettings`.
   void runSession(ScriptedDevice& device) {
     const std::filesystem::path startedIn = std::filesystem::current_path();
     std::filesystem::current_path(session.path());
@@ -283,12 +424,24 @@ class RecipeSessionTest : public ::testing::Test, public PictureKeeper {
     }
     std::filesystem::current_path(startedIn);
     ASSERT_TRUE(std::filesystem::exists(kept / "kept.sh"));
-    const std::filesystem::path simDir = std::filesystem::path(PLUVARO_SIM_PATH).parent_path();
+    keptPicture = readFileBytes(kept / "kept.png");
+    ASSERT_FALSE(keptPicture.empty());
+    replayIn(kept.path());
+    EXPECT_EQ(readFileBytes(kept / "kept.png"), keptPicture) << "the kept picture was overwritten";
+    EXPECT_EQ(namesIn(kept.path()),
+              (std::set<std::string>{"kept.png", "kept.sh", "kept-replay.png"}));
+  }
+
+  // Runs the recipe in `directory` with the pluvaro-sim on the PATH, through a stand-in that
+  // keeps the pluvaro.cfg it leaves.
+  void replayIn(const std::filesystem::path& directory) {
+    catchingSimulator(sims.path(), testing::shellQuoted(PLUVARO_SIM_PATH) + " \"$@\"");
     const testing::RunResult run = testing::runProcess(
-        "/bin/sh", {"-c", "cd '" + replay.path().string() + "' && PATH='" + simDir.string() +
-                              "':\"$PATH\" sh '" + (kept / "kept.sh").string() + "'"});
+        "/bin/sh", {"-c", "cd \"$1\" && PATH=\"$2\":\"$PATH\" exec sh \"$3\"", "sh",
+                    directory.string(), sims.path().string(), (kept / "kept.sh").string()});
     ASSERT_EQ(run.exitStatus, 0) << run.err << readFileBytes(kept / "kept.sh");
     EXPECT_EQ(run.err, "");
+    replayedSettings = readFileBytes(sims / "pluvaro-sim.cfg");
   }
 
   std::string keepPicture(const Screen&) override { return {}; }
@@ -302,9 +455,9 @@ class RecipeSessionTest : public ::testing::Test, public PictureKeeper {
   }
 
   testing::FakeWallClock wall;
-  TempDir session, kept, replay;
+  TempDir session, kept, sims;
   SessionRecipe keptRecipe;
-  std::string keptSettings;
+  std::string keptPicture, keptSettings, replayedSettings;
 };
 
 // A window session: the intro dismissed, F1, mode 13 typed and saved with Esc, F1 again, Esc
@@ -312,7 +465,7 @@ class RecipeSessionTest : public ::testing::Test, public PictureKeeper {
 // new speed's first poll), a stall of the machine (a clock jump), 64 pass/ms
 // and one step back; then, after midnight, the picture with its recipe. The start-up file has
 // bytes that printf must escape in its gaps and a byte beyond the records.
-TEST_F(RecipeSessionTest, TheReplayDrawsTheSameScreenAndLeavesTheSamePluvaroCfg) {
+TEST_F(RecipeSessionTest, TheReplayDrawsTheSameScreenBesideTheKeptOneAndSavesTheSameSettings) {
   const std::string startFile = std::string(" 12%\\1 '\n 2 \0 0 \0N  \0 4 \0J  \xff", 28);
   writeFileBytes(session / "pluvaro.cfg", startFile);
   ScriptedDevice device;
@@ -336,11 +489,16 @@ TEST_F(RecipeSessionTest, TheReplayDrawsTheSameScreenAndLeavesTheSamePluvaroCfg)
   EXPECT_EQ(recipe.record.jumps().size(), 1u);
   EXPECT_EQ(recipe.record.keys().size(), 8u);
   EXPECT_GT(recipe.shotAtNanos, 3'000 * ms) << "past midnight";
-  const std::string picture = readFileBytes(kept / "kept.png");
-  ASSERT_FALSE(picture.empty());
-  EXPECT_EQ(readFileBytes(replay / "kept.png"), picture) << readFileBytes(kept / "kept.sh");
+  EXPECT_EQ(readFileBytes(kept / "kept-replay.png"), keptPicture)
+      << readFileBytes(kept / "kept.sh");
   EXPECT_NE(keptSettings, startFile) << "mode 13 was saved";
-  EXPECT_EQ(readFileBytes(replay / "pluvaro.cfg"), keptSettings);
+  EXPECT_EQ(replayedSettings, keptSettings);
+  // Run again, from another directory: the next name beside the recipe, the same picture.
+  TempDir elsewhere;
+  replayIn(elsewhere.path());
+  EXPECT_EQ(readFileBytes(kept / "kept-replay-2.png"), keptPicture);
+  EXPECT_EQ(readFileBytes(kept / "kept.png"), keptPicture);
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path()));
 }
 
 // A display of another refresh rate on a machine that stalls now and then (where a paced host

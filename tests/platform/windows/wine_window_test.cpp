@@ -3,12 +3,15 @@
 // window on the saver's settings in %APPDATA%\Pluvaro.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
 
 #include "platform/shared/png/palette_png.hpp"
 #include "support/config_bytes.hpp"
+#include "support/powershell_string.hpp"
 #include "wine_desktop.hpp"
 
 namespace pluvaro::testing {
@@ -78,38 +81,82 @@ TEST(WineWindow, KeysReachTheProgramAndTheWindowKeepsItsOwn) {
   EXPECT_EQ(readFileBytes(run / "pluvaro.cfg"), readFileBytes(simulated / "pluvaro.cfg"));
 }
 
-// The pluvaro-sim command line of a PowerShell recipe: the settings bytes it writes and the words
-// it runs pluvaro-sim with.
+// What a PowerShell recipe runs, read as PowerShell reads it: the pluvaro-sim.exe it names, the
+// settings bytes it writes and the words it runs pluvaro-sim with, its folder $work being
+// `work`. Empty where the script does not read as a recipe.
 struct PowerShellRecipe {
+  std::string simulator;
   std::string settings;
   std::vector<std::string> arguments;
 };
-PowerShellRecipe readPowerShellRecipe(const std::string& script) {
+PowerShellRecipe readPowerShellRecipe(const std::string& script,
+                                      const std::filesystem::path& work) {
   PowerShellRecipe recipe;
+  const auto stringAfter = [&](const std::string& start) -> std::optional<PowerShellString> {
+    const std::size_t at = script.find(start);
+    if (at == std::string::npos) return std::nullopt;
+    return readPowerShellString(script, at + start.size());
+  };
+  const std::optional<PowerShellString> simulator = stringAfter("$sim = ");
+  const std::optional<PowerShellString> picture = stringAfter("$picture = ");
+  if (!simulator || !picture) return recipe;
+  recipe.simulator = simulator->text;
   std::smatch bytes;
-  if (std::regex_search(script, bytes, std::regex(R"(\[byte\[\]\]\(([0-9,]+)\))"))) {
+  if (std::regex_search(script, bytes, std::regex(R"(\[byte\[\]\]@\(([0-9,]*)\))"))) {
     std::istringstream list(bytes[1].str());
     for (std::string number; std::getline(list, number, ',');) {
       recipe.settings += static_cast<char>(std::stoi(number));
     }
   }
-  const std::size_t start = script.find("& $sim "), end = script.find(" @args", start);
-  if (start == std::string::npos || end == std::string::npos) return recipe;
-  const std::string line = script.substr(start, end - start);
-  const std::regex word(R"('((?:[^']|'')*)')");
-  for (std::sregex_iterator it(line.begin(), line.end(), word), stop; it != stop; ++it) {
-    recipe.arguments.push_back(std::regex_replace((*it)[1].str(), std::regex("''"), "'"));
+  // Quoted words, $work, and the shot's ('T=' + [IO.Path]::Combine($work, $picture)).
+  const std::string shot = " + [IO.Path]::Combine($work, $picture))";
+  std::size_t at = script.find("& $sim ");
+  if (at == std::string::npos) return recipe;
+  for (at += 7; at < script.size() && script.compare(at, 5, "@args") != 0;) {
+    if (script[at] == ' ' || script[at] == '`' || script[at] == '\n') {
+      ++at;
+    } else if (script.compare(at, 5, "$work") == 0) {
+      recipe.arguments.push_back(work.string());
+      at += 5;
+    } else if (script[at] == '(') {
+      const std::optional<PowerShellString> time = readPowerShellString(script, at + 1);
+      if (!time || script.compare(time->end, shot.size(), shot) != 0) return {};
+      recipe.arguments.push_back(time->text + (work / picture->text).string());
+      at = time->end + shot.size();
+    } else if (const std::optional<PowerShellString> word = readPowerShellString(script, at)) {
+      recipe.arguments.push_back(word->text);
+      at = word->end;
+    } else {
+      return {};
+    }
   }
   return recipe;
 }
 
+// The Windows name of a file outside the prefix: Z: is the root of the Linux file system.
+std::string windowsPath(const std::filesystem::path& file) {
+  std::string path = "Z:" + file.string();
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return path;
+}
+
+// pluvaro.exe, installed in a folder whose name holds ' and the typographic single quotes that
+// PowerShell also ends a string at, keeps a recipe whose words PowerShell reads back as the
+// pluvaro-sim.exe beside it and a command line that draws the kept picture again.
 TEST(WineWindow, CtrlF6KeepsAPowerShellRecipeThatDrawsThePictureAgain) {
   WineDesktop desktop;
   TempDir scratch, run, replay;
+  const std::filesystem::path installed =
+      scratch / "Bob\u2019s apps'x\u2019;Start-Process calc;\u2018\u201a\u201b";
+  std::filesystem::create_directories(installed);
+  for (const char* program : {"pluvaro.exe", "pluvaro-sim.exe"}) {
+    std::filesystem::copy_file(windowsBuildFile(std::string("apps/windows/") + program),
+                               installed / program);
+  }
   const std::filesystem::path pictures = desktop.appData().parent_path().parent_path() / "Pictures";
   writeFileBytes(run / "pluvaro.cfg", quietConfigFile(" 13", " 5", " 3"));
-  const std::unique_ptr<ChildProcess> window = desktop.start(
-      windowsBuildFile("apps/windows/pluvaro.exe"), {}, run.path(), scratch / "window.log");
+  const std::unique_ptr<ChildProcess> window =
+      desktop.start(installed / "pluvaro.exe", {}, run.path(), scratch / "window.log");
   const std::optional<std::string> id = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
   ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
   std::this_thread::sleep_for(2s);
@@ -129,18 +176,15 @@ TEST(WineWindow, CtrlF6KeepsAPowerShellRecipeThatDrawsThePictureAgain) {
   typeInto(desktop, *id, {"Escape"});
   EXPECT_EQ(window->waitFor(20s), 0) << readFileBytes(scratch / "window.log");
 
-  const PowerShellRecipe recipe = readPowerShellRecipe(readFileBytes(script));
+  // The script is UTF-8 with its byte-order mark, which Windows PowerShell needs for the name.
+  const std::string text = readFileBytes(script);
+  ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
+  const PowerShellRecipe recipe = readPowerShellRecipe(text.substr(3), replay.path());
+  EXPECT_EQ(recipe.simulator, windowsPath(installed / "pluvaro-sim.exe")) << text;
   EXPECT_EQ(recipe.settings, quietConfigFile(" 13", " 5", " 3"));
-  ASSERT_FALSE(recipe.arguments.empty()) << readFileBytes(script);
+  ASSERT_FALSE(recipe.arguments.empty()) << text;
   writeFileBytes(replay / "pluvaro.cfg", recipe.settings);
-  std::vector<std::string> arguments = {"--dir", replay.path().string()};
-  arguments.insert(arguments.end(), recipe.arguments.begin(), recipe.arguments.end());
-  // The shot's name is relative to the directory pluvaro-sim starts in: here, the replay's.
-  for (std::string& argument : arguments) {
-    const std::size_t png = argument.find("=pluvaro-");
-    if (png != std::string::npos) argument.insert(png + 1, (replay.path() / "").string());
-  }
-  const RunResult sim = runProcess(PLUVARO_SIM_PATH, arguments);
+  const RunResult sim = runProcess(PLUVARO_SIM_PATH, recipe.arguments);
   ASSERT_EQ(sim.exitStatus, 0) << sim.err;
   std::filesystem::path kept = script;
   kept.replace_extension(".png");

@@ -52,15 +52,64 @@ std::string words(const std::vector<SimArgument>& arguments) {
 
 std::string settingsLines(const StartupSettings& settings, bool& approximate) {
   if (!settings.unreadable.empty() || !settings.bytes) return settingsNotes(settings, approximate);
+  const std::string file = std::string("\"$work/") + configFileName + "\"";
   std::string lines = "# pluvaro.cfg as Pluvaro found it at the start (" +
                       std::to_string(settings.bytes->size()) + " bytes).\nprintf " +
-                      printfFormatOf(*settings.bytes) + " >" + configFileName + " || { rm -f " +
-                      configFileName + "; exit 1; }\n";
-  if (settings.readOnly) {
-    lines += "# It could not be written to.\nchmod a-w " + std::string(configFileName) + "\n";
-  }
+                      printfFormatOf(*settings.bytes) + " >" + file + "\n";
+  if (settings.readOnly) lines += "# It could not be written to.\nchmod a-w " + file + "\n";
   return lines;
 }
+
+// The words of `arguments`, the shot's file as $picture in the folder $work.
+std::string wordsInWork(const std::vector<SimArgument>& arguments) {
+  std::string text;
+  for (const SimArgument& argument : arguments) {
+    if (argument.option != "--shot") {
+      text += (text.empty() ? "" : " ") + words({argument});
+      continue;
+    }
+    const std::string_view value = argument.value;
+    text += (text.empty() ? "" : " ") + std::string(argument.option) + " \"" +
+            std::string(value.substr(0, value.find('=') + 1)) + "$work/$picture\"";
+  }
+  return text;
+}
+
+// Without pluvaro-sim the recipe says where it comes from, in one line.
+constexpr std::string_view findingTheSimulator = R"(command -v "$sim" >/dev/null || {
+  printf '%s: no pluvaro-sim on the PATH: it comes with Pluvaro, whose Debian package (or cmake --install) puts it there\n' "$0" >&2
+  exit 127
+}
+)";
+
+// The folder of the recipe ($here, ending in /) and the folder of its own where pluvaro-sim
+// runs ($work), removed however the recipe ends.
+constexpr std::string_view makingTheFolder = R"(case $0 in */*) here=${0%/*}/ ;; *) here=./ ;; esac
+work=$here$replay.$$
+mkdir -- "$work"
+trap 'rm -rf -- "$work"' EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
+)";
+
+// The picture beside the recipe, under the first free one of its names. ln makes a name only
+// where there is none, so that no file is ever replaced; where it cannot make one, the picture
+// stays in its folder.
+constexpr std::string_view placingThePicture = R"([ -e "$work/$picture" ] || exit 0
+name=$picture replays=0
+until ln -- "$work/$picture" "$here$name" 2>/dev/null; do
+  if [ ! -e "$here$name" ] && [ ! -L "$here$name" ]; then
+    trap - EXIT
+    printf '%s: cannot put the picture beside the recipe: it is in %s\n' "$0" "$work" >&2
+    exit 1
+  fi
+  replays=$((replays + 1))
+  name=$replay.png
+  [ "$replays" -eq 1 ] || name=$replay-$replays.png
+done
+printf 'drew %s\n' "$here$name"
+)";
 
 }  // namespace
 
@@ -132,42 +181,54 @@ std::string shellWord(const std::string& word) {
   return quoted + "'";
 }
 
+std::string pictureStem(const std::string& pictureName) {
+  return std::filesystem::path(pictureName).replace_extension().string();
+}
+
+std::string placementNotes(const std::string& pictureName) {
+  const std::string stem = pictureStem(pictureName);
+  const std::string replay = stem + std::string(replaySuffix);
+  return "# The recipe changes nothing but to add one picture beside itself: pluvaro-sim runs in\n"
+         "# a folder of its own, which the recipe makes beside itself and removes, with\n"
+         "# pluvaro.cfg as Pluvaro found it at the start; the picture is put beside the recipe "
+         "as\n# " +
+         pictureName + ", or, when that name is taken (by the picture kept with it), as\n# " +
+         replay + ".png, then " + replay + "-2.png, and so on.\n";
+}
+
 std::string recipeScript(const SessionRecipe& recipe, const std::string& pictureName,
                          const std::optional<std::string>& simulator) {
   const SessionRecord& record = recipe.record;
+  const std::string stem = pictureStem(pictureName);
   bool approximate = false;
   std::string script =
       "#!/bin/sh\n"
       "# The recipe of " +
       pictureName +
       ": pluvaro-sim draws that screen again, as Pluvaro\n"
-      "# showed it when Ctrl+F6 was pressed. Run it in an empty directory: it writes pluvaro.cfg\n"
-      "# there as Pluvaro found it at the start, then the picture; the settings saved during the\n"
-      "# session are saved again by the same keys. Arguments given to it are passed on to\n"
-      "# pluvaro-sim after its own: `sh " +
-      std::filesystem::path(pictureName).replace_extension(".sh").filename().string() +
-      " --movie growth.gif` makes a film of the session,\n"
-      "# and a later --until lets it run on.\n"
+      "# showed it when Ctrl+F6 was pressed. Arguments given to it are passed on to pluvaro-sim\n"
+      "# after its own: `sh " +
+      stem +
+      ".sh --movie growth.gif` makes a film of the session in the\n"
+      "# current directory, and a later --until lets it run on.\n" +
+      placementNotes(pictureName) +
       "set -e\n"
-      "if [ -e " +
-      std::string(configFileName) + " ] || [ -L " + configFileName +
-      " ]; then\n"
-      "  echo \"$0: there is a " +
-      configFileName +
-      " here already; run this recipe in an empty "
-      "directory\" >&2\n"
-      "  exit 1\n"
-      "fi\n";
+      "sim=" +
+      shellWord(simulator.value_or("pluvaro-sim")) + "\n";
+  if (simulator) script += "[ -x \"$sim\" ] || sim=pluvaro-sim\n";
+  script += findingTheSimulator;
+  script += "picture=" + shellWord(pictureName) +
+            " replay=" + shellWord(stem + std::string(replaySuffix)) + "\n";
+  script += makingTheFolder;
   script += settingsLines(record.startupSettings(), approximate);
   script += approximationNotes(record, pictureName, approximate);
 
   const SimCommandLine line = recipeCommandLine(recipe, pictureName);
-  script += "sim=" + shellWord(simulator.value_or("pluvaro-sim")) + "\n";
-  if (simulator) script += "[ -x \"$sim\" ] || sim=pluvaro-sim\n";
   // One event of the session a line.
-  script += "exec \"$sim\" " + words(line.setup) + " \\\n";
+  script += "\"$sim\" --dir \"$work\" " + words(line.setup) + " \\\n";
   for (const SimArgument& event : line.events) script += "  " + words({event}) + " \\\n";
-  script += "  " + words(line.ending) + " \"$@\"\n";
+  script += "  " + wordsInWork(line.ending) + " \"$@\" || exit\n";
+  script += placingThePicture;
   return script;
 }
 

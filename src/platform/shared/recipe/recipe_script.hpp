@@ -1,8 +1,11 @@
 #pragma once
 // The recipe of a picture: a short POSIX shell script that recreates the settings file the
-// program found at the start and runs pluvaro-sim so that it draws the same screen.
+// program found at the start and runs pluvaro-sim so that it draws the same screen. It runs
+// pluvaro-sim in a folder of its own and puts the picture beside itself under a name where no
+// file is, so that it never overwrites the picture kept with it, nor anything else.
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/shared/pacing/session_record.hpp"
 #include "platform/sim/sim_options.hpp"
@@ -13,8 +16,9 @@ namespace pluvaro {
 // start, keys, speed changes and clock jumps, the shot at its moment and the end just after it.
 SimOptions replayOf(const SessionRecipe& recipe, const std::string& pictureName);
 
-// The script for `recipe`, whose picture is written as `pictureName` in the directory the
-// script runs in. pluvaro-sim is `simulator` when that is executable, else the one on PATH.
+// The script for `recipe`, whose picture is `pictureName`: its replay is put beside the script
+// under that name or, when it is taken, as `stem`-replay.png, `stem`-replay-2.png, and so on.
+// pluvaro-sim is `simulator` when that is executable, else the one on PATH.
 std::string recipeScript(const SessionRecipe& recipe, const std::string& pictureName,
                          const std::optional<std::string>& simulator);
 
@@ -22,6 +26,16 @@ std::string recipeScript(const SessionRecipe& recipe, const std::string& picture
 // session's start, keys, speed changes and clock jumps, the shot at its moment and the end just
 // after it. Every recipe runs it.
 SimCommandLine recipeCommandLine(const SessionRecipe& recipe, const std::string& pictureName);
+
+// What comes after a picture's stem in the names of its replays (and of the folder where
+// pluvaro-sim draws them).
+constexpr std::string_view replaySuffix = "-replay";
+
+// `pictureName` without its extension.
+std::string pictureStem(const std::string& pictureName);
+
+// The comment lines that tell where a recipe's pluvaro-sim runs and where its picture goes.
+std::string placementNotes(const std::string& pictureName);
 
 // The comment lines (# ..., which the POSIX shell and PowerShell both read) that a recipe gives
 // where it cannot recreate the settings file: it could not be read at the start (which makes
