@@ -7,7 +7,7 @@
 // A resize is told by SIGWINCH, which is blocked in the thread that opens the terminal (the
 // program's only one) and taken up by readInput, so that any number of resizes between two
 // reads is one: the size is asked of the terminal once and the screen drawn anew once. (Curses'
-// own handler would hand them out one at a time.)
+// own handler would have it clear the terminal for every one of them.)
 #include <signal.h>
 
 #include <cstdio>

@@ -62,9 +62,10 @@ std::optional<std::string> percentDecoded(std::string_view text) {
   return bytes;
 }
 
-// Why no host's session holds the costs of `script`, or nothing when one can: a poll costs
-// what a step of the speed ladder makes it cost. Beyond those a replay would stand still for
-// days per poll, or run so far behind the real time that it would not take a key for minutes.
+// Why no host's session holds the costs of `script`, or nothing when one can: a poll costs from
+// the quickest pass a machine makes at the fastest step to the slowest step's cost. Beyond those
+// a replay would stand still for days per poll, or run so far behind the real time that it would
+// not take a key for minutes.
 std::optional<std::string> costOutOfReach(const SimScript& script) {
   std::vector<std::uint64_t> costs{script.costNanos};
   for (const CostChange& change : script.costChanges) costs.push_back(change.costNanos);
