@@ -143,6 +143,29 @@ test('the module starts without streaming compilation and from a server that doe
   }
 });
 
+test('a replay link beyond what a host records is refused with its line, at once', async () => {
+  const refused = 'pluvaro: the replay link cannot be played: cost-us: ';
+  const bounds = ' is not the cost of a poll at a speed a host runs at (from 0.002 to 8000 microseconds)';
+  const cases = [
+    // Far below the quickest pass of any machine: the page would take minutes per second.
+    { fragment: '#cost-us=0.001&until=250', line: refused + '0.001' + bounds },
+    // A day per poll.
+    { fragment: '#cost-us=86400000000', line: refused + '86400000000' + bounds },
+  ];
+  for (const { fragment, line } of cases) {
+    const context = await browser.newContext();
+    try {
+      const page = await context.newPage();
+      await page.goto(site.url + fragment);
+      await page.waitForFunction(() => window.pluvaroPage.ended, null, { timeout: 10000 });
+      assert.equal(await page.evaluate(() => window.pluvaroPage.exitStatus), 2, fragment);
+      assert.equal(await page.textContent('#report'), line, fragment);
+    } finally {
+      await context.close();
+    }
+  }
+});
+
 test('scripts/serve-web answers HEAD as GET, without the body, and refuses other methods', async () => {
   const get = await fetch(site.url);
   const head = await fetch(site.url, { method: 'HEAD' });

@@ -1,7 +1,11 @@
 #include "platform/devices/terminal/curses_terminal.hpp"
 
+#include <pthread.h>
+#include <sys/ioctl.h>
+
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <optional>
 
 #include "platform/devices/terminal/terminal_key_map.hpp"
@@ -19,6 +23,10 @@ constexpr int escapeDelay = 25;
 Result<std::unique_ptr<CursesTerminal>> CursesTerminal::open() {
   useUtf8Characters();
   std::unique_ptr<CursesTerminal> terminal(new CursesTerminal);
+  sigemptyset(&terminal->resizeSignal_);
+  sigaddset(&terminal->resizeSignal_, SIGWINCH);
+  terminal->maskChanged_ =
+      pthread_sigmask(SIG_BLOCK, &terminal->resizeSignal_, &terminal->previousMask_) == 0;
   terminal->input_ = std::fopen("/dev/tty", "r");
   terminal->output_ = std::fopen("/dev/tty", "w");
   if (terminal->input_ == nullptr || terminal->output_ == nullptr) {
@@ -50,10 +58,30 @@ CursesTerminal::~CursesTerminal() {
   }
   if (output_ != nullptr) std::fclose(output_);
   if (input_ != nullptr) std::fclose(input_);
+  if (maskChanged_) {
+    // A resize still pending would reach curses' handler, left behind, once unblocked.
+    const timespec now{0, 0};
+    while (sigtimedwait(&resizeSignal_, nullptr, &now) > 0) {
+    }
+    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+  }
+}
+
+bool CursesTerminal::resizedSinceLastRead() {
+  const timespec now{0, 0};
+  if (sigtimedwait(&resizeSignal_, nullptr, &now) != SIGWINCH) return false;
+  winsize size{};
+  if (ioctl(fileno(output_), TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0 &&
+      (size.ws_row != LINES || size.ws_col != COLS)) {
+    resize_term(size.ws_row, size.ws_col);
+  }
+  // Drawn anew even at the size it had: the terminal may have lost what it showed on the way.
+  return true;
 }
 
 DeviceInput CursesTerminal::readInput() {
   DeviceInput typed;
+  typed.resized = resizedSinceLastRead();
   for (;;) {
     wint_t input = 0;
     const int status = wget_wch(stdscr, &input);

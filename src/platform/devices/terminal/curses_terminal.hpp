@@ -3,6 +3,13 @@
 // output stays free for the last screen's lines), in its alternate screen, with the cursor
 // hidden, keys read without waiting and Esc told apart from escape sequences within a few
 // milliseconds.
+//
+// A resize is told by SIGWINCH, which is blocked in the thread that opens the terminal (the
+// program's only one) and taken up by readInput, so that any number of resizes between two
+// reads is one: the size is asked of the terminal once and the screen drawn anew once. (Curses'
+// own handler would have it clear the terminal for every one of them.)
+#include <signal.h>
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -28,7 +35,8 @@ class CursesTerminal {
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
-  // What was typed since the last call, and whether the terminal was resized.
+  // What was typed since the last call, and whether the terminal was resized (once however
+  // often it was).
   DeviceInput readInput();
   // Shows the text screen, and `status` on the line below it when the terminal has one; `whole`
   // first clears the terminal (after a resize or a change of the column count, or after a
@@ -46,7 +54,13 @@ class CursesTerminal {
 
  private:
   CursesTerminal() = default;
+  // Takes up the resizes told since the last call; true when there were any, with curses set to
+  // the terminal's size.
+  bool resizedSinceLastRead();
 
+  sigset_t resizeSignal_{};
+  sigset_t previousMask_{};
+  bool maskChanged_ = false;
   std::FILE* input_ = nullptr;
   std::FILE* output_ = nullptr;
   SCREEN* screen_ = nullptr;

@@ -47,6 +47,13 @@ class PcSpeed {
   int step_ = defaultStep;
 };
 
+// The costs a session records lie between these two: the slowest step's, and the average
+// duration of a pass at the fastest step (SessionRecord::settleFastest), which no machine brings
+// below quickestPassNanos. A pass (a key poll, a field's step and its dot) takes about 8 ns on a
+// desktop of today with one field (bench/presentation_cost), more in the web page.
+inline constexpr std::uint64_t quickestPassNanos = 2;
+inline constexpr std::uint64_t slowestCostNanos = PcSpeed::atStep(PcSpeed::slowestStep).costNanos();
+
 // From emulated time `atNanos` on, each key poll and clock reading costs `costNanos`: a change of
 // speed made at a step boundary, which the first charge after it already pays.
 struct CostChange {

@@ -54,7 +54,7 @@ void SessionRecord::settleFastest(std::uint64_t nowNanos, std::uint64_t charges)
   CostChange& fastest = costChanges_.back();
   const std::uint64_t elapsed = nowNanos > fastest.atNanos ? nowNanos - fastest.atNanos : 0;
   const std::uint64_t count = std::max<std::uint64_t>(charges, 1);
-  fastest.costNanos = std::max<std::uint64_t>((elapsed + count / 2) / count, 1);
+  fastest.costNanos = std::max((elapsed + count / 2) / count, quickestPassNanos);
 }
 
 void SessionRecord::jumped(ClockJump jump) {

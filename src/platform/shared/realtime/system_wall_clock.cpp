@@ -12,7 +12,15 @@ std::uint64_t SystemWallClock::nowNanos() {
 }
 
 void SystemWallClock::sleepForNanos(std::uint64_t nanos) {
-  stopSignals_.waitFor(std::chrono::microseconds(nanos / 1000));
+  // A signal caught meanwhile (curses has handlers of its own) ends the wait early; the rest is
+  // waited out, or the pacing would let the emulated PC run a frame further ahead each time.
+  const std::uint64_t end = steadyNanos() + nanos;
+  std::uint64_t now = steadyNanos();
+  do {
+    const std::uint64_t left = end > now ? end - now : 0;
+    if (stopSignals_.waitFor(std::chrono::microseconds(left / 1000))) return;
+    now = steadyNanos();
+  } while (now + 1000 <= end);
 }
 
 std::uint64_t SystemWallClock::timeOfDayMicros() {

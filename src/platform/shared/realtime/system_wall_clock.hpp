@@ -1,7 +1,8 @@
 #pragma once
 // The wall clock of the hosts on a POSIX system (the window, the terminal, the screen saver):
 // the steady clock, the local time of day, and SIGINT, SIGTERM or SIGHUP as a request to end the
-// program in order. The sleeps wait for those signals, so a stop is seen within a frame.
+// program in order. The sleeps wait for those signals, so a stop is seen within a frame; any
+// other signal lets them go on.
 //
 // Made first, before the device: the signals are blocked before any other thread (the window
 // system's or the graphics driver's) is started, so that every thread inherits the mask.

@@ -6,6 +6,7 @@
 
 #include "platform/shared/pacing/message_text.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
+#include "platform/sim/script_values.hpp"
 #include "platform/sim/sim_options.hpp"
 
 namespace pluvaro {
@@ -59,6 +60,40 @@ std::optional<std::string> percentDecoded(std::string_view text) {
     i += 2;
   }
   return bytes;
+}
+
+// Why no host's session holds the costs of `script`, or nothing when one can: a poll costs from
+// the quickest pass a machine makes at the fastest step to the slowest step's cost. Beyond those
+// a replay would stand still for days per poll, or run so far behind the real time that it would
+// not take a key for minutes.
+std::optional<std::string> costOutOfReach(const SimScript& script) {
+  std::vector<std::uint64_t> costs{script.costNanos};
+  for (const CostChange& change : script.costChanges) costs.push_back(change.costNanos);
+  for (const std::uint64_t cost : costs) {
+    if (cost < quickestPassNanos || cost > slowestCostNanos) {
+      return "cost-us: " + scriptCostText(cost) + " is not the cost of a poll at a speed a host " +
+             "runs at (from " + scriptCostText(quickestPassNanos) + " to " +
+             scriptCostText(slowestCostNanos) + " microseconds)";
+    }
+  }
+  return std::nullopt;
+}
+
+// Why no host's session holds the clock jumps of `script`, or nothing when one can. A host
+// records a jump once the clock has landed from the one before, so that jumps never overlap;
+// jumps that did could add up beyond any clock.
+std::optional<std::string> jumpsOutOfReach(SimScript script) {
+  std::stable_sort(script.jumps.begin(), script.jumps.end(),
+                   [](const ClockJump& a, const ClockJump& b) { return a.atNanos < b.atNanos; });
+  for (std::size_t i = 1; i < script.jumps.size(); ++i) {
+    const ClockJump& before = script.jumps[i - 1];
+    if (script.jumps[i].atNanos < before.atNanos + before.byNanos) {
+      return "jump: the jump at " + scriptSecondsText(script.jumps[i].atNanos) +
+             " s comes before the clock has landed from the one at " +
+             scriptSecondsText(before.atNanos) + " s";
+    }
+  }
+  return std::nullopt;
 }
 
 // The session of a simulated run's script, as a paced host would have recorded it.
@@ -129,6 +164,10 @@ Result<ReplayLink> readReplayFragment(std::string_view fragment) {
   const std::vector<std::string_view> args(words.begin(), words.end());
   Result<SimOptions> options = parseSimOptions(args);
   if (!options) return Failure{options.error()};
+  for (const std::optional<std::string>& beyond :
+       {costOutOfReach(options->script), jumpsOutOfReach(options->script)}) {
+    if (beyond) return Failure{*beyond};
+  }
   Result<SessionRecord> session = sessionOf(options->script);
   if (!session) return Failure{session.error()};
   link.session = std::move(*session);

@@ -25,7 +25,9 @@ struct ReplayLink {
   std::uint64_t endNanos = 0;  // the moment of the picture, where the replay ends
 };
 
-// The session of a fragment; fails with one line that says what is wrong with it.
+// The session of a fragment; fails with one line that says what is wrong with it, also when it
+// is a session that no host makes: a poll's cost beyond the speed ladder's reach, or clock
+// jumps that overlap (its times are bounded as pluvaro-sim's are).
 Result<ReplayLink> readReplayFragment(std::string_view fragment);
 
 }  // namespace pluvaro
