@@ -71,7 +71,9 @@ TEST(OutputFilesTest, ANameNoFileMayReplaceIsRefusedBeforeTheRunAndLeftAsItWas) 
       TempDir run;
       const auto result = runSim(run.path(), {option, value, "--until", "2"});
       EXPECT_EQ(result.exitStatus, 2) << value << ": " << result.err;
-      EXPECT_EQ(result.err, "pluvaro-sim: " + option + " " + value + ": " + target.says + "\n");
+      std::string expected = "pluvaro-sim: " + option;
+      expected += " " + value + ": " + target.says + "\n";
+      EXPECT_EQ(result.err, expected);
       EXPECT_TRUE(fs::is_empty(run.path())) << value << ": the run was made";
     }
   }
