@@ -151,7 +151,8 @@ class MovieProgressLine {
   bool written_ = false;
 };
 
-// Writes the film of the run, unless `stop` ends the writing; the exit status to give for it.
+// Writes the film of the run, unless `stop` ends the writing (which the caller reports); the exit
+// status to give for it.
 int writeMovie(const pluvaro::MovieRequest& movie, const pluvaro::MovieRecorder& recorder,
                MovieProgressLine& progress, const pluvaro::SimHost& host, SignalStop& stop) {
   if (recorder.frames().count() == 0) {
@@ -167,8 +168,7 @@ int writeMovie(const pluvaro::MovieRequest& movie, const pluvaro::MovieRecorder&
                             progress.written(frames, total);
                             return !stop.stopRequested();
                           });
-  if (written) return 0;
-  if (stop.received() != 0) return stoppedBy(stop.received(), host);
+  if (written || stop.received() != 0) return 0;
   std::cerr << "pluvaro-sim: cannot write the film " << pluvaro::escapedForMessage(written.error())
             << '\n';
   return shotFailed;
@@ -225,13 +225,16 @@ int runSimulation(const pluvaro::SimOptions& options, SignalStop& stop) {
                                               host.firstSkippedFileFailure())
               << '\n';
   }
-  if (stop.received() != 0) return stoppedBy(stop.received(), host);
+  if (stop.received() != 0) {
+    progress.reset();  // the progress line ends before the report
+    return stoppedBy(stop.received(), host);
+  }
   warnOfShotsNotReached(host, options.script);
   int status = end.exitStatus;
   if (options.movie) {
     const int movieStatus = writeMovie(*options.movie, *recorder, *progress, host, stop);
     progress.reset();
-    if (stop.received() != 0) return movieStatus;
+    if (stop.received() != 0) return stoppedBy(stop.received(), host);
     if (status == 0) status = movieStatus;
   }
   for (const auto& file : options.endShots) {
