@@ -86,6 +86,23 @@ TEST(OutputFilesTest, ANameNoFileMayReplaceIsRefusedBeforeTheRunAndLeftAsItWas) 
   EXPECT_EQ(namesIn(out.path()).size(), names.size()) << "no temporary file is left behind";
 }
 
+// A symbolic link at the name is replaced by the file, as by a Unix tool's output; the file it
+// pointed to stays as it was.
+TEST(OutputFilesTest, ASymbolicLinkAtTheNameIsReplacedByTheFile) {
+  TempDir run, out;
+  writeFileBytes(out / "kept.gif", olderFilm);
+  fs::create_symlink(out / "kept.gif", out / "film.gif");
+  fs::create_symlink(out / "kept.gif", out / "end.png");
+  const auto result = runSim(run.path(), {"--movie", (out / "film.gif").string(), "--shot",
+                                          "end=" + (out / "end.png").string(), "--until", "1"});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / "film.gif")));
+  EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / "end.png")));
+  EXPECT_EQ(readFileBytes(out / "film.gif").substr(0, 6), "GIF89a");
+  EXPECT_TRUE(readFileBytes(out / "kept.gif") == olderFilm);
+  EXPECT_EQ(namesIn(out.path()), (std::vector<std::string>{"end.png", "film.gif", "kept.gif"}));
+}
+
 // A folder that takes no file, as a user to whom it is read-only finds it. (Root may write in
 // any folder of a writable file system, and the tests run as root: the run is dropped to the
 // user nobody, for whom the folder's permissions hold. A folder of a read-only file system is
