@@ -59,15 +59,6 @@ WholeFile::WholeFile(std::filesystem::path target, std::filesystem::path tempora
 WholeFile::WholeFile(WholeFile&& other) noexcept
     : target_(std::move(other.target_)), temporary_(std::exchange(other.temporary_, {})) {}
 
-WholeFile& WholeFile::operator=(WholeFile&& other) noexcept {
-  if (this != &other) {
-    removeTemporary();
-    target_ = std::move(other.target_);
-    temporary_ = std::exchange(other.temporary_, {});
-  }
-  return *this;
-}
-
 WholeFile::~WholeFile() {
   removeTemporary();
 }

@@ -17,7 +17,7 @@ class WholeFile {
   static Result<WholeFile> create(const std::filesystem::path& target);
 
   WholeFile(WholeFile&& other) noexcept;
-  WholeFile& operator=(WholeFile&& other) noexcept;
+  WholeFile& operator=(WholeFile&& other) = delete;
   WholeFile(const WholeFile&) = delete;
   WholeFile& operator=(const WholeFile&) = delete;
   // Removes the temporary file unless it has replaced the target.
