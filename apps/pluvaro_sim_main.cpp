@@ -2,17 +2,20 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
 #include "control/program.hpp"
+#include "platform/shared/files/whole_file.hpp"
 #include "platform/shared/movie/movie_encoder.hpp"
 #include "platform/shared/movie/write_movie.hpp"
 #include "platform/shared/pacing/message_text.hpp"
@@ -21,6 +24,9 @@
 #include "platform/sim/script_values.hpp"
 #include "platform/sim/sim_host.hpp"
 #include "platform/sim/sim_options.hpp"
+#ifndef _WIN32
+#include "platform/shared/realtime/stop_signals.hpp"
+#endif
 
 namespace {
 
@@ -39,19 +45,75 @@ void warnOfShotsNotReached(const pluvaro::SimHost& host, const pluvaro::SimScrip
   }
 }
 
-// Whether the film can be made, found out before the run so that no run is spent on it: fails
-// for a format this machine cannot write, or a directory that is not there.
-pluvaro::Result<void> checkMovie(const pluvaro::MovieRequest& movie) {
-  const std::string named = "--movie " + pluvaro::escapedForMessage(movie.file.string()) + ": ";
-  if (pluvaro::Result<void> available = pluvaro::movieFormatAvailable(movie.format); !available) {
-    return pluvaro::Failure{named + available.error()};
+// What the run is to write, checked before the run so that none is spent on a file it cannot
+// write: the film's format, and for the film and every screenshot a folder that takes a file
+// and a name that a file may replace (not a directory, a named pipe or a device). The first
+// that fails, in one line.
+pluvaro::Result<void> checkOutputs(const pluvaro::SimOptions& options) {
+  auto check = [](const std::string& option,
+                  const std::filesystem::path& file) -> pluvaro::Result<void> {
+    if (pluvaro::Result<void> possible = pluvaro::checkWholeFileTarget(file); !possible) {
+      return pluvaro::Failure{option + pluvaro::escapedForMessage(file.string()) + ": " +
+                              pluvaro::escapedForMessage(possible.error())};
+    }
+    return {};
+  };
+  if (options.movie) {
+    const std::filesystem::path& file = options.movie->file;
+    if (pluvaro::Result<void> available = pluvaro::movieFormatAvailable(options.movie->format);
+        !available) {
+      return pluvaro::Failure{"--movie " + pluvaro::escapedForMessage(file.string()) + ": " +
+                              available.error()};
+    }
+    if (pluvaro::Result<void> possible = check("--movie ", file); !possible) return possible;
   }
-  std::error_code error;
-  if (!std::filesystem::is_directory(movie.file.parent_path(), error)) {
-    return pluvaro::Failure{named + "there is no directory " +
-                            pluvaro::escapedForMessage(movie.file.parent_path().string())};
+  for (const pluvaro::ScheduledShot& shot : options.script.shots) {
+    const std::string option = "--shot " + pluvaro::scriptSecondsText(shot.atNanos) + "=";
+    if (pluvaro::Result<void> possible = check(option, shot.file); !possible) return possible;
+  }
+  for (const std::filesystem::path& file : options.endShots) {
+    if (pluvaro::Result<void> possible = check("--shot end=", file); !possible) return possible;
   }
   return {};
+}
+
+// SIGINT, SIGTERM and SIGHUP end the run in order: the run stops within a few thousand
+// advances, the film's writing after its frame, and nothing more is written, so that no file is
+// left half written and no temporary file is left behind. (Windows: not taken up.)
+class SignalStop final : public pluvaro::StopCheck {
+ public:
+#ifdef _WIN32
+  bool stopRequested() override {
+    return false;
+  }
+  int received() const {
+    return 0;
+  }
+#else
+  bool stopRequested() override {
+    return signals_.waitFor(std::chrono::microseconds{0});
+  }
+  int received() const {
+    return signals_.received();
+  }
+
+ private:
+  pluvaro::StopSignals signals_;
+#endif
+};
+
+// The exit status after a stop by `signal`, which the user is told of: the shell's own for a
+// program killed by it.
+int stoppedBy(int signal, const pluvaro::SimHost& host) {
+  std::string name = "signal " + std::to_string(signal);
+#ifndef _WIN32
+  if (signal == SIGINT) name = "SIGINT";
+  if (signal == SIGTERM) name = "SIGTERM";
+  if (signal == SIGHUP) name = "SIGHUP";
+#endif
+  std::cerr << "pluvaro-sim: stopped by " << name << " at "
+            << pluvaro::scriptSecondsText(host.nowNanos()) << " s; nothing more is written\n";
+  return 128 + signal;
 }
 
 // The progress of a film, on one line of standard error that is rewritten, when standard error
@@ -89,9 +151,10 @@ class MovieProgressLine {
   bool written_ = false;
 };
 
-// Writes the film of the run; the exit status to give for it.
+// Writes the film of the run, unless `stop` ends the writing (which the caller reports); the exit
+// status to give for it.
 int writeMovie(const pluvaro::MovieRequest& movie, const pluvaro::MovieRecorder& recorder,
-               MovieProgressLine& progress, const pluvaro::SimHost& host) {
+               MovieProgressLine& progress, const pluvaro::SimHost& host, SignalStop& stop) {
   if (recorder.frames().count() == 0) {
     std::cerr << "pluvaro-sim: warning: --movie " << pluvaro::escapedForMessage(movie.file.string())
               << " not written: the run ended at " << pluvaro::scriptSecondsText(host.nowNanos())
@@ -99,19 +162,37 @@ int writeMovie(const pluvaro::MovieRequest& movie, const pluvaro::MovieRecorder&
               << pluvaro::scriptSecondsText(movie.timing.fromNanos) << " s\n";
     return 0;
   }
-  const pluvaro::Result<void> written = pluvaro::writeMovie(
-      movie.file, movie.format, movie.timing.framesPerSecond, recorder.frames(),
-      [&](std::size_t frames, std::size_t total) { progress.written(frames, total); });
-  if (written) return 0;
+  const pluvaro::Result<void> written =
+      pluvaro::writeMovie(movie.file, movie.format, movie.timing.framesPerSecond, recorder.frames(),
+                          [&](std::size_t frames, std::size_t total) {
+                            progress.written(frames, total);
+                            return !stop.stopRequested();
+                          });
+  if (written || stop.received() != 0) return 0;
   std::cerr << "pluvaro-sim: cannot write the film " << pluvaro::escapedForMessage(written.error())
             << '\n';
   return shotFailed;
 }
 
-int runSimulation(const pluvaro::SimOptions& options) {
+int runSimulation(const pluvaro::SimOptions& options, SignalStop& stop) {
+  if (const pluvaro::Result<void> possible = checkOutputs(options); !possible) {
+    std::cerr << "pluvaro-sim: " << possible.error() << '\n';
+    return wrongArguments;
+  }
+  std::optional<MovieProgressLine> progress;
+  std::optional<pluvaro::MovieRecorder> recorder;
   if (options.movie) {
-    if (const pluvaro::Result<void> possible = checkMovie(*options.movie); !possible) {
-      std::cerr << "pluvaro-sim: " << possible.error() << '\n';
+    progress.emplace(*options.movie, options.script.stopNanos);
+    // The frames' file is made now, before --dir is entered (a relative TMPDIR names a folder
+    // of the starting directory) and before the run that would fill it.
+    try {
+      recorder.emplace(options.movie->timing, [&](std::size_t frames, std::uint64_t nowNanos) {
+        progress->taken(frames, nowNanos);
+      });
+    } catch (const std::runtime_error& failure) {
+      std::cerr << "pluvaro-sim: --movie "
+                << pluvaro::escapedForMessage(options.movie->file.string()) << ": "
+                << pluvaro::escapedForMessage(failure.what()) << '\n';
       return wrongArguments;
     }
   }
@@ -134,32 +215,30 @@ int runSimulation(const pluvaro::SimOptions& options) {
               << pluvaro::escapedForMessage(failed ? "the current directory" : here.string())
               << " ('pluvaro-sim --help' lists the options)\n";
   }
-  std::optional<MovieProgressLine> progress;
-  std::optional<pluvaro::MovieRecorder> recorder;
-  if (options.movie) {
-    progress.emplace(*options.movie, options.script.stopNanos);
-    recorder.emplace(options.movie->timing, [&](std::size_t frames, std::uint64_t nowNanos) {
-      progress->taken(frames, nowNanos);
-    });
-  }
-  pluvaro::SimHost host(options.script, recorder ? &*recorder : nullptr);
+  pluvaro::SimHost host(options.script, recorder ? &*recorder : nullptr, &stop);
   // The program's state holds whole screens; it lives on the heap, not on the stack.
   auto program = std::make_unique<pluvaro::Program>(host);
   const pluvaro::ProgramEnd end = pluvaro::runProgram(*program);
 
-  warnOfShotsNotReached(host, options.script);
   if (!host.firstSkippedFileFailure().empty()) {
     std::cerr << pluvaro::settingsFailureLine("pluvaro-sim: warning",
                                               host.firstSkippedFileFailure())
               << '\n';
   }
+  if (stop.received() != 0) {
+    progress.reset();  // the progress line ends before the report
+    return stoppedBy(stop.received(), host);
+  }
+  warnOfShotsNotReached(host, options.script);
   int status = end.exitStatus;
   if (options.movie) {
-    const int movieStatus = writeMovie(*options.movie, *recorder, *progress, host);
+    const int movieStatus = writeMovie(*options.movie, *recorder, *progress, host, stop);
     progress.reset();
+    if (stop.received() != 0) return stoppedBy(stop.received(), host);
     if (status == 0) status = movieStatus;
   }
   for (const auto& file : options.endShots) {
+    if (stop.stopRequested()) return stoppedBy(stop.received(), host);
     if (const pluvaro::Result<void> written = host.writeShot(file); !written) {
       std::cerr << "pluvaro-sim: " << written.error() << '\n';
       if (status == 0) status = shotFailed;
@@ -188,8 +267,9 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     std::cout << pluvaro::simUsage();
     return 0;
   }
+  SignalStop stop;
   try {
-    return runSimulation(*parsed);
+    return runSimulation(*parsed, stop);
   } catch (const std::exception& failure) {
     std::cerr << "pluvaro-sim: " << failure.what() << '\n';
     return 1;

@@ -1,10 +1,10 @@
 // The layers of src/: each folder includes only itself and the folders below it. The logic
 // (services up to control) never sees a host; each device adapter (platform/devices) sees the
-// services and what the hosts share (platform/shared: keyboard, pacing, picture, png, realtime,
-// films, and the recipes of pictures, which are written in the simulated PC's script), never
-// another device. The configuration file's name and the ranges of the settings are the facts of
-// the program that a host may see: the web page's host keeps that file in the page's storage, the
-// recipes recreate it, and the hosts tell of one whose values the settings form does not take.
+// services and what the hosts share (platform/shared: keyboard, pacing, picture, files, png,
+// realtime, films, and the recipes of pictures, which are written in the simulated PC's script),
+// never another device. The configuration file's name and the ranges of the settings are the facts
+// of the program that a host may see: the web page's host keeps that file in the page's storage,
+// the recipes recreate it, and the hosts tell of one whose values the settings form does not take.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -28,9 +28,12 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
      {"services", "platform/shared/pacing", "platform/shared/keyboard"}},
     {"platform/shared/pacing", {"services", "platform/shared/pacing"}},
     {"platform/shared/picture", {"services", "platform/shared/picture"}},
-    {"platform/shared/png", {"services", "platform/shared/picture", "platform/shared/png"}},
+    {"platform/shared/files", {"services", "platform/shared/files"}},
+    {"platform/shared/png",
+     {"services", "platform/shared/picture", "platform/shared/files", "platform/shared/png"}},
     {"platform/shared/movie",
-     {"services", "platform/shared/picture", "platform/shared/png", "platform/shared/movie"}},
+     {"services", "platform/shared/picture", "platform/shared/files", "platform/shared/png",
+      "platform/shared/movie"}},
     {"platform/shared/realtime",
      {"services", "platform/shared/pacing", "platform/shared/realtime"}},
     {"platform/shared/recipe",

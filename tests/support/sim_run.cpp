@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
+#include <string>
 
 #include "support/child_process.hpp"
 
@@ -59,10 +60,17 @@ RunResult runSimUnprivileged(const std::filesystem::path& dir,
 }
 
 RunResult runOnFullDisk(const std::string& program, const std::vector<std::string>& args) {
+  return runWithFileSizeLimit(program, args, 0);
+}
+
+RunResult runWithFileSizeLimit(const std::string& program, const std::vector<std::string>& args,
+                               unsigned kib) {
   // Standard output and error reach their files through pipes, which the limit does not touch.
+  // (bash's ulimit -f counts blocks of 1024 bytes.)
   std::vector<std::string> all{"-c",
-                               "set -o pipefail; (( trap '' XFSZ; ulimit -f 0; exec \"$0\" "
-                               "\"$@\" ) 2>&1 1>&3 | cat >&2 ) 3>&1 | cat",
+                               "set -o pipefail; (( trap '' XFSZ; ulimit -f " +
+                                   std::to_string(kib) +
+                                   "; exec \"$0\" \"$@\" ) 2>&1 1>&3 | cat >&2 ) 3>&1 | cat",
                                program};
   all.insert(all.end(), args.begin(), args.end());
   return runProcess("/bin/bash", all);

@@ -42,6 +42,9 @@ RunResult runSimUnprivileged(const std::filesystem::path& dir,
 // Runs `program` with `args` as on a full disk: no file may grow (a file size limit of 0, with the
 // signal it raises ignored, so that writes fail with EFBIG), though files may be created.
 RunResult runOnFullDisk(const std::string& program, const std::vector<std::string>& args);
+// The same with files allowed to grow to `kib` KiB (and no further).
+RunResult runWithFileSizeLimit(const std::string& program, const std::vector<std::string>& args,
+                               unsigned kib);
 
 std::string readFileBytes(const std::filesystem::path& file);
 void writeFileBytes(const std::filesystem::path& file, const std::string& bytes);

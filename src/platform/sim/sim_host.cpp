@@ -26,7 +26,7 @@ std::uint64_t later(std::uint64_t now, std::uint64_t by) {
 
 }  // namespace
 
-SimHost::SimHost(SimScript script, ScreenTaker* taker)
+SimHost::SimHost(SimScript script, ScreenTaker* taker, StopCheck* stop)
     : startOfDayMicros_(script.startOfDayMicros),
       costNanos_(script.costNanos),
       stopNanos_(script.stopNanos),
@@ -37,7 +37,8 @@ SimHost::SimHost(SimScript script, ScreenTaker* taker)
       jumps_(sortedByTime(std::move(script.jumps))),
       taker_(taker),
       takerDueNanos_(taker != nullptr ? taker->nextDueNanos()
-                                      : std::numeric_limits<std::uint64_t>::max()) {}
+                                      : std::numeric_limits<std::uint64_t>::max()),
+      stop_(stop) {}
 
 void SimHost::beforeTimedOperation() {
   while (costChangesMade_ < costChanges_.size() &&
@@ -64,6 +65,9 @@ void SimHost::beforeTimedOperation() {
     takerDueNanos_ = taker_->nextDueNanos();
   }
   if (nowNanos_ >= stopNanos_) throw ProgramEnd{0, {}};
+  if (stop_ != nullptr && ++advances_ % stopCheckAdvances == 0 && stop_->stopRequested()) {
+    throw ProgramEnd{0, {}};
+  }
 }
 
 void SimHost::service() {

@@ -51,6 +51,13 @@ class ScreenTaker {
   virtual void take(const Screen& screen, std::uint64_t nowNanos) = 0;
 };
 
+// Tells whether the run is to end before its time (the user stopped pluvaro-sim by a signal).
+class StopCheck {
+ public:
+  virtual ~StopCheck() = default;
+  virtual bool stopRequested() = 0;
+};
+
 // Everything a simulated run is told beforehand.
 struct SimScript {
   std::uint64_t startOfDayMicros = 12 * (3600 * microsPerSecond);  // 12:00:00
@@ -69,8 +76,11 @@ struct SimScript {
 class SimHost final : public Host {
  public:
   // `taker`, when given, takes its pictures at the same point of each advance as the
-  // screenshots, after them.
-  explicit SimHost(SimScript script, ScreenTaker* taker = nullptr);
+  // screenshots, after them. `stop`, when given, is asked every stopCheckAdvances advances
+  // (often enough for a stop to be seen within milliseconds, seldom enough to cost nothing) and
+  // ends the run, as a program end of status 0, when it says so.
+  explicit SimHost(SimScript script, ScreenTaker* taker = nullptr, StopCheck* stop = nullptr);
+  static constexpr std::uint64_t stopCheckAdvances = 4096;
 
   void attach(HostLink link) override { link_.emplace(link); }
   bool canShowMode(int mode) const override { return mode == 0 || graphics_; }
@@ -111,6 +121,8 @@ class SimHost final : public Host {
   std::uint64_t nowNanos_ = 0;
   ScreenTaker* taker_;
   std::uint64_t takerDueNanos_;  // the taker's next moment, kept for the cheap test of each advance
+  StopCheck* stop_;
+  std::uint64_t advances_ = 0;
   std::optional<HostLink> link_;
   std::string firstSkippedFileFailure_;
 };

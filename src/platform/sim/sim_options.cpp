@@ -419,12 +419,21 @@ first, then the advance is made, the keys due by the new time are typed, then th
 due by then are written and the film's frames due by then are taken, then the run stops if the
 --until time is reached. Screenshots whose time is not reached are not written, and a warning on
 standard error names each; so is a film none of whose frames was reached. While a film is made
-and standard error is a terminal, a line there shows its progress.
+and standard error is a terminal, a line there shows its progress. The film's frames are kept
+until the run ends in an unnamed temporary file in TMPDIR (else /tmp).
+
+Every screenshot and the film is written whole: to a hidden temporary file beside its name,
+renamed over the name when complete, so that a file of that name stays as it was until then and
+when the writing fails. Before the run, each name is checked: its folder must take a file, and
+the name must not be a directory, a named pipe or a device. SIGINT, SIGTERM or SIGHUP ends the
+run, or the film's writing, at once (not in the Windows build): nothing more is written.
 
 Exit status: the program's own (0 after Esc or the video message; an error report on standard
 error otherwise); 0 when the run is stopped by --until; 1 when a screenshot or the film cannot
 be written; 2 for wrong arguments (one line on standard error says which), a film this machine
-cannot write or a --dir that cannot be entered.
+cannot write, a screenshot or film whose name fails the check, a TMPDIR that takes no file or a
+--dir that cannot be entered; 128 + the signal's number (130 for SIGINT, 143 for SIGTERM) after
+a stop by a signal.
 )";
 }
 

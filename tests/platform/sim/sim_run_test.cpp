@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/shared/png/palette_png.hpp"
+#include "support/config_bytes.hpp"
 #include "support/sim_run.hpp"
 
 namespace pluvaro {
@@ -187,18 +188,33 @@ TEST(SimRunTest, ShotFilesAreRelativeToTheStartingDirectoryNotToDir) {
   EXPECT_FALSE(std::filesystem::exists(dir / "relative.png"));
 }
 
-TEST(SimRunTest, AnEndShotThatCannotBeWrittenFailsTheRun) {
+// A screenshot whose folder is missing is refused before the run, its name repeated escaped (no
+// control sequence of it reaches the terminal); one whose writing fails (on a full disk) fails
+// the run, and an older picture of that name stays as it was.
+TEST(SimRunTest, AShotThatCannotBeWrittenIsRefusedOrFailsTheRun) {
   TempDir dir;
-  const auto run = runSim(
-      dir.path(), {"--until", "0.1", "--shot", "end=" + (dir / "missing" / "x.png").string()});
-  EXPECT_EQ(run.exitStatus, 1);
-  EXPECT_NE(run.err.find("x.png"), std::string::npos) << run.err;
-  // The name is repeated escaped: no control sequence of it reaches the terminal.
   const auto hostile = runSim(dir.path(), {"--until", "0.1", "--shot",
                                            "end=" + (dir / "missing" / "\x1b[2J.png").string()});
-  EXPECT_EQ(hostile.exitStatus, 1);
+  EXPECT_EQ(hostile.exitStatus, 2);
   EXPECT_EQ(hostile.err.find('\x1b'), std::string::npos) << hostile.err;
-  EXPECT_NE(hostile.err.find("\\e[2J.png"), std::string::npos) << hostile.err;
+  EXPECT_NE(hostile.err.find("\\e[2J.png: there is no directory "), std::string::npos)
+      << hostile.err;
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "the run was made";
+
+  testing::writeFileBytes(dir / "pluvaro.cfg", testing::quietConfigFile());
+  testing::writeFileBytes(dir / "end.png", "an older picture");
+  const auto full =
+      testing::runOnFullDisk(PLUVARO_SIM_PATH, {"--dir", dir.path().string(), "--until", "0.1",
+                                                "--shot", "end=" + (dir / "end.png").string()});
+  EXPECT_EQ(full.exitStatus, 1);
+  EXPECT_NE(full.err.find("cannot write a screenshot: " + (dir / "end.png").string()),
+            std::string::npos)
+      << full.err;
+  EXPECT_EQ(readFileBytes(dir / "end.png"), "an older picture");
+  std::size_t names = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir.path()))
+    ++names;
+  EXPECT_EQ(names, 2u) << "no temporary file is left behind";
 }
 
 // A bare run keeps no picture for an hour of virtual time: it says so, and where pluvaro.cfg

@@ -10,8 +10,11 @@ extern "C" {
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <system_error>
+#include <optional>
 #include <unordered_map>
+#include <utility>
+
+#include "platform/shared/files/whole_file.hpp"
 
 namespace pluvaro {
 namespace {
@@ -106,10 +109,10 @@ Result<void> movieFormatAvailable(MovieFormat format) {
 struct MovieEncoder::Parts {
   MovieSettings settings;
   std::filesystem::path file;
+  // Written in its place, whole: the temporary file goes when the film is not finished.
+  std::optional<WholeFile> whole;
   AVFormatContext* container = nullptr;
   bool fileOpen = false;
-  bool created = false;  // the file is this film's, to be removed unless it is finished
-  bool finished = false;
   std::unique_ptr<AVCodecContext, CodecFree> codec;
   AVStream* stream = nullptr;
   std::unique_ptr<AVFrame, FrameFree> frame;
@@ -122,10 +125,6 @@ struct MovieEncoder::Parts {
     if (container != nullptr) {
       if (fileOpen) avio_closep(&container->pb);
       avformat_free_context(container);
-    }
-    if (created && !finished) {
-      std::error_code ignored;
-      std::filesystem::remove(file, ignored);
     }
   }
 
@@ -141,7 +140,14 @@ struct MovieEncoder::Parts {
     if (Result<void> available = movieFormatAvailable(settings.format); !available) {
       return available;
     }
-    int status = avformat_alloc_output_context2(&container, nullptr, parts.container, file.c_str());
+    Result<WholeFile> made = WholeFile::create(file);
+    if (!made) return Failure{file.string() + ": " + made.error()};
+    whole.emplace(std::move(*made));
+    // The muxer writes the temporary file by its name (an MP4's index is moved to the front
+    // through a second opening of it).
+    const std::string written = whole->temporary().string();
+    int status =
+        avformat_alloc_output_context2(&container, nullptr, parts.container, written.c_str());
     if (status < 0) return failed("cannot set up the film", status);
     const AVCodec* encoder = avcodec_find_encoder_by_name(parts.encoder);
     stream = avformat_new_stream(container, nullptr);
@@ -182,9 +188,9 @@ struct MovieEncoder::Parts {
 
     if (Result<void> made = makeFrames(); !made) return made;
 
-    status = avio_open(&container->pb, file.c_str(), AVIO_FLAG_WRITE);
+    status = avio_open(&container->pb, written.c_str(), AVIO_FLAG_WRITE);
     if (status < 0) return failed("cannot create the file", status);
-    fileOpen = created = true;
+    fileOpen = true;
     std::unique_ptr<AVDictionary, DictionaryFree> muxing(containerOptions(settings.format));
     AVDictionary* muxingLeft = muxing.release();
     status = avformat_write_header(container, &muxingLeft);
@@ -328,7 +334,9 @@ Result<void> MovieEncoder::finish() {
   status = avio_closep(&p.container->pb);
   p.fileOpen = false;
   if (status < 0) return p.failed("cannot write", status);
-  p.finished = true;
+  if (Result<void> placed = p.whole->commit(); !placed) {
+    return Failure{p.file.string() + ": " + placed.error()};
+  }
   return {};
 }
 

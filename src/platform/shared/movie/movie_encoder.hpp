@@ -24,17 +24,17 @@ struct MovieSettings {
 
 class MovieEncoder {
  public:
-  // Creates `file` and writes the film's header.
+  // Starts the film for `file` (written whole: see WholeFile) and writes its header.
   static Result<std::unique_ptr<MovieEncoder>> open(const std::filesystem::path& file,
                                                     const MovieSettings& settings);
-  // Removes the file when the film was not finished.
+  // Leaves `file` as it was when the film was not finished.
   ~MovieEncoder();
   MovieEncoder(const MovieEncoder&) = delete;
   MovieEncoder& operator=(const MovieEncoder&) = delete;
 
   // Encodes the next frame (of settings.frameSize).
   Result<void> add(const PalettePicture& frame);
-  // Writes the frames still held by the encoder and the file's end.
+  // Writes the frames still held by the encoder and the file's end, and puts the film in place.
   Result<void> finish();
 
  private:

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace pluvaro {
 namespace {
@@ -28,11 +29,13 @@ std::runtime_error keepingFailed(const char* what) {
 
 }  // namespace
 
+MovieFrames::MovieFrames(const std::filesystem::path& folder) {
+  Result<OpenFile> file = openUnnamedFile(folder);
+  if (!file) throw std::runtime_error("cannot keep the film's frames: " + file.error());
+  file_ = std::move(*file);
+}
+
 void MovieFrames::add(const PalettePicture& picture) {
-  if (!file_) {
-    file_.reset(std::tmpfile());
-    if (!file_) throw keepingFailed("cannot make a temporary file for the film's frames");
-  }
   Stored stored;
   stored.width = picture.width;
   stored.height = picture.height;

@@ -2,15 +2,16 @@
 // The frames of a film while its run goes on. A film's frame size is the largest picture seen,
 // which is known only when the run has ended, so the frames are kept until then: each as its
 // difference from the one before, compressed, which makes a frame in which a few hundred dots
-// were drawn a few hundred bytes. They are kept in a temporary file (removed by the system when
-// it is closed), so that a long film of a busy picture takes disk space rather than memory.
+// were drawn a few hundred bytes. They are kept in an unnamed temporary file (gone when it is
+// closed or the process ends), so that a long film of a busy picture takes disk space rather
+// than memory.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <memory>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
+#include "platform/shared/files/temporary_store.hpp"
 #include "platform/shared/picture/screen_raster.hpp"
 #include "platform/shared/png/palette_png.hpp"
 
@@ -18,6 +19,10 @@ namespace pluvaro {
 
 class MovieFrames {
  public:
+  // Makes the file in `folder` at once, so that a folder that takes none is found before a run
+  // whose film it would lose; throws std::runtime_error, saying why, when it cannot.
+  explicit MovieFrames(const std::filesystem::path& folder = temporaryFolder());
+
   // Throws std::runtime_error when the frame cannot be kept (no temporary file, a full disk).
   void add(const PalettePicture& picture);
 
@@ -50,11 +55,7 @@ class MovieFrames {
     long offset = 0;                 // where the compressed indices lie in the file
     std::size_t size = 0;
   };
-  struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-
-  std::unique_ptr<std::FILE, FileCloser> file_;  // opened with the first frame
+  OpenFile file_;
   long fileEnd_ = 0;
   std::vector<Stored> frames_;
   PalettePicture last_;

@@ -24,7 +24,9 @@ Result<void> writeMovie(const std::filesystem::path& file, MovieFormat format,
   for (std::size_t written = 0; !reader.done();) {
     Result<void> added = (*encoder)->add(canvasFrame(reader.next(), canvas, zoom));
     if (!added) return added;
-    if (progress) progress(++written, frames.count());
+    if (progress && !progress(++written, frames.count())) {
+      return Failure{file.string() + ": stopped"};
+    }
   }
   return (*encoder)->finish();
 }

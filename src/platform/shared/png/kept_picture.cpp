@@ -1,38 +1,15 @@
 #include "platform/shared/png/kept_picture.hpp"
 
-#include <fcntl.h>
-#ifdef _WIN32
-#include <io.h>
-#include <sys/stat.h>
-#else
-#include <unistd.h>
-#endif
-
 #include <cerrno>
 #include <cstring>
 #include <optional>
 #include <system_error>
 
+#include "platform/shared/files/new_file.hpp"
 #include "platform/shared/png/screen_picture.hpp"
 
 namespace pluvaro {
 namespace {
-
-// Creates `file` empty when it does not exist yet; false, with errno saying why (EEXIST when it
-// exists), when it cannot.
-bool createNew(const std::filesystem::path& file) {
-#ifdef _WIN32
-  const int descriptor =
-      _wopen(file.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY, _S_IREAD | _S_IWRITE);
-  if (descriptor < 0) return false;
-  _close(descriptor);
-#else
-  const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (descriptor < 0) return false;
-  close(descriptor);
-#endif
-  return true;
-}
 
 void removeQuietly(const std::filesystem::path& file) {
   std::error_code ignored;
@@ -48,7 +25,7 @@ bool claimAll(const std::filesystem::path& folder, const std::string& name,
               const std::vector<std::string>& extensions) {
   for (std::size_t i = 0; i < extensions.size(); ++i) {
     const std::filesystem::path file = folder / (name + extensions[i]);
-    if (!createNew(file)) {
+    if (!createNewFile(file)) {
       const int error = errno;
       for (std::size_t j = 0; j < i; ++j) removeQuietly(folder / (name + extensions[j]));
       errno = error;

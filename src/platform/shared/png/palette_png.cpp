@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/shared/files/whole_file.hpp"
 #include "platform/shared/png/palette_png_checks.hpp"
 
 namespace pluvaro {
@@ -114,7 +115,9 @@ Result<void> writePalettePng(const std::filesystem::path& path, int width, int h
   std::vector<png_bytep> rows =
       rowPointers(const_cast<std::uint8_t*>(indices.data()), width, height);
 
-  File file(std::fopen(name.c_str(), "wb"));
+  Result<WholeFile> whole = WholeFile::create(path);
+  if (!whole) return Failure{name + ": " + whole.error()};
+  File file(std::fopen(whole->temporary().string().c_str(), "wb"));
   if (!file) return Failure{name + ": cannot create the file: " + std::strerror(errno)};
   ErrorSink sink;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onPngError, onPngWarning);
@@ -127,10 +130,9 @@ Result<void> writePalettePng(const std::filesystem::path& path, int width, int h
   written = std::fflush(file.get()) == 0 && std::ferror(file.get()) == 0 && written;
   written = std::fclose(file.release()) == 0 && written;
   if (!written) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
     return Failure{name + ": " + (sink.message[0] != '\0' ? sink.message : "cannot write")};
   }
+  if (Result<void> placed = whole->commit(); !placed) return Failure{name + ": " + placed.error()};
   return {};
 }
 

@@ -28,7 +28,8 @@ struct PalettePicture {
 };
 
 // Writes `indices` (width * height of them, each below palette.size()) with `palette` (1 to 256
-// colours). A file that could not be written completely is removed.
+// colours), whole or not at all (see WholeFile): until the picture is complete, and when it
+// fails, a file of that name stays as it was.
 Result<void> writePalettePng(const std::filesystem::path& path, int width, int height,
                              std::span<const std::uint8_t> indices, std::span<const Rgb> palette,
                              PixelAspect aspect = {});

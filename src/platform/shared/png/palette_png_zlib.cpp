@@ -6,9 +6,9 @@
 
 #include <array>
 #include <fstream>
-#include <system_error>
 #include <vector>
 
+#include "platform/shared/files/whole_file.hpp"
 #include "platform/shared/png/palette_png.hpp"
 #include "platform/shared/png/palette_png_checks.hpp"
 
@@ -90,15 +90,14 @@ Result<void> writePalettePng(const std::filesystem::path& path, int width, int h
   putChunk(file, "IDAT", pixels);
   putChunk(file, "IEND", {});
 
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  Result<WholeFile> whole = WholeFile::create(path);
+  if (!whole) return Failure{name + ": " + whole.error()};
+  std::ofstream out(whole->temporary(), std::ios::binary | std::ios::trunc);
   if (!out) return Failure{name + ": cannot create the file"};
   out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
   out.close();
-  if (!out) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
-    return Failure{name + ": cannot write"};
-  }
+  if (!out) return Failure{name + ": cannot write"};
+  if (Result<void> placed = whole->commit(); !placed) return Failure{name + ": " + placed.error()};
   return {};
 }
 

@@ -28,8 +28,8 @@ bool StopSignals::waitFor(std::chrono::microseconds timeout) {
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(timeout);
   const timespec wait{static_cast<time_t>(seconds.count()),
                       static_cast<long>((timeout - seconds).count() * 1000)};
-  if (sigtimedwait(&stopSet_, nullptr, &wait) > 0) {
-    requested_.store(true, std::memory_order_relaxed);
+  if (const int signal = sigtimedwait(&stopSet_, nullptr, &wait); signal > 0 && !requested()) {
+    received_.store(signal, std::memory_order_relaxed);
   }
   return requested();
 }

@@ -19,12 +19,14 @@ class StopSignals {
 
   // Waits up to `timeout` for a stop signal; returns whether one arrived (now or before).
   bool waitFor(std::chrono::microseconds timeout);
-  bool requested() const { return requested_.load(std::memory_order_relaxed); }
+  bool requested() const { return received() != 0; }
+  // The first stop signal taken up (SIGINT, say); 0 while none was.
+  int received() const { return received_.load(std::memory_order_relaxed); }
 
  private:
   sigset_t stopSet_;
   sigset_t previousMask_;
-  std::atomic<bool> requested_{false};
+  std::atomic<int> received_{0};
 };
 
 }  // namespace pluvaro
