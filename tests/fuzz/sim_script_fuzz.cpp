@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -98,11 +99,14 @@ void simulate(pluvaro::SimScript script, std::string_view input) {
   if (!end.report.empty() || end.exitStatus != 0) {
     fault("the run ended with status " + std::to_string(end.exitStatus) + ": " + end.report, input);
   }
-  const std::size_t reached = script.shots.size() - host.shotsNotReached().size();
-  for (std::size_t i = 0; i < script.shots.size(); ++i) {
-    const std::filesystem::path& file = script.shots[i].file;
-    if (std::filesystem::exists(file) != (i < reached)) {
-      fault("screenshot " + file.string() + " written though not reached, or not written", input);
+  const std::span<const ScheduledShot> notReached = host.shotsNotReached();
+  for (const ScheduledShot& shot : script.shots) {
+    const bool reached =
+        std::none_of(notReached.begin(), notReached.end(),
+                     [&](const ScheduledShot& other) { return other.file == shot.file; });
+    if (std::filesystem::exists(shot.file) != reached) {
+      fault("screenshot " + shot.file.string() + " written though not reached, or not written",
+            input);
     }
   }
   fuzz::leaveScratch();
