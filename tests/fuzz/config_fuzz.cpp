@@ -3,23 +3,17 @@
 // a key, the pictures run, F1 opens the settings screen and Esc saves all seven records, and the
 // pictures run on for a few hundred passes. Nothing may crash, and the file may change only in
 // the three text bytes of its seven records: never shorter, never touched elsewhere.
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "config/config_file.hpp"
 #include "control/program.hpp"
+#include "fuzz_scratch.hpp"
 #include "platform/sim/sim_host.hpp"
 
 namespace {
@@ -27,53 +21,8 @@ namespace {
 constexpr std::uint64_t millis = 1'000'000;                       // nanoseconds
 constexpr std::size_t recordsEnd = 4 * pluvaro::recordCount - 1;  // 27: the default file's size
 
-// The program reads and writes "pluvaro.cfg" in the current directory, so each run happens in a
-// scratch directory; between runs the fuzzer works in the directory it was started in.
-struct Scratch {
-  int startedIn = -1;  // the directory the fuzzer was started in
-  std::string dir;
-};
-
-Scratch& scratch() {
-  static Scratch s;
-  return s;
-}
-
-void leaveScratch() {
-  if (fchdir(scratch().startedIn) != 0) std::abort();
-}
-
 [[noreturn]] void fault(const std::string& what) {
-  leaveScratch();
-  std::fprintf(stderr, "config_fuzz: %s\n", what.c_str());
-  std::abort();
-}
-
-// Made at the first run, so that a fuzzer process that only supervises others makes none.
-void enterScratch() {
-  Scratch& s = scratch();
-  if (s.dir.empty()) {
-    char pattern[] = "/tmp/pluvaro-fuzz-XXXXXX";
-    if (mkdtemp(pattern) == nullptr) fault("no scratch directory");
-    s.dir = pattern;
-    std::atexit([] { std::filesystem::remove_all(scratch().dir); });
-  }
-  if (chdir(s.dir.c_str()) != 0) fault("cannot enter the scratch directory");
-}
-
-// A crash inside a run happens in the scratch directory; the input that caused it is to be
-// written where the fuzzer was started, unless the command line says where.
-void keepArtifactsWhereStarted(int* argc, char*** argv) {
-  static const std::string prefixFlag = "-artifact_prefix=";
-  for (int i = 1; i < *argc; ++i) {
-    if (std::string((*argv)[i]).rfind(prefixFlag, 0) == 0) return;
-  }
-  static std::string prefix = prefixFlag + std::filesystem::current_path().string() + "/";
-  static std::vector<char*> arguments((*argv), (*argv) + *argc);
-  arguments.insert(arguments.begin() + 1, prefix.data());
-  arguments.push_back(nullptr);
-  *argc += 1;
-  *argv = arguments.data();
+  pluvaro::fuzz::fault("config_fuzz", what);
 }
 
 std::string readFile(const char* name) {
@@ -118,14 +67,12 @@ pluvaro::SimScript script() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  scratch().startedIn = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (scratch().startedIn < 0) fault("cannot open the current directory");
-  keepArtifactsWhereStarted(argc, argv);
+  pluvaro::fuzz::keepStartingDirectory(argc, argv);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  enterScratch();
+  pluvaro::fuzz::enterScratch();
   writeFile(pluvaro::configFileName, data, size);
   const std::string before(reinterpret_cast<const char*>(data), size);
 
@@ -133,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto program = std::make_unique<pluvaro::Program>(host);
   const pluvaro::ProgramEnd end = pluvaro::runProgram(*program);
   const std::string after = readFile(pluvaro::configFileName);
-  leaveScratch();
+  pluvaro::fuzz::leaveScratch();
 
   // In a writable directory no failure can happen while the default file is being written.
   if (!end.report.empty()) fault("the run stopped with an error report: " + end.report);

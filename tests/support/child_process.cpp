@@ -235,9 +235,10 @@ bool processRuns(pid_t pid, pid_t* parent) {
   return state != 'Z' && state != 'X';
 }
 
-std::string withoutLeakCheck() {
-  const char* options = std::getenv("ASAN_OPTIONS");
-  return std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") + ":detect_leaks=0";
+std::string leakCheckOfOwnCode() {
+  const char* options = std::getenv("LSAN_OPTIONS");
+  return std::string("LSAN_OPTIONS=") + (options != nullptr ? options : "") +
+         ":suppressions=" PLUVARO_LSAN_SUPPRESSIONS ":print_suppressions=0";
 }
 
 std::string outputOf(const std::vector<std::string>& command, const ChildOptions& options,

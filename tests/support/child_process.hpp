@@ -55,10 +55,12 @@ class ChildProcess {
 // parent's process id in `parent`.
 bool processRuns(pid_t pid, pid_t* parent = nullptr);
 
-// The environment setting that turns the leak check of AddressSanitizer off for a child, for
-// programs on the desktop's libraries (X11, D-Bus, GL drivers), which leave allocations behind
-// at exit that the program cannot free. Every other check stays on.
-std::string withoutLeakCheck();
+// The environment setting for a child on the desktop's libraries (X11, D-Bus, GL drivers,
+// fontconfig), which leave allocations behind at exit that the program cannot free: the leak
+// check of AddressSanitizer passes over those, by the suppressions of
+// tests/platform/hosts/lsan.supp (which name only system libraries), and still fails the child
+// for a leak of the program's own code.
+std::string leakCheckOfOwnCode();
 
 // Runs `command` to its end (killed after `timeout`) and returns its standard output.
 std::string outputOf(const std::vector<std::string>& command, const ChildOptions& options,

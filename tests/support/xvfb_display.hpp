@@ -59,7 +59,7 @@ class XvfbDisplay {
   // error goes to `standardError`.
   ChildOptions windowChildOptions(const std::filesystem::path& standardError) const {
     ChildOptions options;
-    options.setEnvironment = {environment(), withoutLeakCheck()};
+    options.setEnvironment = {environment(), leakCheckOfOwnCode()};
     options.unsetEnvironment = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
     options.standardError = standardError;
     return options;

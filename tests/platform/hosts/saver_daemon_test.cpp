@@ -97,7 +97,7 @@ void runUnderXscreensaver(const std::string& entry, const std::string& settingsF
 
   ChildOptions options;
   options.setEnvironment = {display.environment(), "HOME=" + home.string(),
-                            "TMPDIR=" + temporary.string(), withoutLeakCheck()};
+                            "TMPDIR=" + temporary.string(), leakCheckOfOwnCode()};
   if (!installedPath.empty()) {
     options.setEnvironment.push_back("PATH=" + installedPath + ":/usr/bin:/bin");
   }
@@ -183,7 +183,7 @@ TEST(SaverDaemonTest, XscreensaverSettingsReadsPluvaroXmlAndMatchesEveryOption) 
                  "mode: one\nselected: 0\nprograms: \"Pluvaro\" pluvaro " + options + " \\n\n");
   ChildOptions child;
   child.setEnvironment = {display.environment(), "HOME=" + scratch.path().string(),
-                          withoutLeakCheck()};
+                          leakCheckOfOwnCode()};
   child.standardError = scratch / "settings.log";
   std::vector<std::string> command{"unshare", "--mount"};
   if (geteuid() != 0) command.push_back("--map-root-user");
@@ -222,7 +222,7 @@ TEST(SaverDaemonTest, XsecurelockRunsPluvaroWhileLockedAndEndsItWithStatusZero) 
 
   ChildOptions options;
   options.setEnvironment = {display.environment(), "HOME=" + (scratch / "home").string(),
-                            "XSECURELOCK_SAVER=" + recorder.string(), withoutLeakCheck()};
+                            "XSECURELOCK_SAVER=" + recorder.string(), leakCheckOfOwnCode()};
   options.unsetEnvironment = {"XSCREENSAVER_WINDOW", "XDG_CONFIG_HOME"};
   options.standardError = scratch / "xsecurelock.log";
   ChildProcess xsecurelock({"xsecurelock"}, options);

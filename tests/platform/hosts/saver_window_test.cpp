@@ -30,7 +30,7 @@ class SaverWindowTest : public ::testing::Test {
     std::filesystem::create_directories(scratch / name / "pluvaro");
     if (!config.empty()) writeFileBytes(scratch / name / "pluvaro" / "pluvaro.cfg", config);
     ChildOptions options;
-    options.setEnvironment = {display.environment(), withoutLeakCheck(),
+    options.setEnvironment = {display.environment(), leakCheckOfOwnCode(),
                               "XDG_CONFIG_HOME=" + (scratch / name).string()};
     if (variable.empty()) {
       options.unsetEnvironment = {"XSCREENSAVER_WINDOW"};

@@ -28,7 +28,7 @@ TEST_P(TerminalPluvaroTest, VideoMessageStaysReadableAfterTheProgramEnds) {
   const std::string environment =
       GetParam().environment.empty()
           ? ""
-          : GetParam().environment + shellQuoted(withoutLeakCheck()) + " ";
+          : GetParam().environment + shellQuoted(leakCheckOfOwnCode()) + " ";
   // No configuration file: it is created with the defaults, intro on; the intro's mode 12 is
   // refused by the terminal, and the program ends with the video message.
   TmuxSession session("cd " + shellQuoted(dir.path().string()) + " && " + environment +

@@ -39,7 +39,7 @@ TEST(TerminalXtermTest, ShowsThePictureInAVt340AndEscRestoresTheTerminal) {
   const std::string command = "cd " + shellQuoted(dir.path().string()) + " && env -u DISPLAY " +
                               shellQuoted(PLUVARO_PATH) + " 2>err; echo $? >status; exec sleep 600";
   ChildOptions options;
-  options.setEnvironment = {display.environment(), withoutLeakCheck()};
+  options.setEnvironment = {display.environment(), leakCheckOfOwnCode()};
   options.unsetEnvironment = {"WAYLAND_DISPLAY", "TMUX", "STY"};
   ChildProcess xterm(
       {"xterm", "-ti", "vt340", "-T", "pluvaro-xterm", "-bg", "black", "-fg", "white", "-b", "0",
@@ -147,7 +147,7 @@ TEST(TerminalXtermTest, TheStatusLineBelowThePicturesStaysWhole) {
     const std::string command = "cd " + shellQuoted(dir.path().string()) + " && HOME=. env -u " +
                                 "DISPLAY " + shellQuoted(PLUVARO_PATH) + "; exec sleep 600";
     ChildOptions options;
-    options.setEnvironment = {display.environment(), withoutLeakCheck()};
+    options.setEnvironment = {display.environment(), leakCheckOfOwnCode()};
     options.unsetEnvironment = {"WAYLAND_DISPLAY", "TMUX", "STY", "XDG_CONFIG_HOME"};
     ChildProcess xterm({"xterm", "-ti", "vt340", "-T", "pluvaro-xterm", "-geometry",
                         std::string(geometry) + "+0+0", "-xrm",
