@@ -2,59 +2,66 @@
 
 #include <curses.h>
 
+#include <array>
+
+#include "platform/shared/keyboard/key_press.hpp"
 #include "services/codepage437.hpp"
 
 namespace pluvaro {
+namespace {
+
+constexpr HeldModifiers ctrl{.ctrl = true};
+
+struct NamedCursesKey {
+  int code;
+  KeyPress press;
+};
+
+// The curses key codes that name a key of the PC (the function keys 1 to 12 apart, which run in
+// its order). Terminals send the keypad's corners as A1, A3, C1 and C3 in keypad mode; xterm-like
+// terminals send Ctrl+F1 to Ctrl+F12 as function keys 25 to 36, of which only the host keys' are
+// named here.
+constexpr std::array<NamedCursesKey, 20> namedKeys{{
+    {KEY_UP, {.key = NamedKey::Up}},
+    {KEY_DOWN, {.key = NamedKey::Down}},
+    {KEY_LEFT, {.key = NamedKey::Left}},
+    {KEY_RIGHT, {.key = NamedKey::Right}},
+    {KEY_HOME, {.key = NamedKey::Home}},
+    {KEY_A1, {.key = NamedKey::Home}},
+    {KEY_END, {.key = NamedKey::End}},
+    {KEY_C1, {.key = NamedKey::End}},
+    {KEY_PPAGE, {.key = NamedKey::PageUp}},
+    {KEY_A3, {.key = NamedKey::PageUp}},
+    {KEY_NPAGE, {.key = NamedKey::PageDown}},
+    {KEY_C3, {.key = NamedKey::PageDown}},
+    {KEY_IC, {.key = NamedKey::Insert}},
+    {KEY_DC, {.key = NamedKey::Delete}},
+    {KEY_BACKSPACE, {.key = ControlKey::Backspace}},
+    {KEY_ENTER, {.key = ControlKey::Enter}},
+    {KEY_BTAB, {.key = ControlKey::Tab, .held = {.shift = true}}},
+    {KEY_F(30), {.key = NamedKey::F6, .held = ctrl}},
+    {KEY_F(35), {.key = NamedKey::F11, .held = ctrl}},
+    {KEY_F(36), {.key = NamedKey::F12, .held = ctrl}},
+}};
+
+KeyMeaning meaningOfCursesKey(int keyCode) {
+  if (keyCode >= KEY_F(1) && keyCode <= KEY_F(12)) {
+    return meaningOfPress({.key = static_cast<NamedKey>(keyCode - KEY_F(1))});
+  }
+  for (const NamedCursesKey& named : namedKeys) {
+    if (named.code == keyCode) return meaningOfPress(named.press);
+  }
+  return {};
+}
+
+}  // namespace
 
 std::optional<HostCommand> hostCommandFor(int keyCode) {
-  if (keyCode == KEY_F(35)) return HostCommand::Slower;
-  if (keyCode == KEY_F(36)) return HostCommand::Faster;
-  if (keyCode == KEY_F(30)) return HostCommand::KeepRecipe;
-  return std::nullopt;
+  return meaningOfCursesKey(keyCode).command;
 }
 
 std::optional<KeyText> keyTextForCursesKey(int keyCode) {
-  if (keyCode >= KEY_F(1) && keyCode <= KEY_F(10)) {
-    return KeyText::extended(static_cast<std::uint8_t>(keys::F1[1] + (keyCode - KEY_F(1))));
-  }
-  switch (keyCode) {
-    case KEY_F(11):
-      return keys::F11;
-    case KEY_F(12):
-      return keys::F12;
-    case KEY_UP:
-      return keys::Up;
-    case KEY_DOWN:
-      return keys::Down;
-    case KEY_LEFT:
-      return keys::Left;
-    case KEY_RIGHT:
-      return keys::Right;
-    case KEY_HOME:
-    case KEY_A1:
-      return keys::Home;
-    case KEY_END:
-    case KEY_C1:
-      return keys::End;
-    case KEY_PPAGE:
-    case KEY_A3:
-      return keys::PgUp;
-    case KEY_NPAGE:
-    case KEY_C3:
-      return keys::PgDn;
-    case KEY_IC:
-      return keys::Ins;
-    case KEY_DC:
-      return keys::Del;
-    case KEY_BACKSPACE:
-      return keys::Backspace;
-    case KEY_ENTER:
-      return keys::Enter;
-    case KEY_BTAB:
-      return KeyText::extended(15);  // Shift+Tab
-    default:
-      return std::nullopt;
-  }
+  return meaningOfCursesKey(keyCode).text;
 }
 
 std::optional<KeyText> keyTextForTypedCharacter(char32_t character) {

@@ -4,8 +4,8 @@
 
 #include <utility>
 
+#include "platform/devices/web/browser_key_map.hpp"
 #include "platform/devices/web/web_page.hpp"
-#include "platform/shared/keyboard/browser_key_map.hpp"
 #include "platform/shared/pacing/local_time.hpp"
 #include "services/screen.hpp"
 

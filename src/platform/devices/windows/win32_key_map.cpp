@@ -15,15 +15,21 @@ constexpr std::uint32_t Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
 constexpr std::uint32_t Insert = 0x2D, Delete = 0x2E;
 constexpr std::uint32_t A = 0x41, Z = 0x5A;
 constexpr std::uint32_t Numpad0 = 0x60, Numpad9 = 0x69, Decimal = 0x6E;
-constexpr std::uint32_t F1 = 0x70, F5 = 0x74, F6 = 0x75, F11 = 0x7A, F12 = 0x7B;
+constexpr std::uint32_t F1 = 0x70, F12 = 0x7B;
 }  // namespace vk
 
+// The keys that arrive as presses, apart from the letters, the function keys and the keypad's
+// digits, whose codes run in the order of the PC's names for them.
 struct NamedVirtualKey {
   std::uint32_t key;
-  NamedKey name;
+  PcKey name;
 };
 
-constexpr std::array<NamedVirtualKey, 10> cursorBlock{{
+constexpr std::array<NamedVirtualKey, 15> namedKeys{{
+    {vk::Return, ControlKey::Enter},
+    {vk::Escape, ControlKey::Esc},
+    {vk::Back, ControlKey::Backspace},
+    {vk::Tab, ControlKey::Tab},
     {vk::Home, NamedKey::Home},
     {vk::Up, NamedKey::Up},
     {vk::Prior, NamedKey::PageUp},
@@ -34,64 +40,42 @@ constexpr std::array<NamedVirtualKey, 10> cursorBlock{{
     {vk::Next, NamedKey::PageDown},
     {vk::Insert, NamedKey::Insert},
     {vk::Delete, NamedKey::Delete},
+    {vk::Decimal, KeypadKey::Period},
 }};
 
-// The keypad's keys with Num Lock off, as the cursor block: 0 Insert, 1 End, ..., 9 PageUp.
-constexpr std::array<std::uint32_t, 10> keypadAsCursor{
-    vk::Insert, vk::End, vk::Down, vk::Next, vk::Left, 0, vk::Right, vk::Home, vk::Up, vk::Prior};
+// The PC's name of the key, or nothing for a key that the PC has no code for.
+std::optional<PcKey> pcKeyOf(std::uint32_t virtualKey) {
+  if (virtualKey >= vk::A && virtualKey <= vk::Z) {
+    return LetterKey{static_cast<std::uint8_t>(virtualKey - vk::A)};
+  }
+  if (virtualKey >= vk::F1 && virtualKey <= vk::F12) {
+    return static_cast<NamedKey>(virtualKey - vk::F1);
+  }
+  if (virtualKey >= vk::Numpad0 && virtualKey <= vk::Numpad9) {
+    return static_cast<KeypadKey>(virtualKey - vk::Numpad0);
+  }
+  for (const NamedVirtualKey& named : namedKeys) {
+    if (named.key == virtualKey) return named.name;
+  }
+  return std::nullopt;
+}
 
-std::uint32_t cursorKeyOfKeypad(std::uint32_t key) {
-  if (key >= vk::Numpad0 && key <= vk::Numpad9) return keypadAsCursor[key - vk::Numpad0];
-  if (key == vk::Decimal) return vk::Delete;
-  return key;
+KeyMeaning meaningOfVirtualKey(std::uint32_t virtualKey, HeldModifiers held, bool numLock) {
+  const std::optional<PcKey> name = pcKeyOf(virtualKey);
+  if (!name) return {};
+  return meaningOfPress({.key = *name, .held = held, .numLock = numLock});
 }
 
 }  // namespace
 
 std::optional<HostCommand> hostCommandForVirtualKey(std::uint32_t virtualKey, HeldModifiers held) {
-  if (virtualKey == vk::Return && held.alt) return HostCommand::ToggleFullScreen;
-  if (!held.ctrl || held.alt || held.shift) return std::nullopt;
-  switch (virtualKey) {
-    case vk::F11:
-      return HostCommand::Slower;
-    case vk::F12:
-      return HostCommand::Faster;
-    case vk::F5:
-      return HostCommand::KeepPicture;
-    case vk::F6:
-      return HostCommand::KeepRecipe;
-    default:
-      return std::nullopt;
-  }
+  // Num Lock changes no host key.
+  return meaningOfVirtualKey(virtualKey, held, true).command;
 }
 
 std::optional<KeyText> keyTextForVirtualKey(std::uint32_t virtualKey, HeldModifiers held,
                                             bool numLock) {
-  if (!numLock) virtualKey = cursorKeyOfKeypad(virtualKey);
-  switch (virtualKey) {
-    case vk::Return:
-      return keys::Enter;
-    case vk::Escape:
-      return keys::Esc;
-    case vk::Back:
-      return keys::Backspace;
-    case vk::Tab:
-      return held.shift ? KeyText::extended(15) : keys::Tab;
-    default:
-      break;
-  }
-  // Ctrl+letter gives the control codes 1 to 26; with Alt as well it is AltGr, which types a
-  // character of its own.
-  if (virtualKey >= vk::A && virtualKey <= vk::Z && held.ctrl && !held.alt) {
-    return KeyText::character(static_cast<std::uint8_t>(virtualKey - vk::A + 1));
-  }
-  if (virtualKey >= vk::F1 && virtualKey <= vk::F12) {
-    return extendedKeyText(static_cast<NamedKey>(virtualKey - vk::F1), held);
-  }
-  for (const NamedVirtualKey& named : cursorBlock) {
-    if (named.key == virtualKey) return extendedKeyText(named.name, held);
-  }
-  return std::nullopt;
+  return meaningOfVirtualKey(virtualKey, held, numLock).text;
 }
 
 std::optional<KeyText> keyTextForCharacter(std::uint32_t utf16Unit) {

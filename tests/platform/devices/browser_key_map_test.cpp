@@ -1,5 +1,5 @@
 // The web page's keydown events as PC key texts or as the page's own actions.
-#include "platform/shared/keyboard/browser_key_map.hpp"
+#include "platform/devices/web/browser_key_map.hpp"
 
 #include <gtest/gtest.h>
 
