@@ -35,8 +35,6 @@ bool SurfacePicture::possible(SDL_Window* window) {
 }
 
 SurfacePicture::SurfacePicture(SDL_Window* window) : window_(window) {
-  // The largest picture, 640 x 480, fits at its own size: nothing is ever made smaller.
-  SDL_SetWindowMinimumSize(window_, 640, 480);
   SDL_AddEventWatch(&SurfacePicture::watchWindow, this);
 }
 
@@ -69,9 +67,7 @@ PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const s
   const PictureSize drawable = visible_;
   const PictureSize size = pictureSize(screen.state());
   if (size.width <= 0 || size.height <= 0) return {};
-  const EnlargedPlace place =
-      placeWithWholeFactors(size.width, size.height, drawable.width, drawable.height);
-  const int width = size.width * place.scaleX;
+  const PicturePlace place = placeSampled(size.width, size.height, drawable.width, drawable.height);
   if (place != place_ || note != note_) whole_ = true;
   if (whole_) shown_.forget();
   const std::vector<RowSpan>& changed = shown_.take(screen, blinkLit);
@@ -86,9 +82,10 @@ PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const s
   const std::array<std::uint32_t, 256> colours = surfaceColours(surface->format, shown_.palette());
   std::vector<SDL_Rect> sent;
   for (const RowSpan& rows : changed) {
-    paintEnlargedRows(shown_, rows, colours, surfacePixels(surface), surface->pitch / 4, place);
-    sent.push_back(
-        {place.left, place.top + rows.first * place.scaleY, width, rows.count * place.scaleY});
+    paintPlacedRows(shown_, rows, colours, surfacePixels(surface), surface->pitch / 4, place);
+    const int top = placedEdge(rows.first, size.height, place.height);
+    const int end = placedEdge(rows.first + rows.count, size.height, place.height);
+    if (end > top) sent.push_back({place.left, place.top + top, place.width, end - top});
   }
   if (!note.empty()) {
     drawNote(surface, drawable, note);
