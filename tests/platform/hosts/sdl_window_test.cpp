@@ -94,7 +94,7 @@ class SdlWindowTest : public ::testing::Test {
 
   // The smallest size the window asks to be given (WM_NORMAL_HINTS), as "W by H".
   std::string minimumSize() {
-    const std::string hints = display.run({"xprop", "-id", window, "WM_NORMAL_HINTS"});
+    std::string hints = display.run({"xprop", "-id", window, "WM_NORMAL_HINTS"});
     const std::string label = "program specified minimum size: ";
     const std::size_t at = hints.find(label);
     if (at == std::string::npos) return hints;
