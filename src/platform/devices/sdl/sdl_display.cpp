@@ -165,8 +165,8 @@ SDL_Texture* SdlDisplay::scaledPicture(PictureSize size, int prescaleX, int pres
 // The window may be made as small as the smallest 4:3 size that holds the mode's picture at its
 // own size, and no smaller (where the desktop is that large). A mode change never enlarges the
 // window, as SDL would to meet a larger minimum: a window already smaller keeps its size and
-// becomes the minimum, and the picture is reduced in it. SDL takes no minimum in full screen,
-// so it is set once the window has left it.
+// becomes the minimum, and the picture is reduced in it. SDL hands no minimum to the window
+// system in full screen, so it is set once the window has left it.
 void SdlDisplay::followMode(PictureSize size) {
   if (size == minimumFor_ || fullscreen()) return;
   PictureSize minimum = fourByThreeHolding(size);
@@ -246,9 +246,9 @@ void SdlDisplay::drawNote(const std::string& note, int drawableWidth, int drawab
 void SdlDisplay::toggleFullscreen() {
   if (!fullscreen()) {
     SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
     SDL_Rect screen{};
-    if (SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) == 0) {
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 &&
+        SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) == 0) {
       placeBeforeCover_ = x11CoverScreenAlone(window_, screen);
     }
     return;

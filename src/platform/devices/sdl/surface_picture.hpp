@@ -2,10 +2,9 @@
 // The picture drawn straight into the window's own surface, with no renderer: where the graphics
 // are only a software rasteriser this costs the least. The picture is enlarged by whole factors
 // with nearest-neighbour sampling, or reduced in a window too small for it (placeSampled), and
-// centred; the black bars around it are
-// drawn only when the window's size, the picture's place or the note changes, or the window
-// asks to be drawn again; otherwise only the rows of the picture that changed are repainted and
-// sent to the window.
+// centred; the black bars around it are drawn only when the window's size, the picture's place
+// or the note changes, or the window asks to be drawn again; otherwise only the rows of the
+// picture that changed are repainted and sent to the window.
 #include <SDL.h>
 
 #include <string>

@@ -45,9 +45,9 @@ void paintPlacedRows(const ShownPicture& shown, RowSpan rows,
                      const std::array<std::uint32_t, 256>& colours, std::span<std::uint32_t> pixels,
                      int pitch, PicturePlace place) {
   const PictureSize size = shown.size();
-  if (rows.first < 0 || rows.count <= 0 || rows.first + rows.count > size.height ||
-      place.width < 1 || place.height < 1 || place.left < 0 || place.top < 0 ||
-      place.left + place.width > pitch) {
+  if (size.width < 1 || rows.first < 0 || rows.count <= 0 ||
+      rows.first + rows.count > size.height || place.width < 1 || place.height < 1 ||
+      place.left < 0 || place.top < 0 || place.left + place.width > pitch) {
     return;
   }
   const int bottom =  // one past the last device row of the rows
