@@ -89,13 +89,13 @@ PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const s
   }
   if (!note.empty()) {
     drawNote(surface, drawable, note);
-    sent.push_back(noteRect_);
+    if (noteRect_.w > 0 && noteRect_.h > 0) sent.push_back(noteRect_);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
   if (whole_ || sendAgain_) {
     SDL_UpdateWindowSurface(window_);
-  } else {
+  } else if (!sent.empty()) {  // empty when every changed row is left out of a reduced picture
     SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
   }
   surface_ = surface;
@@ -119,7 +119,11 @@ void SurfacePicture::drawNote(SDL_Surface* surface, PictureSize drawable, const 
                height * scale};
   SDL_Rect clipped{};
   const SDL_Rect whole{0, 0, surface->w, surface->h};
-  if (SDL_IntersectRect(&noteRect_, &whole, &clipped) != SDL_TRUE) return;
+  if (SDL_IntersectRect(&noteRect_, &whole, &clipped) != SDL_TRUE) {
+    // Nothing of it on a surface of a few pixels: nothing to send either.
+    noteRect_ = {};
+    return;
+  }
   SDL_FillRect(surface, &clipped, SDL_MapRGB(surface->format, 0, 0, 0));
   const std::uint32_t grey = SDL_MapRGB(surface->format, 0xAA, 0xAA, 0xAA);
   const std::span<std::uint32_t> pixels = surfacePixels(surface);
