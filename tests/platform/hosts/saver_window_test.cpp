@@ -22,6 +22,10 @@ const std::string busyConfig = quietConfigFile(" 7", " 20", " 10");
 
 class SaverWindowTest : public ::testing::Test {
  protected:
+  SaverWindowTest() : SaverWindowTest(1024, 768) {}
+  // On a screen of `width` x `height`.
+  SaverWindowTest(int width, int height) : display(width, height) {}
+
   // Starts pluvaro-saver with `arguments`, XSCREENSAVER_WINDOW set to `variable` (unless empty)
   // and its settings home in a directory of its own holding `config` (unless empty).
   std::unique_ptr<ChildProcess> startSaver(const std::vector<std::string>& arguments,
@@ -182,6 +186,57 @@ TEST_F(SaverWindowTest, AHugeWindowGetsItsPictureFromABoundedImage) {
   saver->sendSignal(SIGTERM);
   EXPECT_EQ(saver->waitFor(std::chrono::seconds(20)), 0);
   EXPECT_EQ(errors("huge"), "");
+}
+
+// Windows handed over that are far smaller than the picture, down to a single pixel: the
+// picture is reduced into each (the single pixel shows its top left corner, which may stay
+// black), nothing lands outside them, and the savers run until they are stopped.
+TEST_F(SaverWindowTest, ReducesThePictureIntoTinyWindows) {
+  HostWindow one(display.name(), 10, 20, 1, 1);
+  HostWindow small(display.name(), 100, 100, 4, 3);
+  const auto intoOne = startSaver({"--window-id", hex(one.id())}, "", busyConfig, "one");
+  const auto intoSmall = startSaver({"--window-id", hex(small.id())}, "", busyConfig, "small");
+  const auto inSmall = [](int x, int y) { return x >= 100 && x < 104 && y >= 100 && y < 103; };
+  bool litInSmall = false, litOutside = false;
+  EXPECT_TRUE(eventually([&] {
+    const std::optional<Screenshot> shot = display.screenshot();
+    if (!shot) return false;
+    litInSmall = litOutside = false;
+    for (int y = 0; y < shot->height; ++y) {
+      for (int x = 0; x < shot->width; ++x) {
+        if (shot->at(x, y) == Colour{}) continue;
+        if (inSmall(x, y)) {
+          litInSmall = true;
+        } else if (x != 10 || y != 20) {
+          litOutside = true;
+        }
+      }
+    }
+    return litInSmall && !litOutside;
+  })) << litInSmall
+      << litOutside << errors("one") << errors("small");
+  for (const auto* saver : {&intoOne, &intoSmall}) {
+    EXPECT_TRUE((*saver)->running());
+    (*saver)->sendSignal(SIGTERM);
+    EXPECT_EQ((*saver)->waitFor(std::chrono::seconds(20)), 0);
+  }
+  EXPECT_EQ(errors("one"), "");
+  EXPECT_EQ(errors("small"), "");
+}
+
+class SaverSmallScreenTest : public SaverWindowTest {
+ protected:
+  SaverSmallScreenTest() : SaverWindowTest(480, 320) {}
+};
+
+// On the whole of a screen smaller than the picture: reduced to its 4:3 area, centred.
+TEST_F(SaverSmallScreenTest, ReducesThePictureToTheWholeScreen) {
+  const auto saver = startSaver({"--root"}, "", busyConfig, "small");
+  Box seen;
+  ASSERT_TRUE(pictureFills(Box{27, 0, 27 + 425, 319}, seen)) << seen << errors("small");
+  saver->sendSignal(SIGTERM);
+  EXPECT_EQ(saver->waitFor(std::chrono::seconds(20)), 0);
+  EXPECT_EQ(errors("small"), "");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // 2 and 14) in the mode given as argument (12 by default), after waiting the milliseconds given
 // as a second argument with its window open and nothing drawn yet, then polls keys and prints each
 // key text as "key" followed by its codes, until the host ends the run; then prints "end" and the
-// exit status, and returns it.
+// exit status, and returns it. With a third argument, the key M changes to the mode it names, draws
+// the pattern there and prints "mode" and the mode.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,6 +38,7 @@ void drawQuadrants(pluvaro::Screen& screen) {
 int main(int argc, char** argv) {
   const auto mode = static_cast<std::int16_t>(argc > 1 ? std::atoi(argv[1]) : 12);
   const int waitMillis = argc > 2 ? std::atoi(argv[2]) : 0;
+  const int secondMode = argc > 3 ? std::atoi(argv[3]) : -1;
   pluvaro::SystemWallClock clock;
   const auto window = pluvaro::SdlDevice::open();
   if (!window) {
@@ -68,6 +70,12 @@ int main(int argc, char** argv) {
         std::printf("key");
         for (std::size_t i = 0; i < key.size(); ++i) std::printf(" %d", key[i]);
         std::printf("\n");
+        if (secondMode >= 0 && key.size() == 1 && (key[0] == 'm' || key[0] == 'M') &&
+            machine->screen.setScreenMode(static_cast<std::int16_t>(secondMode)) ==
+                pluvaro::ErrorCode::None) {
+          drawQuadrants(machine->screen);
+          std::printf("mode %d\n", secondMode);
+        }
         std::fflush(stdout);
       }
     } catch (const pluvaro::ProgramEnd& end) {

@@ -3,8 +3,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,6 +69,90 @@ TEST(SdlPluvaroTest, PictureGrowsInModeTwelveAndEscEndsTheProgram) {
   EXPECT_EQ(pluvaro.waitFor(std::chrono::seconds(20)), 0) << readFileBytes(scratch / "err");
   EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg"), introOffFile);
 }
+
+struct SmallWindowCase {
+  const char* name;
+  int screenWidth, screenHeight;
+  int width, height;  // the window's size; 0 x 0: full screen (Alt+Enter) instead
+  bool keepPicture;   // Ctrl+F5, whose note shows over the picture in full screen
+  friend void PrintTo(const SmallWindowCase& c, std::ostream* out) { *out << c.name; }
+};
+
+class SdlPluvaroSmallWindowTest : public ::testing::TestWithParam<SmallWindowCase> {};
+
+// A window or a screen smaller than mode 12's picture, with no window manager to keep the window
+// at its minimum size: the growing picture is drawn there, reduced (with the note of a kept
+// picture over it in full screen), and Esc ends the program.
+TEST_P(SdlPluvaroSmallWindowTest, DrawsThePictureReducedAndEscEndsTheProgram) {
+  const SmallWindowCase& c = GetParam();
+  XvfbDisplay display(c.screenWidth, c.screenHeight);
+  TempDir dir, scratch;
+  writeFileBytes(dir / "pluvaro.cfg", introOffFile);
+  ChildOptions options = display.windowChildOptions(scratch / "err");
+  options.workingDirectory = dir.path();
+  options.setEnvironment.push_back("HOME=" + (scratch / "home").string());
+  options.unsetEnvironment.push_back("XDG_CONFIG_HOME");
+  ChildProcess pluvaro({PLUVARO_PATH}, options);
+  const std::optional<std::string> window = display.findWindow("Pluvaro");
+  ASSERT_TRUE(window) << readFileBytes(scratch / "err");
+  display.run({"xdotool", "windowfocus", "--sync", *window});
+  if (c.width > 0) {
+    display.run(
+        {"xdotool", "windowsize", *window, std::to_string(c.width), std::to_string(c.height)});
+  } else {
+    display.run({"xdotool", "key", "alt+Return"});
+  }
+  std::optional<Rectangle> area;
+  ASSERT_TRUE(eventually([&] {
+    area = display.windowRectangle(*window);
+    return area && (c.width > 0 ? area->width == c.width && area->height == c.height
+                                : area->width == c.screenWidth && area->height == c.screenHeight);
+  }));
+  // The window's part on the screen.
+  const int right = std::min(area->left + area->width, c.screenWidth);
+  const int bottom = std::min(area->top + area->height, c.screenHeight);
+  area->left = std::max(area->left, 0);
+  area->top = std::max(area->top, 0);
+  area->width = right - area->left;
+  area->height = bottom - area->top;
+  if (c.keepPicture) {
+    display.run({"xdotool", "key", "ctrl+F5"});
+    EXPECT_TRUE(eventually([&] { return std::filesystem::exists(scratch / "home" / "Pictures"); }));
+  }
+  if (std::min(area->width, area->height) < 10) {
+    // A few pixels show a few of the picture's, which may stay black: three seconds of the
+    // growing picture, painted into them frame by frame.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+  } else {
+    // The picture grows: more pixels lit later than at first.
+    int first = 0, lit = 0;
+    EXPECT_TRUE(eventually([&] {
+      const std::optional<Screenshot> shot = display.screenshot();
+      first = shot ? litPixels(*shot, *area) : 0;
+      return first > 0;
+    })) << readFileBytes(scratch / "err");
+    EXPECT_TRUE(eventually([&] {
+      const std::optional<Screenshot> shot = display.screenshot();
+      lit = shot ? litPixels(*shot, *area) : 0;
+      return lit > first;
+    })) << first
+        << " lit pixels, then " << lit << "; " << readFileBytes(scratch / "err");
+  }
+  EXPECT_TRUE(pluvaro.running()) << readFileBytes(scratch / "err");
+  display.run({"xdotool", "key", "Escape"});
+  EXPECT_EQ(pluvaro.waitFor(std::chrono::seconds(20)), 0) << readFileBytes(scratch / "err");
+  EXPECT_EQ(readFileBytes(scratch / "err"), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SdlPluvaroSmallWindowTest,
+    ::testing::Values(SmallWindowCase{"Window600x450", 1024, 768, 600, 450, false},
+                      SmallWindowCase{"Window320x200", 1024, 768, 320, 200, false},
+                      SmallWindowCase{"Window1x1", 1024, 768, 1, 1, false},
+                      SmallWindowCase{"FullScreen480x320", 480, 320, 0, 0, true},
+                      // The note reaches past the screen's right edge.
+                      SmallWindowCase{"FullScreen3x100", 3, 100, 0, 0, true}),
+    [](const ::testing::TestParamInfo<SmallWindowCase>& info) { return info.param.name; });
 
 // The lit pixels of a palette picture.
 int litPixels(const PalettePicture& picture) {

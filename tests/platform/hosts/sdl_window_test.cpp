@@ -20,10 +20,16 @@ constexpr Colour blue{0, 0, 170}, red{170, 0, 0}, green{0, 170, 0}, yellow{255, 
 
 class SdlWindowTest : public ::testing::Test {
  protected:
+  SdlWindowTest() : SdlWindowTest(1024, 768) {}
+  // On a screen of `width` x `height`.
+  SdlWindowTest(int width, int height) : display(width, height), screen{0, 0, width, height} {}
+
   // Starts the probe with the test pattern in `mode` and waits for its window.
   // `renderer` names SDL's renderer (SDL_RENDER_DRIVER); empty: the host chooses. The probe's
   // window stays empty for `firstFrameAfterMillis`.
-  void startProbe(int mode, const std::string& renderer = "", int firstFrameAfterMillis = 0) {
+  // `secondMode` (when not negative) is the mode that the key M changes to.
+  void startProbe(int mode, const std::string& renderer = "", int firstFrameAfterMillis = 0,
+                  int secondMode = -1) {
     ChildOptions options = display.windowChildOptions(scratch / "err");
     if (!renderer.empty()) options.setEnvironment.push_back("SDL_RENDER_DRIVER=" + renderer);
     options.standardOutput = scratch / "out";
@@ -37,7 +43,7 @@ class SdlWindowTest : public ::testing::Test {
     options.workingDirectory = scratch.path();
     probe = std::make_unique<ChildProcess>(
         std::vector<std::string>{PLUVARO_SDL_PROBE_PATH, std::to_string(mode),
-                                 std::to_string(firstFrameAfterMillis)},
+                                 std::to_string(firstFrameAfterMillis), std::to_string(secondMode)},
         options);
     const std::optional<std::string> found = display.findWindow("Pluvaro");
     ASSERT_TRUE(found) << readFileBytes(scratch / "err");
@@ -75,33 +81,73 @@ class SdlWindowTest : public ::testing::Test {
     return shot;
   }
 
+  // Resizes the window, as a user could without a window manager, and waits until it has the
+  // size.
+  void resizeWindow(int width, int height) {
+    display.run({"xdotool", "windowsize", window, std::to_string(width), std::to_string(height)});
+    Box resized;
+    ASSERT_TRUE(eventually([&] {
+      resized = windowBox();
+      return resized.width() == width && resized.height() == height;
+    })) << resized;
+  }
+
+  // The smallest size the window asks to be given (WM_NORMAL_HINTS), as "W by H".
+  std::string minimumSize() {
+    std::string hints = display.run({"xprop", "-id", window, "WM_NORMAL_HINTS"});
+    const std::string label = "program specified minimum size: ";
+    const std::size_t at = hints.find(label);
+    if (at == std::string::npos) return hints;
+    return hints.substr(at + label.size(), hints.find('\n', at) - at - label.size());
+  }
+
   // The 4:3 picture centred in `area` (clipped to the screen).
-  static Box fourByThreeIn(const Box& area) {
+  Box fourByThreeIn(const Box& area) const {
     int width = area.width(), height = area.height();
     if (width * 3 <= height * 4) {
-      height = width * 3 / 4;
+      height = std::max(width * 3 / 4, 1);
     } else {
-      width = height * 4 / 3;
+      width = std::max(height * 4 / 3, 1);
     }
     const int left = area.left + (area.width() - width) / 2;
     const int top = area.top + (area.height() - height) / 2;
     Box box{left, top, left + width - 1, top + height - 1};
     box.left = std::max(box.left, 0);
     box.top = std::max(box.top, 0);
-    box.right = std::min(box.right, 1023);
-    box.bottom = std::min(box.bottom, 767);
+    box.right = std::min(box.right, screen.width - 1);
+    box.bottom = std::min(box.bottom, screen.height - 1);
     return box;
   }
 
   // Without a graphics processor: the picture of `width` x `height` enlarged by the whole
   // factors that fit the 4:3 picture in `area`, centred in it.
-  static Box wholeFactorsIn(const Box& area, int width, int height) {
+  Box wholeFactorsIn(const Box& area, int width, int height) {
     const Box fitted = fourByThreeIn(area);
     const int scaledWidth = width * std::max(fitted.width() / width, 1);
     const int scaledHeight = height * std::max(fitted.height() / height, 1);
     const int left = fitted.left + (fitted.width() - scaledWidth) / 2;
     const int top = fitted.top + (fitted.height() - scaledHeight) / 2;
     return Box{left, top, left + scaledWidth - 1, top + scaledHeight - 1};
+  }
+
+  // Whether every pixel of `box` shows the test pattern of a picture `width` x `height` reduced
+  // to it, each pixel the picture's pixel nearest its left and top edges; the first that does
+  // not is told in `wrong`.
+  static bool showsReducedPattern(const Screenshot& shot, const Box& box, int width, int height,
+                                  std::string& wrong) {
+    for (int y = 0; y < box.height(); ++y) {
+      const bool upper = static_cast<long>(y) * height / box.height() < height / 2;
+      for (int x = 0; x < box.width(); ++x) {
+        const bool left = static_cast<long>(x) * width / box.width() < width / 2;
+        const Colour expected = upper ? (left ? blue : red) : (left ? green : yellow);
+        if (shot.at(box.left + x, box.top + y) != expected) {
+          wrong = std::to_string(x) + "," + std::to_string(y) + " in " +
+                  std::to_string(box.width()) + " x " + std::to_string(box.height());
+          return false;
+        }
+      }
+    }
+    return true;
   }
 
   // The quadrants of the test pattern, sampled at the middle of each.
@@ -114,6 +160,7 @@ class SdlWindowTest : public ::testing::Test {
   }
 
   XvfbDisplay display;
+  Rectangle screen;
   TempDir scratch;
   std::unique_ptr<ChildProcess> probe;
   std::string window;
@@ -173,6 +220,98 @@ INSTANTIATE_TEST_SUITE_P(Renderers, SdlWindowRendererTest, ::testing::Values("",
                          [](const ::testing::TestParamInfo<std::string>& info) {
                            return info.param.empty() ? std::string("Chosen") : info.param;
                          });
+
+class SdlSmallWindowTest : public SdlWindowTest,
+                           public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// Without a window manager nothing keeps the window at its minimum size: smaller than mode 12's
+// picture either way, down to a single pixel, the picture is reduced to the 4:3 area by
+// nearest-neighbour sampling, and the run goes on to end in order.
+TEST_P(SdlSmallWindowTest, ReducesThePictureToFitAWindowSmallerThanIt) {
+  const auto [width, height] = GetParam();
+  startProbe(12);
+  Box box;
+  ASSERT_TRUE(pictureAt(windowBox(), box));
+  resizeWindow(width, height);
+  const Box expected = fourByThreeIn(windowBox());
+  const std::optional<Screenshot> shot = pictureAt(expected, box);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(box, expected) << readFileBytes(scratch / "err");
+  std::string wrong;
+  EXPECT_TRUE(showsReducedPattern(*shot, box, 640, 480, wrong)) << wrong;
+
+  display.run({PLUVARO_X11_CLOSE_PATH, window});
+  EXPECT_EQ(probe->waitFor(std::chrono::seconds(20)), 0) << readFileBytes(scratch / "err");
+  EXPECT_NE(output().find("end 0\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, SdlSmallWindowTest,
+                         ::testing::Values(std::pair{600, 450}, std::pair{320, 200},
+                                           std::pair{1, 1}),
+                         [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
+                           return std::to_string(info.param.first) + "x" +
+                                  std::to_string(info.param.second);
+                         });
+
+// The window may be made as small as the mode's picture at 4:3; a change to a larger mode does
+// not enlarge a window already smaller, whose picture is reduced instead.
+TEST_F(SdlWindowTest, TheMinimumSizeFollowsTheModeAndAModeChangeKeepsTheWindowsSize) {
+  startProbe(13, "", 0, 12);
+  EXPECT_TRUE(eventually([&] { return minimumSize() == "320 by 240"; })) << minimumSize();
+  resizeWindow(400, 300);
+  const Box area = windowBox();
+  // 320 x 200 at its own size, centred in the 4:3 area.
+  Box box;
+  const Box own{area.left + 40, area.top + 50, area.left + 40 + 319, area.top + 50 + 199};
+  ASSERT_TRUE(pictureAt(own, box)) << box;
+  display.run({"xdotool", "windowfocus", "--sync", window});
+  display.run({"xdotool", "key", "m"});
+  ASSERT_TRUE(eventually([&] { return output().find("mode 12\n") != std::string::npos; }))
+      << output();
+  const std::optional<Screenshot> shot = pictureAt(area, box);
+  ASSERT_TRUE(shot);
+  ASSERT_EQ(box, area);
+  std::string wrong;
+  EXPECT_TRUE(showsReducedPattern(*shot, box, 640, 480, wrong)) << wrong;
+  EXPECT_EQ(minimumSize(), "400 by 300");
+  EXPECT_EQ(windowBox(), area);
+}
+
+class SdlSmallScreenTest : public SdlWindowTest {
+ protected:
+  SdlSmallScreenTest() : SdlWindowTest(480, 320) {}
+};
+
+// On a screen smaller than mode 12's picture the full screen shows it reduced to fit, and back in
+// the window the run goes on to end in order.
+TEST_F(SdlSmallScreenTest, FullScreenReducesThePictureToTheScreen) {
+  startProbe(12);
+  Box box;
+  const Box windowed = windowBox();
+  ASSERT_TRUE(pictureAt(fourByThreeIn(windowed), box)) << box;
+  display.run({"xdotool", "windowfocus", "--sync", window});
+  display.run({"xdotool", "key", "alt+Return"});
+  // With no window manager to answer the request the host moves the window over the screen
+  // itself, and back to where it was afterwards.
+  std::optional<Screenshot> shot;
+  const Box fitted{27, 0, 27 + 425, 319};
+  EXPECT_TRUE(eventually([&] {
+    shot = display.screenshot();
+    return shot && nonBlackBox(*shot) == fitted;
+  })) << "window "
+      << windowBox() << ", picture " << (shot ? nonBlackBox(*shot) : Box{})
+      << readFileBytes(scratch / "err");
+  if (shot) {
+    std::string wrong;
+    EXPECT_TRUE(showsReducedPattern(*shot, fitted, 640, 480, wrong)) << wrong;
+  }
+  display.run({"xdotool", "key", "alt+Return"});
+  EXPECT_TRUE(eventually([&] { return windowBox() == windowed; })) << windowBox();
+  EXPECT_TRUE(pictureAt(fourByThreeIn(windowed), box)) << box;
+  display.run({PLUVARO_X11_CLOSE_PATH, window});
+  EXPECT_EQ(probe->waitFor(std::chrono::seconds(20)), 0) << readFileBytes(scratch / "err");
+  EXPECT_NE(output().find("end 0\n"), std::string::npos);
+}
 
 TEST_F(SdlWindowTest, KeysArriveAsTheirKeyTexts) {
   startProbe(12);
@@ -249,9 +388,9 @@ TEST_F(SdlWindowTest, FullscreenToggleLaysThePictureOutForTheSizeTheWindowHas) {
   Box box;
   ASSERT_TRUE(pictureAt(windowBox(), box));
   display.run({"xdotool", "windowfocus", "--sync", window});
-  // Without a window manager the window may or may not take the whole screen; either way the
-  // picture, enlarged by whole factors in the window's framebuffer, is laid out for the window
-  // it really has, after each toggle.
+  // The picture, enlarged by whole factors in the window's framebuffer, is laid out for the
+  // window it really has after each toggle (without a window manager the host moves the window
+  // over the screen itself).
   for (int toggle = 1; toggle <= 2; ++toggle) {
     display.run({"xdotool", "key", "alt+Return"});
     std::optional<Screenshot> seen;

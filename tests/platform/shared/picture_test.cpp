@@ -38,6 +38,62 @@ TEST(WholeFactorPlaceTest, TakesTheLargestHeightAndTheWidthNearestFourByThree) {
   }
 }
 
+TEST(SampledPlaceTest, EnlargesByWholeFactorsOrReducesToTheFourByThreeArea) {
+  const struct {
+    int sourceWidth, sourceHeight, drawableWidth, drawableHeight;
+    PicturePlace expected;
+  } cases[] = {
+      {640, 480, 640, 480, {0, 0, 640, 480}},
+      {640, 480, 1920, 1080, {320, 60, 1280, 960}},  // as placeWithWholeFactors
+      {320, 200, 800, 480, {80, 40, 640, 400}},
+      {320, 200, 320, 240, {0, 20, 320, 200}},  // mode 13's smallest window, at its own size
+      // Smaller than the picture either way: reduced to the 4:3 area, centred.
+      {640, 480, 600, 450, {0, 0, 600, 450}},
+      {640, 480, 320, 200, {27, 0, 266, 200}},
+      {640, 480, 480, 320, {27, 0, 426, 320}},
+      {640, 200, 600, 450, {0, 0, 600, 450}},  // reduced across, enlarged down
+      {320, 200, 300, 1000, {0, 387, 300, 225}},
+      {640, 480, 1, 1, {0, 0, 1, 1}},
+      {640, 480, 0, -5, {0, 0, 1, 1}},
+  };
+  for (const auto& c : cases) {
+    const PicturePlace place =
+        placeSampled(c.sourceWidth, c.sourceHeight, c.drawableWidth, c.drawableHeight);
+    EXPECT_EQ(place, c.expected) << c.sourceWidth << "x" << c.sourceHeight << " in "
+                                 << c.drawableWidth << "x" << c.drawableHeight << ": " << place.left
+                                 << "," << place.top << " " << place.width << "x" << place.height;
+  }
+}
+
+TEST(SampledPlaceTest, EachDevicePixelShowsTheNearestPicturePixel) {
+  // Whole factors: k device pixels each. Reduced 640 to 600: every sixteenth pixel left out.
+  EXPECT_EQ(placedEdge(3, 320, 960), 9);
+  EXPECT_EQ(placedEdge(320, 320, 960), 960);
+  int leftOut = 0;
+  for (int x = 0; x < 640; ++x) leftOut += placedEdge(x, 640, 600) == placedEdge(x + 1, 640, 600);
+  EXPECT_EQ(leftOut, 40);
+  EXPECT_EQ(placedEdge(640, 640, 600), 600);
+  // Into a single pixel only the first picture pixel shows.
+  EXPECT_EQ(placedEdge(1, 640, 1), 1);
+  EXPECT_EQ(placedEdge(640, 640, 1), 1);
+  EXPECT_EQ(placedEdge(5, 0, 10), 0);
+}
+
+TEST(SampledPlaceTest, TheSmallestWindowHoldsTheModesPictureAtFourByThree) {
+  EXPECT_EQ(fourByThreeHolding({640, 480}), (PictureSize{640, 480}));
+  EXPECT_EQ(fourByThreeHolding({320, 200}), (PictureSize{320, 240}));
+  EXPECT_EQ(fourByThreeHolding({640, 350}), (PictureSize{640, 480}));
+  EXPECT_EQ(fourByThreeHolding({640, 400}), (PictureSize{640, 480}));
+  EXPECT_EQ(fourByThreeHolding({320, 400}), (PictureSize{534, 400}));  // 40-column text
+  EXPECT_EQ(fourByThreeHolding({0, 0}), (PictureSize{1, 1}));
+  for (const PictureSize size : {PictureSize{320, 200}, {640, 200}, {320, 400}, {640, 350}}) {
+    const PictureSize least = fourByThreeHolding(size);
+    const PictureLayout area = layoutPicture(size.width, size.height, least.width, least.height);
+    EXPECT_GE(area.width, size.width);
+    EXPECT_GE(area.height, size.height);
+  }
+}
+
 struct LayoutCase {
   int sourceWidth, sourceHeight, drawableWidth, drawableHeight;
   PictureLayout expected;
@@ -217,6 +273,35 @@ TEST(ShownPictureTest, PaintsRowsEnlargedAndNothingOutsideThePixels) {
   paintEnlargedRows(shown, {0, 1}, colours, pixels, pitch, EnlargedPlace{50, 0, 3, 1});
   paintEnlargedRows(shown, {199, 2}, colours, pixels, pitch, place);
   EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 7u), pitch * height - 2 * 960);
+}
+
+TEST(ShownPictureTest, PaintsRowsReducedLeavingOutTheFarthestPixels) {
+  Screen screen(~0u);
+  ASSERT_EQ(screen.setScreenMode(13), ErrorCode::None);
+  // Columns 0 and 1 and rows 0 and 1 in their own colours; 320 x 200 halved to 160 x 100 keeps
+  // the even ones.
+  ASSERT_EQ(screen.drawLine(1, 0, 1, 199, 4), ErrorCode::None);
+  ASSERT_EQ(screen.drawLine(0, 1, 319, 1, 2), ErrorCode::None);
+  ASSERT_EQ(screen.drawLine(0, 0, 0, 0, 9), ErrorCode::None);
+  ShownPicture shown;
+  (void)shown.take(screen, true);
+  std::array<std::uint32_t, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i)
+    colours[i] = 1000 + static_cast<std::uint32_t>(i);
+  const int pitch = 170, height = 110;
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(pitch * height), 7u);
+  paintPlacedRows(shown, {0, 200}, colours, pixels, pitch, PicturePlace{5, 3, 160, 100});
+  const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * pitch + x]; };
+  EXPECT_EQ(at(5, 3), 1009u);
+  EXPECT_EQ(at(6, 3), 1000u);  // column 2: column 1 is left out
+  EXPECT_EQ(at(5, 4), 1000u);  // row 2: row 1 is left out
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 1004u), 0);
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 1002u), 0);
+  EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 7u), pitch * height - 160 * 100);
+  // Into one pixel: the picture's first.
+  std::vector<std::uint32_t> one(1, 7u);
+  paintPlacedRows(shown, {0, 200}, colours, one, 1, PicturePlace{0, 0, 1, 1});
+  EXPECT_EQ(one[0], 1009u);
 }
 
 }  // namespace

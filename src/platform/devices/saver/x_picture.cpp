@@ -244,20 +244,18 @@ void XPicture::present(Window window, GC gc, const Screen& screen, bool blinkLit
   if (image_ == nullptr || layout.width != layout_.width || layout.height != layout_.height) {
     imageRows_ = imageRowsFor(layout.width, layout.height);
     if (!makeImage(layout.width, imageRows_)) return;
-    sourceColumn_.resize(static_cast<std::size_t>(layout.width));
-    for (int x = 0; x < layout.width; ++x) {
-      sourceColumn_[static_cast<std::size_t>(x)] =
-          static_cast<int>(static_cast<long>(x) * size.width / layout.width);
-    }
     firstTargetColumn_.resize(static_cast<std::size_t>(size.width) + 1);
+    sourceColumn_.resize(static_cast<std::size_t>(layout.width));
     for (int x = 0; x <= size.width; ++x) {
-      firstTargetColumn_[static_cast<std::size_t>(x)] =
-          static_cast<int>((static_cast<long>(x) * layout.width + size.width - 1) / size.width);
+      const int first = placedEdge(x, size.width, layout.width);
+      firstTargetColumn_[static_cast<std::size_t>(x)] = first;
+      if (x == size.width) break;
+      const int end = placedEdge(x + 1, size.width, layout.width);
+      std::fill(sourceColumn_.begin() + first, sourceColumn_.begin() + end, x);
     }
     firstTargetRow_.resize(static_cast<std::size_t>(size.height) + 1);
     for (int y = 0; y <= size.height; ++y) {
-      firstTargetRow_[static_cast<std::size_t>(y)] =
-          static_cast<int>((static_cast<long>(y) * layout.height + size.height - 1) / size.height);
+      firstTargetRow_[static_cast<std::size_t>(y)] = placedEdge(y, size.height, layout.height);
     }
     whole = true;
   }

@@ -9,6 +9,7 @@
 #include "platform/devices/sdl/direct_rendering.hpp"
 #include "platform/devices/sdl/surface_picture.hpp"
 #include "platform/devices/sdl/window_icon.hpp"
+#include "platform/devices/sdl/x11_full_screen.hpp"
 #include "platform/shared/picture/picture_layout.hpp"
 #include "platform/shared/realtime/utf8_locale.hpp"
 #include "services/font.hpp"
@@ -161,9 +162,30 @@ SDL_Texture* SdlDisplay::scaledPicture(PictureSize size, int prescaleX, int pres
   return scaled_;
 }
 
+// The window may be made as small as the smallest 4:3 size that holds the mode's picture at its
+// own size, and no smaller (where the desktop is that large). A mode change never enlarges the
+// window, as SDL would to meet a larger minimum: a window already smaller keeps its size and
+// becomes the minimum, and the picture is reduced in it. SDL hands no minimum to the window
+// system in full screen, so it is set once the window has left it.
+void SdlDisplay::followMode(PictureSize size) {
+  if (size == minimumFor_ || fullscreen()) return;
+  PictureSize minimum = fourByThreeHolding(size);
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &usable) == 0) {
+    minimum = {std::min(minimum.width, std::max(usable.w, 1)),
+               std::min(minimum.height, std::max(usable.h, 1))};
+  }
+  int width = 0, height = 0;
+  SDL_GetWindowSize(window_, &width, &height);
+  SDL_SetWindowMinimumSize(window_, std::max(std::min(minimum.width, width), 1),
+                           std::max(std::min(minimum.height, height), 1));
+  minimumFor_ = size;
+}
+
 PictureSize SdlDisplay::present(const Screen& screen, bool blinkLit, const std::string& note) {
-  if (surface_ != nullptr) return surface_->present(screen, blinkLit, note);
   const PictureSize size = pictureSize(screen.state());
+  if (size.width > 0 && size.height > 0) followMode(size);
+  if (surface_ != nullptr) return surface_->present(screen, blinkLit, note);
   if (size.width <= 0 || size.height <= 0 || !makeSourceTexture(size)) return {};
   void* pixels = nullptr;
   int pitchBytes = 0;
@@ -224,10 +246,16 @@ void SdlDisplay::drawNote(const std::string& note, int drawableWidth, int drawab
 void SdlDisplay::toggleFullscreen() {
   if (!fullscreen()) {
     SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-    SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Rect screen{};
+    if (SDL_SetWindowFullscreen(window_, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0 &&
+        SDL_GetDisplayBounds(std::max(SDL_GetWindowDisplayIndex(window_), 0), &screen) == 0) {
+      placeBeforeCover_ = x11CoverScreenAlone(window_, screen);
+    }
     return;
   }
   SDL_SetWindowFullscreen(window_, 0);
+  if (placeBeforeCover_) x11PlaceWindow(window_, *placeBeforeCover_);
+  placeBeforeCover_.reset();
   // Without a window manager SDL may go on taking the window for as large as the screen, and
   // lay the picture out for that; setting the size it had tells it the truth.
   SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);

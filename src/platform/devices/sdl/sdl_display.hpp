@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/shared/picture/picture_painter.hpp"
@@ -48,9 +49,15 @@ class SdlDisplay {
   bool makeSourceTexture(PictureSize size);
   SDL_Texture* scaledPicture(PictureSize size, int prescaleX, int prescaleY);
   void drawNote(const std::string& note, int drawableWidth, int drawableHeight);
+  // Sets the window's minimum size for a picture of `size`, when it is new.
+  void followMode(PictureSize size);
 
   SDL_Window* window_ = nullptr;
   int windowedWidth_ = 0, windowedHeight_ = 0;
+  // Where the window stood before it was moved over the screen for full screen, where no
+  // window manager did it.
+  std::optional<SDL_Rect> placeBeforeCover_;
+  PictureSize minimumFor_;  // the picture size the window's minimum size was set for
   std::unique_ptr<SurfacePicture> surface_;  // instead of a renderer, where there is none on a GPU
   SDL_Renderer* renderer_ = nullptr;
   bool renderTargets_ = false;

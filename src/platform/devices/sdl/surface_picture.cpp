@@ -35,8 +35,6 @@ bool SurfacePicture::possible(SDL_Window* window) {
 }
 
 SurfacePicture::SurfacePicture(SDL_Window* window) : window_(window) {
-  // The largest picture, 640 x 480, fits at its own size: nothing is ever made smaller.
-  SDL_SetWindowMinimumSize(window_, 640, 480);
   SDL_AddEventWatch(&SurfacePicture::watchWindow, this);
 }
 
@@ -69,9 +67,7 @@ PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const s
   const PictureSize drawable = visible_;
   const PictureSize size = pictureSize(screen.state());
   if (size.width <= 0 || size.height <= 0) return {};
-  const EnlargedPlace place =
-      placeWithWholeFactors(size.width, size.height, drawable.width, drawable.height);
-  const int width = size.width * place.scaleX;
+  const PicturePlace place = placeSampled(size.width, size.height, drawable.width, drawable.height);
   if (place != place_ || note != note_) whole_ = true;
   if (whole_) shown_.forget();
   const std::vector<RowSpan>& changed = shown_.take(screen, blinkLit);
@@ -86,19 +82,20 @@ PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const s
   const std::array<std::uint32_t, 256> colours = surfaceColours(surface->format, shown_.palette());
   std::vector<SDL_Rect> sent;
   for (const RowSpan& rows : changed) {
-    paintEnlargedRows(shown_, rows, colours, surfacePixels(surface), surface->pitch / 4, place);
-    sent.push_back(
-        {place.left, place.top + rows.first * place.scaleY, width, rows.count * place.scaleY});
+    paintPlacedRows(shown_, rows, colours, surfacePixels(surface), surface->pitch / 4, place);
+    const int top = placedEdge(rows.first, size.height, place.height);
+    const int end = placedEdge(rows.first + rows.count, size.height, place.height);
+    if (end > top) sent.push_back({place.left, place.top + top, place.width, end - top});
   }
   if (!note.empty()) {
     drawNote(surface, drawable, note);
-    sent.push_back(noteRect_);
+    if (noteRect_.w > 0 && noteRect_.h > 0) sent.push_back(noteRect_);
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
 
   if (whole_ || sendAgain_) {
     SDL_UpdateWindowSurface(window_);
-  } else {
+  } else if (!sent.empty()) {  // empty when every changed row is left out of a reduced picture
     SDL_UpdateWindowSurfaceRects(window_, sent.data(), static_cast<int>(sent.size()));
   }
   surface_ = surface;
@@ -122,7 +119,11 @@ void SurfacePicture::drawNote(SDL_Surface* surface, PictureSize drawable, const 
                height * scale};
   SDL_Rect clipped{};
   const SDL_Rect whole{0, 0, surface->w, surface->h};
-  if (SDL_IntersectRect(&noteRect_, &whole, &clipped) != SDL_TRUE) return;
+  if (SDL_IntersectRect(&noteRect_, &whole, &clipped) != SDL_TRUE) {
+    // Nothing of it on a surface of a few pixels: nothing to send either.
+    noteRect_ = {};
+    return;
+  }
   SDL_FillRect(surface, &clipped, SDL_MapRGB(surface->format, 0, 0, 0));
   const std::uint32_t grey = SDL_MapRGB(surface->format, 0xAA, 0xAA, 0xAA);
   const std::span<std::uint32_t> pixels = surfacePixels(surface);

@@ -1,10 +1,10 @@
 #pragma once
 // The picture drawn straight into the window's own surface, with no renderer: where the graphics
 // are only a software rasteriser this costs the least. The picture is enlarged by whole factors
-// with nearest-neighbour sampling (placeWithWholeFactors) and centred; the black bars around it are
-// drawn only when the window's size, the picture's place or the note changes, or the window
-// asks to be drawn again; otherwise only the rows of the picture that changed are repainted and
-// sent to the window.
+// with nearest-neighbour sampling, or reduced in a window too small for it (placeSampled), and
+// centred; the black bars around it are drawn only when the window's size, the picture's place
+// or the note changes, or the window asks to be drawn again; otherwise only the rows of the
+// picture that changed are repainted and sent to the window.
 #include <SDL.h>
 
 #include <string>
@@ -41,7 +41,7 @@ class SurfacePicture {
   SDL_Surface* surface_ = nullptr;  // the surface drawn into last, to tell a new one
   PictureSize surfaceSize_;
   PictureSize visible_;  // the part of the surface that the window shows
-  EnlargedPlace place_;
+  PicturePlace place_;
   std::string note_;
   SDL_Rect noteRect_{};
 };

@@ -41,6 +41,29 @@ EnlargedPlace placeWithWholeFactors(int sourceWidth, int sourceHeight, int drawa
   return place;
 }
 
+int placedEdge(int index, int count, int placed) {
+  if (count <= 0) return 0;
+  return static_cast<int>((static_cast<long>(index) * placed + count - 1) / count);
+}
+
+PicturePlace placeSampled(int sourceWidth, int sourceHeight, int drawableWidth,
+                          int drawableHeight) {
+  const PictureLayout area =
+      layoutPicture(sourceWidth, sourceHeight, drawableWidth, drawableHeight);
+  if (area.width < sourceWidth || area.height < sourceHeight) {
+    return {area.x, area.y, area.width, area.height};
+  }
+  const EnlargedPlace place =
+      placeWithWholeFactors(sourceWidth, sourceHeight, drawableWidth, drawableHeight);
+  return {place.left, place.top, sourceWidth * place.scaleX, sourceHeight * place.scaleY};
+}
+
+PictureSize fourByThreeHolding(PictureSize size) {
+  // The width that holds the picture's width and, at 4:3, its height (4/3 of it rounded up).
+  const int width = std::max({size.width, (size.height * 4 + 2) / 3, 1});
+  return {width, std::max(width * 3 / 4, 1)};
+}
+
 PixelAspect fourByThreePixelAspect(PictureSize size) {
   // A pixel is (4 / width) : (3 / height) of the screen, that is 4 * height : 3 * width.
   const int width = 4 * size.height, height = 3 * size.width;

@@ -29,6 +29,29 @@ struct EnlargedPlace {
 EnlargedPlace placeWithWholeFactors(int sourceWidth, int sourceHeight, int drawableWidth,
                                     int drawableHeight);
 
+// A picture laid onto device pixels: the rectangle it fills, each picture pixel nearest-neighbour
+// sampled onto the device pixels from its own first (placedEdge) to the next one's.
+struct PicturePlace {
+  int left = 0, top = 0, width = 0, height = 0;
+  friend constexpr bool operator==(const PicturePlace&, const PicturePlace&) = default;
+};
+
+// The first of `placed` device pixels that picture pixel `index` of `count` covers, counted from
+// the place's edge (`placed` for index == count): ceil(index * placed / count). Every device
+// pixel shows the picture pixel nearest it; in a picture enlarged by a whole factor k each pixel
+// covers k, in one reduced some pixels cover none and are left out. This is the one mapping from
+// picture pixels to device pixels for every display that samples the picture itself.
+int placedEdge(int index, int count, int placed);
+
+// The picture sampled alone, nothing filtered: enlarged by whole factors (placeWithWholeFactors)
+// where the 4:3 area of layoutPicture holds it at its own size, else reduced to that area, so
+// that it never reaches past the drawable area however small that is.
+PicturePlace placeSampled(int sourceWidth, int sourceHeight, int drawableWidth, int drawableHeight);
+
+// The smallest 4:3 size that holds the picture at its own size: 640 x 480 for 640 x 350, 320 x
+// 240 for 320 x 200.
+PictureSize fourByThreeHolding(PictureSize size);
+
 // The width and height of one pixel, in lowest terms, when a picture of `size` fills a 4:3
 // screen: 1:1 for 640 x 480, 5:6 for 320 x 200.
 struct PixelAspect {

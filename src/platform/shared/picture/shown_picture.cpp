@@ -41,38 +41,55 @@ const std::vector<RowSpan>& ShownPicture::take(const Screen& screen, bool blinkL
   return changed_;
 }
 
+void paintPlacedRows(const ShownPicture& shown, RowSpan rows,
+                     const std::array<std::uint32_t, 256>& colours, std::span<std::uint32_t> pixels,
+                     int pitch, PicturePlace place) {
+  const PictureSize size = shown.size();
+  if (size.width < 1 || rows.first < 0 || rows.count <= 0 ||
+      rows.first + rows.count > size.height || place.width < 1 || place.height < 1 ||
+      place.left < 0 || place.top < 0 || place.left + place.width > pitch) {
+    return;
+  }
+  const int bottom =  // one past the last device row of the rows
+      place.top + placedEdge(rows.first + rows.count, size.height, place.height);
+  if (static_cast<std::size_t>(bottom) * static_cast<std::size_t>(pitch) > pixels.size()) return;
+  // Enlarged by a whole factor each picture pixel covers `factor` device pixels (placedEdge gives
+  // x * factor), painted without a division per pixel.
+  const int factor = place.width % size.width == 0 ? place.width / size.width : 0;
+  for (int y = rows.first; y < rows.first + rows.count; ++y) {
+    const int top = place.top + placedEdge(y, size.height, place.height);
+    const int end = place.top + placedEdge(y + 1, size.height, place.height);
+    if (top == end) continue;  // a row left out of a reduced picture
+    const std::uint8_t* source = shown.row(y);
+    std::uint32_t* target =
+        &pixels[static_cast<std::size_t>(top) * static_cast<std::size_t>(pitch) +
+                static_cast<std::size_t>(place.left)];
+    if (factor == 1) {
+      for (int x = 0; x < size.width; ++x) target[x] = colours[source[x]];
+    } else if (factor > 1) {
+      for (int x = 0; x < size.width; ++x) {
+        std::fill_n(target + static_cast<std::ptrdiff_t>(x) * factor, factor, colours[source[x]]);
+      }
+    } else {
+      for (int x = 0; x < size.width; ++x) {
+        std::fill(target + placedEdge(x, size.width, place.width),
+                  target + placedEdge(x + 1, size.width, place.width), colours[source[x]]);
+      }
+    }
+    for (int row = top + 1; row < end; ++row) {
+      std::memcpy(target + static_cast<std::size_t>(row - top) * static_cast<std::size_t>(pitch),
+                  target, static_cast<std::size_t>(place.width) * sizeof(std::uint32_t));
+    }
+  }
+}
+
 void paintEnlargedRows(const ShownPicture& shown, RowSpan rows,
                        const std::array<std::uint32_t, 256>& colours,
                        std::span<std::uint32_t> pixels, int pitch, EnlargedPlace place) {
+  if (place.scaleX < 1 || place.scaleY < 1) return;
   const PictureSize size = shown.size();
-  const int width = size.width * place.scaleX;
-  const int top = place.top + rows.first * place.scaleY;
-  const int bottom = top + rows.count * place.scaleY;  // one past the last row
-  if (rows.first < 0 || rows.count <= 0 || rows.first + rows.count > size.height ||
-      place.scaleX < 1 || place.scaleY < 1 || place.left < 0 || top < 0 ||
-      place.left + width > pitch ||
-      static_cast<std::size_t>(bottom) * static_cast<std::size_t>(pitch) > pixels.size()) {
-    return;
-  }
-  for (int y = rows.first; y < rows.first + rows.count; ++y) {
-    const std::uint8_t* source = shown.row(y);
-    const std::size_t firstRow =
-        static_cast<std::size_t>(place.top + y * place.scaleY) * static_cast<std::size_t>(pitch) +
-        static_cast<std::size_t>(place.left);
-    std::uint32_t* target = &pixels[firstRow];
-    if (place.scaleX == 1) {
-      for (int x = 0; x < size.width; ++x) target[x] = colours[source[x]];
-    } else {
-      for (int x = 0; x < size.width; ++x) {
-        std::fill_n(target + static_cast<std::ptrdiff_t>(x) * place.scaleX, place.scaleX,
-                    colours[source[x]]);
-      }
-    }
-    for (int copy = 1; copy < place.scaleY; ++copy) {
-      std::memcpy(target + static_cast<std::size_t>(copy) * static_cast<std::size_t>(pitch), target,
-                  static_cast<std::size_t>(width) * sizeof(std::uint32_t));
-    }
-  }
+  paintPlacedRows(shown, rows, colours, pixels, pitch,
+                  {place.left, place.top, size.width * place.scaleX, size.height * place.scaleY});
 }
 
 }  // namespace pluvaro

@@ -1,7 +1,7 @@
 #pragma once
 // For a display that repaints only what changed: the screen's picture in colour numbers as it
 // was last shown, with the palette it was shown in, the rows in which the screen now differs
-// from it, and the painting of such rows enlarged by whole factors into 32-bit pixels.
+// from it, and the painting of such rows at their place on the device into 32-bit pixels.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -45,9 +45,15 @@ class ShownPicture {
   std::vector<RowSpan> changed_;
 };
 
-// Paints `rows` of the shown picture into `pixels` (rows `pitch` apart), each picture pixel a
-// block of scaleX x scaleY pixels in colours[its colour number]. Paints nothing when the
-// enlarged rows would not lie wholly inside `pixels`.
+// Paints `rows` of the shown picture into `pixels` (rows `pitch` apart) at `place`, each picture
+// pixel on the device pixels placedEdge gives it, in colours[its colour number]. Paints nothing
+// when the rows at their place would not lie wholly inside `pixels`.
+void paintPlacedRows(const ShownPicture& shown, RowSpan rows,
+                     const std::array<std::uint32_t, 256>& colours, std::span<std::uint32_t> pixels,
+                     int pitch, PicturePlace place);
+
+// The same for a picture enlarged by whole factors: each picture pixel a block of scaleX x
+// scaleY pixels.
 void paintEnlargedRows(const ShownPicture& shown, RowSpan rows,
                        const std::array<std::uint32_t, 256>& colours,
                        std::span<std::uint32_t> pixels, int pitch, EnlargedPlace place);
