@@ -25,6 +25,8 @@ class ConfigFile {
   ConfigFile& operator=(const ConfigFile&) = delete;
 
   bool isOpen() const { return descriptor_ >= 0; }
+  // Open, and not for reading alone.
+  bool writable() const { return isOpen() && !readOnly_; }
   // Closes the file; a new one that has not been given its name yet (finishConfigFile) is removed.
   void close();
 

@@ -23,7 +23,9 @@ void writeDefaultSettings(Machine& m, Configuration& c) {
     RecordText& text = recordTextOf(c, r);
     text = r.kind == SettingKind::Flag ? fixedRecordText(r.defaultFlag)
                                        : integerRecordText(r.defaultNumber);
-    step(writeRecordText(file, r.record, text));
+    const Checked<> written = writeRecordText(file, r.record, text);
+    if (!written.failed()) c.seenInFile[r.record] = text;
+    step(written);
   }
   if (whole) m.step(finishConfigFile(file));
 }
