@@ -78,9 +78,12 @@ namespace {
     for (const int standard : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(nothing, standard);
     close(nothing);
   }
+  // Nothing is ever written: the read returns when the last write end closes.
   char byte = 0;
-  while (read(lifeline, &byte, 1) != 0 && errno == EINTR) {
-  }
+  ssize_t got = 0;
+  do {
+    got = read(lifeline, &byte, 1);
+  } while (got < 0 && errno == EINTR);
   std::error_code ignored;
   std::filesystem::remove_all(folder, ignored);
   _exit(0);
