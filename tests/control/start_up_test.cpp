@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "support/child_process.hpp"
 #include "support/config_bytes.hpp"
 #include "support/shots.hpp"
 #include "support/sim_run.hpp"
@@ -209,10 +210,11 @@ TEST_F(StartUp, AFirstStartCutShortAnywhereLeavesTheFileWholeOrMissing) {
   if (runProcess("/usr/bin/strace", {"-o", "/dev/null", "/bin/true"}).exitStatus != 0) {
     GTEST_SKIP() << "strace cannot trace here";
   }
+  // LeakSanitizer cannot work under a tracer.
   const auto runInjected = [&](const std::string& injection) {
     return runProcess("/usr/bin/strace",
-                      {"-o", "/dev/null", "-e", "inject=" + injection, PLUVARO_SIM_PATH, "--dir",
-                       dir.path().string(), "--until", "3"});
+                      {"-o", "/dev/null", "-E", withoutLeakCheck(), "-e", "inject=" + injection,
+                       PLUVARO_SIM_PATH, "--dir", dir.path().string(), "--until", "3"});
   };
   std::vector<std::string> cuts{"fsync", "link"};
   for (int write = 1; write <= 7; ++write) cuts.push_back("pwrite64:when=" + std::to_string(write));
