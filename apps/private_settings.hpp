@@ -5,7 +5,8 @@
 //
 // The folder goes with the saver however the saver goes: a small process forked before anything
 // else runs waits for the saver's end and removes it then, so that an end no code of the saver
-// sees (SIGKILL, the X server's death, which Xlib ends with _exit) leaves nothing behind either.
+// sees (SIGKILL, or the X server's death, after which the saver ends at once in its handler of
+// the lost connection) leaves nothing behind either.
 #include <sys/types.h>
 
 #include <filesystem>
