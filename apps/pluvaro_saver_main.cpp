@@ -62,12 +62,13 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   if (const pluvaro::Result<void> entered = pluvaro::enterSettingsHome(*home); !entered) {
     return fail(entered.error());
   }
-  std::optional<std::filesystem::path> privateFolder;
+  // Every way out of main from here on removes the private folder (the keeper sees to the rest).
+  std::unique_ptr<pluvaro::PrivateSettings> privateSettings;
   if (!options->settings.empty()) {
-    pluvaro::Result<std::filesystem::path> entered =
-        pluvaro::enterPrivateSettings(options->settings);
+    pluvaro::Result<std::unique_ptr<pluvaro::PrivateSettings>> entered =
+        pluvaro::PrivateSettings::enter(options->settings);
     if (!entered) return fail(entered.error());
-    privateFolder = *entered;
+    privateSettings = std::move(*entered);
   }
 
   // Before the window, so that the stop signals are blocked in every thread.
@@ -79,9 +80,5 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
 
   const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro-saver");
   if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());
-  if (privateFolder) {
-    std::error_code ignored;
-    std::filesystem::remove_all(*privateFolder, ignored);
-  }
   return end.exitStatus;
 }

@@ -4,11 +4,13 @@
 #include <sys/stat.h>
 #ifdef _WIN32
 #include <io.h>
+#include <process.h>
 #else
 #include <unistd.h>
 #endif
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -129,6 +131,73 @@ std::string recordName(int record) {
   return "record " + std::to_string(record);
 }
 
+// Whether anything, a dangling symbolic link too, has the settings file's name.
+bool nameTaken() {
+  struct stat status {};
+#ifdef _WIN32
+  return stat(configFileName, &status) == 0 || errno != ENOENT;
+#else
+  return lstat(configFileName, &status) == 0 || errno != ENOENT;
+#endif
+}
+
+int processId() {
+#ifdef _WIN32
+  return _getpid();
+#else
+  return static_cast<int>(getpid());
+#endif
+}
+
+// A name beside the settings file for a new one until it is whole; `attempt` tells the names of
+// one process apart.
+std::string unfinishedName(int attempt) {
+  return "." + std::string(configFileName) + "-" + std::to_string(processId()) + "-" +
+         std::to_string(attempt);
+}
+
+// The new file's contents on the disk before it gets the name: a crash just after must not leave
+// a settings file whose bytes never arrived.
+int syncToDisk(int descriptor) {
+#ifdef _WIN32
+  return _commit(descriptor);
+#else
+  return ::fsync(descriptor);
+#endif
+}
+
+// Gives the whole file `from` the name `to`, unless something already has that name: 0, EEXIST
+// when something has, or the reason of another failure.
+int nameWithoutReplacing(const char* from, const char* to) {
+#if defined(_WIN32)
+  // The C runtime's rename never replaces an existing file.
+  if (std::rename(from, to) == 0) return 0;
+  const int error = errno;
+  return nameTaken() ? EEXIST : error;
+#elif defined(__EMSCRIPTEN__)
+  // The page's file system holds no hard links, and this program is its only user, so nothing can
+  // come between the look and the rename.
+  if (nameTaken()) return EEXIST;
+  return std::rename(from, to) == 0 ? 0 : errno;
+#else
+  // A link fails when the name is taken, where a rename would replace what another program (a
+  // second copy started at the same moment) has made there meanwhile.
+  if (::link(from, to) == 0) {
+    ::unlink(from);
+    return 0;
+  }
+  const int error = errno;
+#ifdef RENAME_NOREPLACE
+  // A file system without hard links (FAT, some network and FUSE ones): a rename that refuses a
+  // taken name does the same.
+  if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) {
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0 ? 0 : errno;
+  }
+#endif
+  return error;
+#endif
+}
+
 }  // namespace
 
 void ConfigFile::close() {
@@ -138,27 +207,8 @@ void ConfigFile::close() {
   ::close(descriptor_);
   descriptor_ = -1;
   readOnly_ = false;
-  created_ = false;
-}
-
-void ConfigFile::closeAndRemoveIfCreated() {
-#ifdef _WIN32
-  // While it is open the file cannot be renamed or replaced (the C runtime shares no deletion),
-  // so after the close the name is still the file this opening created.
-  const bool remove = descriptor_ >= 0 && created_;
-  close();
-  if (remove) ::_unlink(configFileName);
-#else
-  if (descriptor_ >= 0 && created_) {
-    struct stat opened {};
-    struct stat named {};
-    if (fstat(descriptor_, &opened) == 0 && lstat(configFileName, &named) == 0 &&
-        opened.st_dev == named.st_dev && opened.st_ino == named.st_ino) {
-      ::unlink(configFileName);
-    }
-  }
-  close();
-#endif
+  if (!unfinished_.empty()) ::unlink(unfinished_.c_str());
+  unfinished_.clear();
 }
 
 Checked<> probeConfigFile() {
@@ -174,12 +224,7 @@ Checked<> probeConfigFile() {
 Checked<> openConfigFile(ConfigFile& file) {
   file.close();
   bool readOnly = false;
-  // Exclusively first, to know whether this opening creates the file.
-  int descriptor = ::open(configFileName, O_RDWR | O_CREAT | O_EXCL | openFlags, 0666);
-  const bool created = descriptor >= 0;
-  if (descriptor < 0 && errno == EEXIST) {
-    descriptor = ::open(configFileName, O_RDWR | O_CREAT | openFlags, 0666);
-  }
+  int descriptor = ::open(configFileName, O_RDWR | O_CREAT | openFlags, 0666);
   if (descriptor < 0) {
     const int error = errno;
     if (error != EACCES && error != EPERM && error != EROFS) {
@@ -200,8 +245,49 @@ Checked<> openConfigFile(ConfigFile& file) {
   if (Checked<> refused = refuseIrregular(descriptor); refused.failed()) return refused;
   file.descriptor_ = descriptor;
   file.readOnly_ = readOnly;
-  file.created_ = created;
   return {};
+}
+
+Checked<> openConfigFileForDefaults(ConfigFile& file) {
+  if (nameTaken()) return openConfigFile(file);
+  file.close();
+  std::string name;
+  int descriptor = -1;
+  for (int attempt = 0; descriptor < 0 && attempt < 100; ++attempt) {
+    name = unfinishedName(attempt);
+    descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | openFlags, 0666);
+    if (descriptor < 0 && errno != EEXIST) break;
+  }
+  if (descriptor < 0) {
+    const int error = errno;
+    const bool protectedFolder = error == EACCES || error == EPERM || error == EROFS;
+    return failErrno(error, "cannot create the file", ErrorCode::PathFileAccessError,
+                     protectedFolder ? "the directory is not writable" : nullptr);
+  }
+  file.descriptor_ = descriptor;
+  file.unfinished_ = name;
+  return {};
+}
+
+Checked<> finishConfigFile(ConfigFile& file) {
+  if (file.unfinished_.empty()) {
+    file.close();
+    return {};
+  }
+  if (syncToDisk(file.descriptor_) != 0) {
+    const int error = errno;
+    file.close();
+    return failErrno(error, "cannot write the file", ErrorCode::DeviceIoError);
+  }
+  const std::string unfinished = std::move(file.unfinished_);
+  file.unfinished_.clear();
+  file.close();
+  const int error = nameWithoutReplacing(unfinished.c_str(), configFileName);
+  if (error == 0) return {};
+  ::unlink(unfinished.c_str());
+  // Another program has made the file meanwhile: it stays, and the start-up reads it.
+  if (error == EEXIST) return {};
+  return failErrno(error, "cannot give the new file its name", ErrorCode::PathFileAccessError);
 }
 
 void closeConfigFile(ConfigFile& file) {

@@ -5,6 +5,7 @@
 // its code with the file and the reason named, for Machine::check; the caller goes on with its
 // next step.
 #include <array>
+#include <string>
 
 #include "config/config_file_name.hpp"
 #include "config/setting_records.hpp"
@@ -24,22 +25,24 @@ class ConfigFile {
   ConfigFile& operator=(const ConfigFile&) = delete;
 
   bool isOpen() const { return descriptor_ >= 0; }
+  // Open, and not for reading alone.
+  bool writable() const { return isOpen() && !readOnly_; }
+  // Closes the file; a new one that has not been given its name yet (finishConfigFile) is removed.
   void close();
-  // Closes the file and, when the opening created it, removes it again (provided the name still
-  // leads to it): for a file that could not be written whole, which would otherwise be read as
-  // settings the next time.
-  void closeAndRemoveIfCreated();
 
  private:
   friend Checked<> openConfigFile(ConfigFile& file);
+  friend Checked<> openConfigFileForDefaults(ConfigFile& file);
+  friend Checked<> finishConfigFile(ConfigFile& file);
   friend Checked<> readRecordText(const ConfigFile& file, int record, RecordText& text);
   friend Checked<> writeRecordText(const ConfigFile& file, int record, const RecordText& text);
 
   int descriptor_ = -1;
   // The file could only be opened for reading; every write to it then fails.
   bool readOnly_ = false;
-  // The opening created the file.
-  bool created_ = false;
+  // A new file beside the settings file, where the default records are written before it takes
+  // the name pluvaro.cfg: its own name. Empty for the settings file itself.
+  std::string unfinished_;
 };
 
 // Opens the file for reading and closes it again: fails (FileNotFound) when it does not exist.
@@ -49,6 +52,15 @@ Checked<> probeConfigFile();
 // loaded; writing to it then fails. Anything but a regular file is refused.
 Checked<> openConfigFile(ConfigFile& file);
 void closeConfigFile(ConfigFile& file);
+// Opens the file for writing the default records: one that is there (or a symbolic link of that
+// name) as openConfigFile does; when there is none, a new file beside it, which finishConfigFile
+// then gives the name, so that a start cut short by a kill, a crash or a full disk leaves no
+// short or empty settings file, only none.
+Checked<> openConfigFileForDefaults(ConfigFile& file);
+// Closes the file; a new one of openConfigFileForDefaults is put on the disk whole and then given
+// the name pluvaro.cfg, unless another program has made a file of that name meanwhile: that file
+// stays as it is (nothing here replaces it) and is what the start-up goes on to read.
+Checked<> finishConfigFile(ConfigFile& file);
 
 // Reads the three bytes of `record` (1 to 7); bytes beyond the end of the file read as code 0.
 // On failure `text` keeps what it held.
@@ -60,7 +72,7 @@ Checked<> writeRecordText(const ConfigFile& file, int record, const RecordText& 
 // each handed to the trap on failure.
 void loadRecord(Machine& m, ConfigFile& file, Configuration& c, int record);
 // Writes the default records 1 to 7; sets the two flags in memory, none of the numbers. A file
-// that it created and could not write whole (a full disk) it removes again.
+// that it creates appears whole or not at all.
 void writeDefaultSettings(Machine& m, Configuration& c);
 // Discards waiting keys, takes over the two pending values and writes all seven records.
 void saveSettings(Machine& m, Configuration& c);

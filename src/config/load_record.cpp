@@ -37,7 +37,9 @@ void loadRecord(Machine& m, ConfigFile& file, Configuration& c, int record) {
   }
   Settings& s = c.settings;
   RecordText& text = recordTextOf(c, *r);
-  m.step(readRecordText(file, record, text));
+  const Checked<> read = readRecordText(file, record, text);
+  if (!read.failed()) c.seenInFile[record] = text;
+  m.step(read);
   switch (r->kind) {
     case SettingKind::Integer:
       m.store(integerFromText(text), s.*r->integer);

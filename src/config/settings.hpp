@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 
 namespace pluvaro {
 
@@ -36,11 +37,17 @@ struct PendingValues {
 // are unused (records 5 and 7 are their flags). Kept between operations: a failed read leaves it.
 using RecordTexts = std::array<RecordText, 8>;
 
+// The three bytes of each record (index 1 to 7) as this program last read them from the file or
+// wrote them to it; nothing for a record it has not, or whose read or write failed. A save finds
+// by them what another program (a second copy in the same folder) has changed since.
+using RecordsSeen = std::array<std::optional<RecordText>, 8>;
+
 // Everything the configuration subsystem owns.
 struct Configuration {
   Settings settings;
   PendingValues pending;
   RecordTexts recordText{};
+  RecordsSeen seenInFile{};
 };
 
 }  // namespace pluvaro

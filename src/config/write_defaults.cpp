@@ -8,28 +8,26 @@ namespace pluvaro {
 // in memory at once.
 //
 // A failure here ends the program with an error report (it happens while the trap handles an
-// earlier one), which unwinds through this function: a file that this call created and did not
-// finish is removed on the way, so that the next start finds no file rather than an empty one.
+// earlier one), which unwinds through this function: `file` then closes itself, and a new file
+// that has not been given its name yet goes with it, so that the next start finds no file rather
+// than a short or empty one.
 void writeDefaultSettings(Machine& m, Configuration& c) {
-  struct Written {
-    ConfigFile file;
-    bool whole = true;
-    ~Written() {
-      if (!whole) file.closeAndRemoveIfCreated();
-    }
-  } written;
+  ConfigFile file;
+  bool whole = true;
   const auto step = [&](const Checked<>& outcome) {
-    if (outcome.failed()) written.whole = false;
+    if (outcome.failed()) whole = false;
     m.step(outcome);
   };
-  step(openConfigFile(written.file));
+  step(openConfigFileForDefaults(file));
   for (const SettingRecord& r : settingRecords) {
     RecordText& text = recordTextOf(c, r);
     text = r.kind == SettingKind::Flag ? fixedRecordText(r.defaultFlag)
                                        : integerRecordText(r.defaultNumber);
-    step(writeRecordText(written.file, r.record, text));
+    const Checked<> written = writeRecordText(file, r.record, text);
+    if (!written.failed()) c.seenInFile[r.record] = text;
+    step(written);
   }
-  if (written.whole) closeConfigFile(written.file);
+  if (whole) m.step(finishConfigFile(file));
 }
 
 }  // namespace pluvaro

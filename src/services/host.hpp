@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "services/failure.hpp"
 #include "services/keys.hpp"
@@ -53,6 +54,11 @@ class Host {
     (void)code;
     (void)detail;
   }
+  // A save of the settings is about to write over records (numbers 1 to 7, in order) that another
+  // program, a second copy in the same folder say, has changed in the file since this one last
+  // read or wrote them. The save goes on as the program makes it; the host may tell the user
+  // that the other program's values are being replaced. Called on the logic's thread.
+  virtual void settingsOverwritten(const std::vector<int>& records) { (void)records; }
 };
 
 }  // namespace pluvaro

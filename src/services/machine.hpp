@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "services/error_trap.hpp"
 #include "services/failure.hpp"
@@ -97,6 +98,8 @@ class Machine {
   void setTrapActions(TrapActions* actions) { trapActions_ = actions; }
   // One pass of a waiting loop is over; real hosts sleep briefly here.
   void idle() { host_.idle(); }
+  // A save is about to replace what another program wrote to these records; see Host.
+  void settingsOverwritten(const std::vector<int>& records) { host_.settingsOverwritten(records); }
 
   // Tick counts of the PC timer (65536/1193182 s per tick).
   std::uint64_t ticksSinceMidnight() const;

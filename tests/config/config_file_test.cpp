@@ -153,6 +153,30 @@ TEST_F(ConfigFileTest, AWriteProtectedDirectoryCannotTakeANewFile) {
   EXPECT_FALSE(file.isOpen());
 }
 
+// The default records go to a new file that takes the name only once it is whole; a file that
+// another program made meanwhile is kept as it is, and nothing else is left in the folder.
+TEST_F(ConfigFileTest, ANewFileTakesTheNameWholeButNeverOverAnotherOne) {
+  for (const bool another : {false, true}) {
+    SCOPED_TRACE(another ? "another program made the file meanwhile" : "the name stays free");
+    std::filesystem::remove(file());
+    ConfigFile made;
+    ASSERT_EQ(openConfigFileForDefaults(made).error, ErrorCode::None);
+    ASSERT_EQ(writeRecordText(made, 1, {' ', '1', '2'}).error, ErrorCode::None);
+    EXPECT_FALSE(std::filesystem::exists(file()));
+    if (another) writeFile("theirs");
+    ASSERT_EQ(finishConfigFile(made).error, ErrorCode::None);
+    EXPECT_EQ(fileBytes(), another ? "theirs" : " 12");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+  }
+  // Abandoned before it is whole (a failed write, the error report unwinding): removed.
+  std::filesystem::remove(file());
+  {
+    ConfigFile made;
+    ASSERT_EQ(openConfigFileForDefaults(made).error, ErrorCode::None);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+}
+
 TEST_F(ConfigFileTest, TheHandleClosesTheFileWhenItGoesOutOfScope) {
   writeFile("");
   {

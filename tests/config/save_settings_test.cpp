@@ -122,6 +122,60 @@ TEST_F(SaveSettingsTest, DefaultsThatCannotBeCreatedAreReportedWithTheReason) {
       << report;
 }
 
+// A save tells the host which records it writes over that another program has changed since
+// this one read the file: not those it rewrites unchanged, not those the other program set to
+// the value this one saves, and nothing when the file lost them or cannot be written.
+TEST_F(SaveSettingsTest, ASaveTellsWhatItReplacesOfAnotherProgramsChanges) {
+  struct Case {
+    const char* what;
+    std::string changedTo;  // the file as the other program leaves it
+    bool readOnly;
+    std::vector<std::vector<int>> told;
+  };
+  const std::string read = recordFile({" 9 ", " 5 ", " 1 ", " 0 ", "N  ", " 1 ", "N  "});
+  const Case cases[] = {
+      {"no other program", read, false, {}},
+      {"another mode and colour",
+       recordFile({" 13", " 5 ", " 1 ", " 0 ", "N  ", " 7 ", "N  "}),
+       false,
+       {{1, 6}}},
+      {"the fields this one saves too",
+       recordFile({" 9 ", " 20", " 1 ", " 0 ", "N  ", " 1 ", "N  "}),
+       false,
+       {}},
+      {"another intro",
+       recordFile({" 9 ", " 5 ", " 1 ", " 0 ", "N  ", " 1 ", "J  "}),
+       false,
+       {{7}}},
+      {"the file emptied", "", false, {}},
+      {"a read-only file", recordFile({" 13", " 5 ", " 1 ", " 0 ", "N  ", " 1 ", "N  "}), true, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file());
+    writeFile(read);
+    Configuration config;
+    {
+      ConfigFile opened;
+      ASSERT_EQ(openConfigFile(opened).error, ErrorCode::None);
+      for (int record = 1; record <= 7; ++record) loadRecord(machine, opened, config, record);
+    }
+    config.pending = {20, 1};
+    writeFile(c.changedTo);
+    if (c.readOnly) {
+      std::filesystem::permissions(file(), perms::owner_read);
+    }
+    WithoutPermissionOverride asOwner;
+    host.overwrittenRecords.clear();
+    saveSettings(machine, config);
+    EXPECT_EQ(host.overwrittenRecords, c.told);
+    // A second save finds the file as the first left it.
+    host.overwrittenRecords.clear();
+    saveSettings(machine, config);
+    EXPECT_EQ(host.overwrittenRecords, std::vector<std::vector<int>>{});
+  }
+}
+
 // A host whose clock jumps ten seconds at the n-th step-boundary check, so that an armed timer
 // event falls due exactly there.
 class JumpingHost final : public Host {

@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "support/child_process.hpp"
 #include "support/config_bytes.hpp"
 #include "support/shots.hpp"
 #include "support/sim_run.hpp"
@@ -200,6 +201,46 @@ TEST_F(StartUp, AFullDiskAtTheFirstStartLeavesNoEmptyFile) {
   EXPECT_EQ(result.exitStatus, 1);
   EXPECT_NE(result.err.find("disk full (error 61)"), std::string::npos) << result.err;
   EXPECT_FALSE(fs::exists(config()));
+}
+
+// A first start cut short at any step of writing the default file (strace's fault injection
+// kills it there, or fails the step as a full disk would): the file is then missing or whole,
+// never short or empty, so the next start draws with the defaults.
+TEST_F(StartUp, AFirstStartCutShortAnywhereLeavesTheFileWholeOrMissing) {
+  if (runProcess("/usr/bin/strace", {"-o", "/dev/null", "/bin/true"}).exitStatus != 0) {
+    GTEST_SKIP() << "strace cannot trace here";
+  }
+  // LeakSanitizer cannot work under a tracer.
+  const auto runInjected = [&](const std::string& injection) {
+    return runProcess("/usr/bin/strace",
+                      {"-o", "/dev/null", "-E", withoutLeakCheck(), "-e", "inject=" + injection,
+                       PLUVARO_SIM_PATH, "--dir", dir.path().string(), "--until", "3"});
+  };
+  std::vector<std::string> cuts{"fsync", "link"};
+  for (int write = 1; write <= 7; ++write) cuts.push_back("pwrite64:when=" + std::to_string(write));
+  for (const std::string& cut : cuts) {
+    SCOPED_TRACE(cut);
+    fs::remove_all(dir.path());
+    fs::create_directory(dir.path());
+    const std::string on = cut + ":";
+    const RunResult killed = runInjected(on + "signal=SIGKILL");
+    EXPECT_EQ(killed.exitStatus, 128 + 9) << killed.err;
+    if (fs::exists(config())) {
+      EXPECT_EQ(readFileBytes(config()), defaultConfigFile());
+    }
+    const RunResult next =
+        run({"--key", "2=Space", "--shot", "5=" + shot("next.png"), "--until", "6"});
+    ASSERT_EQ(next.exitStatus, 0) << next.err;
+    EXPECT_EQ(readFileBytes(config()), defaultConfigFile());
+    EXPECT_GT(litPixels(loadShot(shot("next.png"))), 0u);
+
+    fs::remove_all(dir.path());
+    fs::create_directory(dir.path());
+    const RunResult failed = runInjected(on + "error=ENOSPC");
+    EXPECT_EQ(failed.exitStatus, 1) << failed.err;
+    EXPECT_NE(failed.err.find("disk full"), std::string::npos) << failed.err;
+    EXPECT_TRUE(fs::is_empty(dir.path())) << "the unfinished file is removed";
+  }
 }
 
 TEST_F(StartUp, WithoutGraphicsTheIntroGivesTheVideoMessage) {

@@ -4,6 +4,7 @@
 // be shown, and nothing is presented.
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "services/host.hpp"
 
@@ -25,12 +26,17 @@ class TestHost final : public Host {
   }
   std::uint64_t monotonicMicros() override { return startOfDayMicros + micros; }
   void idle() override {}
+  void settingsOverwritten(const std::vector<int>& records) override {
+    overwrittenRecords.push_back(records);
+  }
 
   void type(KeyText key) { link_->keys.push(key); }
 
   std::uint64_t micros = 0;
   std::uint64_t costMicros = 1000;
   std::uint64_t startOfDayMicros = 12ULL * 3600 * 1'000'000;
+  // What each save that replaced another program's changes told, in order.
+  std::vector<std::vector<int>> overwrittenRecords;
 
  private:
   bool graphics_;

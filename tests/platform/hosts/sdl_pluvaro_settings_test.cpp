@@ -3,6 +3,7 @@
 // restarted in that mode.
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string_view>
 
 #include "services/font.hpp"
@@ -18,6 +19,8 @@ constexpr Colour blue{0, 0, 170}, lightCyan{85, 255, 255};
 // The default file, and the same with screen mode 13 in record 1.
 const std::string defaultFile = std::string(" 12\0 1 \0 2 \0 0 \0N  \0 1 \0J  ", 27);
 const std::string modeThirteenFile = std::string(" 13\0 1 \0 2 \0 0 \0N  \0 1 \0J  ", 27);
+// The defaults with the intro off.
+const std::string quietFile = std::string(" 12\0 1 \0 2 \0 0 \0N  \0 1 \0N  ", 27);
 
 // Whether `text` stands in `ink` on black from text `row` and `column` (counted from 1) of the
 // window's 8 x 16 cells (mode 12). Pixels whose coordinates are both even are not looked at:
@@ -171,6 +174,95 @@ TEST_F(SdlPluvaroSettingsTest, IntroThenSettingsSaveModeThirteenAndRestartThePic
   type(*window, {"Escape"});
   EXPECT_EQ(pluvaro.waitFor(std::chrono::seconds(30)), 0) << errors();
   EXPECT_EQ(readFileBytes(dir / "pluvaro.cfg"), modeThirteenFile);
+}
+
+// Two windows in one folder: the second saves screen mode 13, then the first saves what it read
+// at its start (mode 12) over it. The save stays as the program makes it, but the first window
+// says so in its title and on standard error; the second, whose save replaced nothing, does not.
+TEST_F(SdlPluvaroSettingsTest, ASecondWindowsSavedSettingsAreNotUndoneWithoutAWord) {
+  writeFileBytes(dir / "pluvaro.cfg", quietFile);
+  const auto start = [&](const std::string& name) {
+    ChildOptions options = display.windowChildOptions(scratch / name);
+    options.workingDirectory = dir.path();
+    return std::make_unique<ChildProcess>(std::vector<std::string>{PLUVARO_PATH}, options);
+  };
+  // The window of the program started last: the one titled Pluvaro that is not `other`.
+  const auto newWindow = [&](const std::string& other) {
+    std::string found;
+    eventually([&] {
+      std::istringstream tree(display.run({"xwininfo", "-root", "-tree"}));
+      for (std::string line; std::getline(tree, line);) {
+        std::istringstream words(line);
+        std::string id, title;
+        words >> id >> title;
+        if (title == "\"Pluvaro" && id != other) found = id;
+      }
+      return !found.empty();
+    });
+    return found;
+  };
+  const auto first = start("first.err");
+  const std::string firstWindow = newWindow("");
+  ASSERT_NE(firstWindow, "") << readFileBytes(scratch / "first.err");
+  const auto second = start("second.err");
+  const std::string secondWindow = newWindow(firstWindow);
+  ASSERT_NE(secondWindow, "") << readFileBytes(scratch / "second.err");
+  // Side by side as far as the screen allows, the second on top where they overlap.
+  display.run({"xdotool", "windowmove", "--sync", firstWindow, "0", "0"});
+  display.run({"xdotool", "windowmove", "--sync", secondWindow, "384", "288"});
+  // Keys typed before the picture draws are discarded: waits for it (not the settings form).
+  const auto typeWhenDrawing = [&](const std::string& window,
+                                   const std::vector<std::string>& keys) {
+    const std::optional<Rectangle> area = display.windowRectangle(window);
+    ASSERT_TRUE(area);
+    const auto drawing = [&](const Screenshot& s) {
+      return litPixels(s, *area).standard > 0 &&
+             !showsText(s, *area, 4, 4, "Instellingen:", lightCyan);
+    };
+    ASSERT_TRUE(drawing(*screenshotWhen(drawing)));
+    type(window, keys);
+  };
+  // The settings form opened, `keys` typed in it, and saved by Esc.
+  const auto saveFrom = [&](const std::string& window, const std::vector<std::string>& keys) {
+    typeWhenDrawing(window, {"F1"});
+    const std::optional<Rectangle> area = display.windowRectangle(window);
+    ASSERT_TRUE(area);
+    const auto form = [&](const Screenshot& s) {
+      return showsText(s, *area, 4, 4, "Instellingen:", lightCyan);
+    };
+    ASSERT_TRUE(form(*screenshotWhen(form)));
+    type(window, keys);
+    type(window, {"Escape"});
+  };
+
+  saveFrom(secondWindow, {"1", "3", "Return"});
+  const std::string modeThirteen = std::string(" 13") + quietFile.substr(3);
+  ASSERT_TRUE(eventually([&] { return readFileBytes(dir / "pluvaro.cfg") == modeThirteen; }))
+      << ::testing::PrintToString(readFileBytes(dir / "pluvaro.cfg"));
+  EXPECT_EQ(display.windowTitle(secondWindow).find("another program"), std::string::npos);
+
+  saveFrom(firstWindow, {});
+  EXPECT_TRUE(eventually([&] { return readFileBytes(dir / "pluvaro.cfg") == quietFile; }));
+  EXPECT_TRUE(eventually([&] {
+    return display.windowTitle(firstWindow)
+               .find(
+                   "another program changed pluvaro.cfg meanwhile: this save replaced its "
+                   "screen mode") != std::string::npos;
+  })) << display.windowTitle(firstWindow);
+
+  for (const std::string& window : {firstWindow, secondWindow}) {
+    typeWhenDrawing(window, {"Escape"});
+  }
+  EXPECT_EQ(first->waitFor(std::chrono::seconds(30)), 0);
+  EXPECT_EQ(second->waitFor(std::chrono::seconds(30)), 0);
+  EXPECT_NE(readFileBytes(scratch / "first.err")
+                .find("pluvaro: another program (a second Pluvaro in the same folder?) changed the "
+                      "screen mode in pluvaro.cfg in " +
+                      dir.path().string() + " after this one had read the file"),
+            std::string::npos)
+      << readFileBytes(scratch / "first.err");
+  EXPECT_EQ(readFileBytes(scratch / "second.err").find("another program"), std::string::npos)
+      << readFileBytes(scratch / "second.err");
 }
 
 }  // namespace

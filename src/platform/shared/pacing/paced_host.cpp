@@ -1,5 +1,6 @@
 #include "platform/shared/pacing/paced_host.hpp"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -111,6 +112,10 @@ void PacedHost::service() {
   record_.stampKeys(pc_.nowNanos() + pc_.costNanos());
   presentWhenDue();
   reportSpeedReached();
+  if (!overwrittenToTell_.empty()) {
+    tell(settingsOverwrittenStatus(overwrittenToTell_));
+    overwrittenToTell_.clear();
+  }
   if (failureToTell_) {
     tell(settingsFailureStatus(failureToTell_->first, failureToTell_->second));
     failureToTell_.reset();
@@ -135,8 +140,19 @@ void PacedHost::failureSkipped(ErrorCode code, const std::string& detail) {
   if (firstFailureDetail_.empty()) firstFailureDetail_ = detail;
 }
 
+void PacedHost::settingsOverwritten(const std::vector<int>& records) {
+  overwrittenToTell_ = records;
+  std::vector<int> all;
+  std::set_union(overwrittenInRun_.begin(), overwrittenInRun_.end(), records.begin(), records.end(),
+                 std::back_inserter(all));
+  overwrittenInRun_ = std::move(all);
+}
+
 std::vector<std::string> PacedHost::closingNotes(const ProgramEnd& end) const {
   std::vector<std::string> notes;
+  if (!overwrittenInRun_.empty()) {
+    notes.push_back(settingsOverwrittenLine("pluvaro", overwrittenInRun_, currentFolder()));
+  }
   if (!firstFailureDetail_.empty())
     notes.push_back(settingsFailureLine("pluvaro", firstFailureDetail_));
   std::string explained = failedStartExplanation(end, record_.startupSettings(), currentFolder());

@@ -58,6 +58,8 @@ class PacedHost final : public Host {
   void idle() override;
   // A failed save of the settings (or read of them) is told at the next frame boundary.
   void failureSkipped(ErrorCode code, const std::string& detail) override;
+  // A save that replaces another program's changes is told at the next frame boundary.
+  void settingsOverwritten(const std::vector<int>& records) override;
 
   // The speed the run starts at; before the machine is attached.
   void startAt(PcSpeed speed);
@@ -76,7 +78,8 @@ class PacedHost final : public Host {
     record_.setStartupSettings(std::move(settings));
   }
   // The lines for standard error once the program has ended as `end` says and the host has let
-  // go of the display: the settings that were not saved, a failed start in the user's words.
+  // go of the display: the settings that were not saved or that replaced another program's, a
+  // failed start in the user's words.
   std::vector<std::string> closingNotes(const ProgramEnd& end) const;
 
  private:
@@ -127,6 +130,10 @@ class PacedHost final : public Host {
   // to be told there; and the first of the whole run, for the end.
   std::optional<std::pair<ErrorCode, std::string>> failureToTell_;
   std::string firstFailureDetail_;
+  // The records of the last save that replaced another program's changes, until they are told;
+  // and every record replaced so in the run, in order, for the end.
+  std::vector<int> overwrittenToTell_;
+  std::vector<int> overwrittenInRun_;
 };
 
 }  // namespace pluvaro

@@ -23,13 +23,18 @@ std::string lastReason(const std::string& detail) {
   return colon == std::string::npos ? detail : detail.substr(colon + 2);
 }
 
-// The settings a host names, by record.
+// The name a host gives the setting of each record (index 1 to 7).
+constexpr std::array<const char*, 8> recordNames{
+    "", "screen mode", "pixel fields", "grain", "delay", "border", "border colour", "title screen",
+};
+
+// The numeric settings, by record, with their names.
 constexpr std::array<std::pair<int, const char*>, 5> settingNames{{
-    {1, "screen mode"},
-    {2, "pixel fields"},
-    {3, "grain"},
-    {4, "delay"},
-    {6, "border colour"},
+    {1, recordNames[1]},
+    {2, recordNames[2]},
+    {3, recordNames[3]},
+    {4, recordNames[4]},
+    {6, recordNames[6]},
 }};
 
 // "a, b and c".
@@ -99,6 +104,30 @@ std::string unusableSettingsLine(const std::string& executable,
          "); the program runs with them as they are, and may draw nothing. F1 opens the settings "
          "form, whose Esc saves the values it takes; or remove " +
          configFileName + ", and the program starts again with the default settings";
+}
+
+namespace {
+
+std::string namesOf(const std::vector<int>& records) {
+  std::vector<std::string> names;
+  names.reserve(records.size());
+  for (const int record : records) names.emplace_back(recordNames.at(record));
+  return listed(names);
+}
+
+}  // namespace
+
+std::string settingsOverwrittenStatus(const std::vector<int>& records) {
+  return "another program changed " + std::string(configFileName) +
+         " meanwhile: this save replaced its " + namesOf(records);
+}
+
+std::string settingsOverwrittenLine(const std::string& executable, const std::vector<int>& records,
+                                    const std::string& directory) {
+  return executable + ": another program (a second Pluvaro in the same folder?) changed the " +
+         namesOf(records) + " in " + configFileName + " in " + directory +
+         " after this one had read the file, and the settings form's save replaced them with "
+         "this one's values";
 }
 
 bool isFileFailure(ErrorCode code) {

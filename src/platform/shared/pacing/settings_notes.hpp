@@ -1,8 +1,9 @@
 #pragma once
 // What a host tells the user of the settings file when the program cannot: the program skips a
-// save that fails (a read-only pluvaro.cfg, a full disk) without a word, and a start-up that cannot
-// write the default file ends with a technical report. The host says the first in its title or
-// status line and again on standard error at the end, and the second in a user's words.
+// save that fails (a read-only pluvaro.cfg, a full disk) without a word, a save that replaces
+// what a second copy saved meanwhile says nothing either, and a start-up that cannot write the
+// default file ends with a technical report. The host says the first two in its title or status
+// line and again on standard error at the end, and the third in a user's words.
 #include <string>
 #include <vector>
 
@@ -11,6 +12,15 @@
 #include "services/unwind.hpp"
 
 namespace pluvaro {
+
+// For the title or status line when a save replaces what another program wrote to the file since
+// this one read it (`records`, 1 to 7 in order): "another program changed pluvaro.cfg meanwhile:
+// this save replaced its screen mode and grain".
+std::string settingsOverwrittenStatus(const std::vector<int>& records);
+
+// For standard error at the end: the same with the folder, and whose values the file now holds.
+std::string settingsOverwrittenLine(const std::string& executable, const std::vector<int>& records,
+                                    const std::string& directory);
 
 // Whether `code` is a failure of a file operation (the settings file is the program's one file).
 bool isFileFailure(ErrorCode code);
