@@ -241,6 +241,11 @@ std::string leakCheckOfOwnCode() {
          ":suppressions=" PLUVARO_LSAN_SUPPRESSIONS ":print_suppressions=0";
 }
 
+std::string withoutLeakCheck() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  return std::string("ASAN_OPTIONS=") + (options != nullptr ? options : "") + ":detect_leaks=0";
+}
+
 std::string outputOf(const std::vector<std::string>& command, const ChildOptions& options,
                      std::chrono::milliseconds timeout) {
   TempDir scratch;

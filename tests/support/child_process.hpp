@@ -62,6 +62,10 @@ bool processRuns(pid_t pid, pid_t* parent = nullptr);
 // for a leak of the program's own code.
 std::string leakCheckOfOwnCode();
 
+// The environment setting for a child run under a tracer (strace), where LeakSanitizer cannot
+// work: the leak check is off, the other checks of AddressSanitizer stay.
+std::string withoutLeakCheck();
+
 // Runs `command` to its end (killed after `timeout`) and returns its standard output.
 std::string outputOf(const std::vector<std::string>& command, const ChildOptions& options,
                      std::chrono::milliseconds timeout = std::chrono::seconds(20));

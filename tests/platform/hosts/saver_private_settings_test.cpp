@@ -25,7 +25,7 @@ class SaverPrivateSettingsTest : public ::testing::Test {
                                            const std::string& display) {
     ChildOptions options;
     options.setEnvironment = {"XDG_CONFIG_HOME=" + scratch.path().string(),
-                              "TMPDIR=" + temporary.string(), withoutLeakCheck()};
+                              "TMPDIR=" + temporary.string(), leakCheckOfOwnCode()};
     if (display.empty()) {
       options.unsetEnvironment = {"DISPLAY", "XSCREENSAVER_WINDOW"};
     } else {
