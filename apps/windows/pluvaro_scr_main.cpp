@@ -36,8 +36,6 @@ pluvaro::Result<std::unique_ptr<pluvaro::Win32Device>> openDevice(
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The saver covers the monitors' real pixels, not a scaled-up picture of a smaller screen.
-  SetProcessDPIAware();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
   const std::optional<pluvaro::ScrArguments> parsed = pluvaro::parseScrArguments(arguments);
   if (!parsed) {

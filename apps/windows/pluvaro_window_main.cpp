@@ -16,7 +16,6 @@ constexpr char executable[] = "pluvaro";
 }  // namespace
 
 int main(int argc, char**) {
-  SetProcessDPIAware();
   if (argc > 1) {
     pluvaro::reportToUser(executable, "no options; settings are kept in pluvaro.cfg");
     return 2;
