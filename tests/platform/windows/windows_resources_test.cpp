@@ -1,7 +1,8 @@
 // What Windows reads from the Windows build's programs without running them: the screen saver's
 // name in the Screen Saver Settings list (string 1), the version information of the file's
 // Properties and of the task manager, the manifest (DPI awareness, the Windows versions, the
-// common controls, no elevation), and no symbols left in the release build.
+// common controls, no elevation), and no symbols left in the release build; the installer's
+// DPI awareness.
 #include <gtest/gtest.h>
 
 #include "pe_resources.hpp"
@@ -88,6 +89,14 @@ TEST(WindowsResources, EveryProgramHasTheManifestAndNoSymbols) {
     }
     for (const char* text : wanted) EXPECT_NE(oneLine.find(text), std::string::npos) << text;
   }
+}
+
+TEST(WindowsResources, TheInstallerIsDpiAware) {
+  const std::optional<PeFile> installer = PeFile::read(windowsBuildFile("pluvaro-1.0.0-setup.exe"));
+  ASSERT_TRUE(installer);
+  const std::optional<std::string> manifest = installer->resource(PeFile::manifestType, 1);
+  ASSERT_TRUE(manifest);
+  EXPECT_NE(manifest->find("WindowsSettings\">true</dpiAware>"), std::string::npos) << *manifest;
 }
 
 }  // namespace
