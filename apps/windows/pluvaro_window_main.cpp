@@ -3,6 +3,7 @@
 // there), or in the folder that --dir names; --help shows the keys and where the files go.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <shellapi.h>
 
 #include <filesystem>
@@ -51,27 +52,48 @@ void showInformation(const std::string& text) {
   MessageBoxW(nullptr, wide(text).c_str(), L"Pluvaro", MB_OK | MB_ICONINFORMATION);
 }
 
-std::string help() {
+constexpr char usage[] = "pluvaro.exe [--dir FOLDER | --help | --version]";
+constexpr char keys[] =
+    "Shows Pluvaro's pictures in a window. F1 opens the settings form (Instellingen), Esc "
+    "leaves.\n"
+    "\n"
+    "The window's own keys, which the program never sees:\n"
+    "Alt+Enter: window or full screen\n"
+    "Ctrl+F11, Ctrl+F12: the emulated PC slower, faster\n"
+    "Ctrl+F5: keep the picture as pluvaro-YYYYMMDD-HHMMSS.png in the Pictures folder\n"
+    "Ctrl+F6: keep it with its recipe, pluvaro-YYYYMMDD-HHMMSS.ps1, beside it";
+
+std::string whereTheSettingsGo() {
   std::string why;
   const std::optional<std::filesystem::path> folder = pluvaro::settingsFolder(why);
   const std::string settings =
       folder ? reinterpret_cast<const char*>(folder->u8string().c_str()) : "%APPDATA%\\Pluvaro";
-  return "pluvaro.exe [--dir FOLDER | --help | --version]\n"
-         "\n"
-         "Shows Pluvaro's pictures in a window. F1 opens the settings form (Instellingen), Esc "
-         "leaves.\n"
-         "\n"
-         "The window's own keys, which the program never sees:\n"
-         "Alt+Enter\twindow or full screen\n"
-         "Ctrl+F11\tthe emulated PC slower\n"
-         "Ctrl+F12\tthe emulated PC faster\n"
-         "Ctrl+F5\tkeep the picture as pluvaro-YYYYMMDD-HHMMSS.png in the Pictures folder\n"
-         "Ctrl+F6\tkeep it with its recipe, pluvaro-YYYYMMDD-HHMMSS.ps1, beside it\n"
-         "\n"
-         "Settings: pluvaro.cfg in " +
-         settings +
+  return "Settings: pluvaro.cfg in " + settings +
          ", which the screen saver uses too, or in FOLDER with --dir; made with the defaults "
          "when missing.";
+}
+
+// The help in a task dialog, wide enough for its lines (a message box where Windows has none).
+void showHelp() {
+  const std::wstring instruction = wide(usage), content = wide(keys),
+                     footer = wide(whereTheSettingsGo());
+  using TaskDialogIndirectCall = HRESULT(WINAPI*)(const TASKDIALOGCONFIG*, int*, int*, BOOL*);
+  // The common controls of version 6, which the manifest asks for, have it.
+  const auto taskDialog = reinterpret_cast<TaskDialogIndirectCall>(
+      reinterpret_cast<void*>(GetProcAddress(LoadLibraryW(L"comctl32.dll"), "TaskDialogIndirect")));
+  TASKDIALOGCONFIG dialog{};
+  dialog.cbSize = sizeof dialog;
+  dialog.dwFlags = TDF_ALLOW_DIALOG_CANCELLATION;
+  dialog.dwCommonButtons = TDCBF_OK_BUTTON;
+  dialog.pszWindowTitle = L"Pluvaro";
+  dialog.pszMainIcon = TD_INFORMATION_ICON;
+  dialog.pszMainInstruction = instruction.c_str();
+  dialog.pszContent = content.c_str();
+  dialog.pszFooter = footer.c_str();
+  dialog.cxWidth = 320;  // dialog units: the longest key's line on one line
+  if (taskDialog == nullptr || taskDialog(&dialog, nullptr, nullptr, nullptr) != S_OK) {
+    showInformation(std::string(usage) + "\n\n" + keys + "\n\n" + whereTheSettingsGo());
+  }
 }
 
 // Enters the folder of the settings: FOLDER of --dir as it is, else %APPDATA%\Pluvaro, made
@@ -97,7 +119,7 @@ int main() {
   }
   switch (parsed->run) {
     case pluvaro::WindowArguments::Run::Help:
-      showInformation(help());
+      showHelp();
       return 0;
     case pluvaro::WindowArguments::Run::Version:
       showInformation("Pluvaro " PLUVARO_VERSION);

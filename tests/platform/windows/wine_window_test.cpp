@@ -212,5 +212,30 @@ TEST(WineWindow, TheSaversSettingsAndTheWindowWithoutDirAreOnAppData) {
   }
 }
 
+TEST(WineWindow, HelpAndAWrongArgumentAnswerInADialogAndTouchNoSettings) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitStatus;
+  };
+  for (const Case& c : {Case{{"--help"}, 0}, Case{{"--dri", "."}, 2}}) {
+    SCOPED_TRACE(c.arguments[0]);
+    WineDesktop desktop;
+    TempDir scratch;
+    std::filesystem::remove_all(desktop.appData() / "Pluvaro");
+    const std::unique_ptr<ChildProcess> window =
+        desktop.start(windowsBuildFile("apps/windows/pluvaro.exe"), c.arguments, scratch.path(),
+                      scratch / "window.log");
+    // The dialog (task dialog or message box) that says it, titled Pluvaro; Return closes it.
+    const std::optional<std::string> id = desktop.findWindow("Pluvaro");
+    ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(window->running()) << "no dialog to read";
+    typeInto(desktop, *id, {"Return"});
+    EXPECT_EQ(window->waitFor(10s), c.exitStatus) << readFileBytes(scratch / "window.log");
+    EXPECT_FALSE(std::filesystem::exists(desktop.appData() / "Pluvaro"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "pluvaro.cfg"));
+  }
+}
+
 }  // namespace
 }  // namespace pluvaro::testing
