@@ -1,6 +1,7 @@
 // pluvaro.scr under wine: /s over the whole screen at the density of pluvaro-sim, ended by a key,
-// by a mouse move and by another program taking the foreground; one /s and one /c at a time; /p
-// inside a parent window of another program, following it and ending with it.
+// by a mouse move and by another program taking the foreground, covering the screen again when
+// its mode changes; one /s and one /c at a time; /p inside a parent window of another program,
+// following it and ending with it.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -153,6 +154,36 @@ TEST(WineSaver, ASecondSaverOrSettingsEndsAtOnceAndTheFirstRunsOn) {
   EXPECT_TRUE(settings->running());
   writeFileBytes(scratch / "close", "");
   EXPECT_EQ(other->waitFor(10s), 0);
+}
+
+TEST(WineSaver, ItCoversTheScreenAgainWhenTheDisplayModeChanges) {
+  WineDesktop desktop;
+  TempDir scratch;
+  writeSaverSettings(desktop, quietConfigFile());
+  // A smaller mode for the virtual display to offer, before wine reads its modes.
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"xrandr", "--newmode", "800x600", "0", "800", "0", "0", "0", "600",
+                                 "0", "0", "0"},
+        {"xrandr", "--addmode", "screen", "800x600"}}) {
+    desktop.display().run(command);
+  }
+  const std::unique_ptr<ChildProcess> saver = desktop.start(
+      windowsBuildFile("apps/windows/pluvaro.scr"), {"/s"}, scratch.path(), scratch / "saver.log");
+  const std::optional<std::string> window = desktop.findWindow("Pluvaro");
+  ASSERT_TRUE(window) << readFileBytes(scratch / "saver.log");
+  ASSERT_EQ(desktop.run(windowsBuildFile("tests/platform/windows/programs/display_mode.exe"),
+                        {"800", "600"}, scratch.path()),
+            0);
+  std::optional<Rectangle> place;
+  EXPECT_TRUE(eventually(
+      [&] {
+        place = desktop.display().windowRectangle(*window);
+        return place && place->width == 800 && place->height == 600;
+      },
+      10s))
+      << "the saver stands at "
+      << (place ? std::to_string(place->width) + " x " + std::to_string(place->height) : "nowhere");
+  EXPECT_TRUE(saver->running());
 }
 
 // The stand-in for the dialog's little monitor: its handle, once it has printed it.
