@@ -2,7 +2,7 @@
 # made by makensis, and `pluvaro-VERSION-windows.zip`, both in the build directory and both built
 # by default. They hold the three programs and the licences: Pluvaro's own, the CC BY-SA 4.0 of
 # the compiled-in glyphs (from fonts-pc's copyright file) and that of the mingw-w64 runtime
-# linked into the programs.
+# linked into the programs; the zip also a README.txt, since no installer tells what goes where.
 find_program(PLUVARO_MAKENSIS makensis REQUIRED)
 find_program(PLUVARO_ZIP zip REQUIRED)
 set(PLUVARO_FONT_COPYRIGHT /usr/share/doc/fonts-pc/copyright
@@ -15,12 +15,16 @@ set(PLUVARO_VERSION ${PROJECT_VERSION})
 set(PLUVARO_LICENCE ${staging}/LICENSE.txt)
 set(PLUVARO_FONT_LICENCE ${staging}/LICENSE-fonts.txt)
 set(PLUVARO_RUNTIME_LICENCE ${staging}/LICENSE-runtime.txt)
+set(portable_readme ${staging}/README.txt)
 set(PLUVARO_WINDOW ${staging}/pluvaro.exe)
 set(PLUVARO_SIM ${staging}/pluvaro-sim.exe)
 set(PLUVARO_SCR ${staging}/pluvaro.scr)
 set(PLUVARO_INSTALLER ${PROJECT_BINARY_DIR}/pluvaro-${PROJECT_VERSION}-setup.exe)
 set(portable_zip ${PROJECT_BINARY_DIR}/pluvaro-${PROJECT_VERSION}-windows.zip)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/pluvaro.nsi.in ${staging}/pluvaro.nsi @ONLY)
+# In Windows's line ends, which every editor there shows.
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${portable_readme} @ONLY
+               NEWLINE_STYLE CRLF)
 
 set(packaged_files ${PLUVARO_WINDOW} ${PLUVARO_SCR} ${PLUVARO_SIM} ${PLUVARO_LICENCE}
                    ${PLUVARO_FONT_LICENCE} ${PLUVARO_RUNTIME_LICENCE})
@@ -46,8 +50,8 @@ add_custom_command(
 add_custom_command(
   OUTPUT ${portable_zip}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${portable_zip}
-  COMMAND ${PLUVARO_ZIP} -q -X -j ${portable_zip} ${packaged_files}
-  DEPENDS ${packaged_files}
+  COMMAND ${PLUVARO_ZIP} -q -X -j ${portable_zip} ${packaged_files} ${portable_readme}
+  DEPENDS ${packaged_files} ${portable_readme}
   COMMENT "Making the portable zip ${portable_zip}"
   VERBATIM)
 add_custom_target(pluvaro_windows_packages ALL DEPENDS ${PLUVARO_INSTALLER} ${portable_zip})

@@ -63,5 +63,15 @@ TEST(ScrArgumentsTest, RefusesWhatIsNoneOfTheForms) {
   }
 }
 
+TEST(ScrArgumentsTest, OneSaverAndOneSettingsAtATimeInTheSessionButAnyPreviews) {
+  const std::optional<std::string_view> saver = singleInstanceName(Run::FullScreen);
+  const std::optional<std::string_view> settings = singleInstanceName(Run::Settings);
+  ASSERT_TRUE(saver && settings);
+  EXPECT_NE(*saver, *settings);
+  // Another user's session has savers and settings of its own.
+  EXPECT_TRUE(saver->starts_with("Local\\") && settings->starts_with("Local\\"));
+  EXPECT_EQ(singleInstanceName(Run::Preview), std::nullopt);
+}
+
 }  // namespace
 }  // namespace pluvaro

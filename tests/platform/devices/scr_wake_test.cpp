@@ -1,4 +1,5 @@
-// What ends the running screen saver: a mouse move beyond a few pixels of where it first stood.
+// What ends the running screen saver: a mouse move beyond a few pixels of where it first stood,
+// and another program in the foreground once the saver has had it.
 #include "platform/devices/windows/scr_wake.hpp"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,27 @@ TEST(ScrWakeTest, AMoveEndsTheSaverOnlyBeyondAFewPixelsOfTheFirstPlace) {
   ScrWake still;
   for (const auto& [x, y] : {std::pair{500, 300}, {504, 296}, {496, 304}, {500, 300}}) {
     EXPECT_FALSE(still.mouseAt(x, y)) << x << "," << y;
+  }
+}
+
+TEST(ScrWakeTest, LosingTheForegroundEndsTheSaverOnlyOnceItHasHadIt) {
+  struct Case {
+    std::vector<bool> changes;  // active or not; every change but the last does not end it
+    bool ends;
+  };
+  const std::vector<Case> cases{
+      {{true, false}, true},
+      {{false}, false},  // another program was in front as the saver started
+      {{false, false, true, false}, true},
+      {{true, true, false}, true},
+      {{true}, false},
+  };
+  for (const Case& c : cases) {
+    ScrWake wake;
+    for (std::size_t i = 0; i + 1 < c.changes.size(); ++i) {
+      EXPECT_FALSE(wake.activeProgram(c.changes[i])) << "change " << i;
+    }
+    EXPECT_EQ(wake.activeProgram(c.changes.back()), c.ends) << ::testing::PrintToString(c.changes);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 #include <stdexcept>
 
 namespace pluvaro::testing {
@@ -78,6 +79,22 @@ int WineDesktop::run(const std::filesystem::path& program,
   if (!status) ADD_FAILURE() << program << " still runs after " << timeout.count() << " ms";
   if (status.value_or(-1) != 0) std::cerr << readFileBytes(log);
   return status.value_or(-1);
+}
+
+std::optional<std::string> WineDesktop::registryValue(const std::string& key,
+                                                      const std::string& name) {
+  // The value's line: four spaces, the name, four spaces, its type, four spaces, the value.
+  const std::string output =
+      outputOf({"wine", "reg", "query", key, "/v", name}, options(scratch_.path(), "/dev/null"));
+  std::istringstream lines(output);
+  const std::string start = "    " + name + "    REG_";
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.starts_with(start)) continue;
+    const std::size_t value = line.find("    ", start.size());
+    return value == std::string::npos ? "" : line.substr(value + 4);
+  }
+  return std::nullopt;
 }
 
 void WineDesktop::waitForAllPrograms() {

@@ -45,6 +45,10 @@ class WineDesktop {
           const std::filesystem::path& directory,
           std::chrono::milliseconds timeout = std::chrono::seconds(60));
 
+  // The value `name` of the registry key `key` as `reg query` shows it (a DWORD as 0x...), or
+  // nothing when there is none.
+  std::optional<std::string> registryValue(const std::string& key, const std::string& name);
+
   // Waits (at most 30 s) until every program of the prefix has ended: an uninstaller runs on
   // in a copy of itself after the one started has ended.
   void waitForAllPrograms();

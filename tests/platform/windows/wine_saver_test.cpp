@@ -1,6 +1,7 @@
-// pluvaro.scr under wine: /s over the whole screen at the density of pluvaro-sim, ended by a key
-// and by a mouse move; /p inside a parent window of another program, following it and ending
-// with it.
+// pluvaro.scr under wine: /s over the whole screen at the density of pluvaro-sim, ended by a key,
+// by a mouse move and by another program taking the foreground, covering the screen again when
+// its mode changes; one /s and one /c at a time; /p inside a parent window of another program,
+// following it and ending with it.
 #include <gtest/gtest.h>
 
 #include <thread>
@@ -89,6 +90,100 @@ TEST(WineSaver, AMouseMoveEndsItButAJiggleDoesNot) {
   EXPECT_FALSE(saver->waitFor(2s)) << "a jiggle of the mouse ended the saver";
   desktop.display().run({"xdotool", "mousemove", "600", "450"});
   EXPECT_TRUE(endsWithin(*saver, 10s)) << "a mouse move did not end the saver";
+}
+
+// Whether the X window `upper` stands above `lower` (xwininfo lists the top one first).
+bool above(WineDesktop& desktop, const std::string& upper, const std::string& lower) {
+  const std::string windows = desktop.display().run({"xwininfo", "-root", "-children"});
+  const std::size_t first = windows.find(upper + " "), second = windows.find(lower + " ");
+  return first != std::string::npos && second != std::string::npos && first < second;
+}
+
+TEST(WineSaver, AnotherProgramInFrontEndsItAndThenGetsTheKeys) {
+  WineDesktop desktop;
+  TempDir scratch;
+  writeSaverSettings(desktop, quietConfigFile());
+  // With no window manager the keys go to the window under the pointer: the saver's while it
+  // shows, the other program's (at 100, 100) once it has ended.
+  desktop.display().run({"xdotool", "mousemove", "250", "220"});
+  const std::unique_ptr<ChildProcess> saver = desktop.start(
+      windowsBuildFile("apps/windows/pluvaro.scr"), {"/s"}, scratch.path(), scratch / "saver.log");
+  ASSERT_TRUE(desktop.findWindow("Pluvaro")) << readFileBytes(scratch / "saver.log");
+  std::this_thread::sleep_for(2s);
+  const std::unique_ptr<ChildProcess> other =
+      desktop.start(windowsBuildFile("tests/platform/windows/programs/key_recorder.exe"), {},
+                    scratch.path(), scratch / "other.log");
+  ASSERT_TRUE(desktop.findWindow("Key recorder")) << readFileBytes(scratch / "other.log");
+  EXPECT_TRUE(endsWithin(*saver, 10s)) << "the saver stayed in front of another program";
+  // Typed into whatever has the keyboard now.
+  desktop.display().run({"xdotool", "type", "--delay", "100", "abc"});
+  EXPECT_TRUE(eventually([&] { return readFileBytes(scratch / "keys") == "abc"; }, 10s))
+      << "the other program got \"" << readFileBytes(scratch / "keys") << "\"";
+  writeFileBytes(scratch / "close", "");
+  EXPECT_EQ(other->waitFor(10s), 0);
+}
+
+TEST(WineSaver, ASecondSaverOrSettingsEndsAtOnceAndTheFirstRunsOn) {
+  WineDesktop desktop;
+  TempDir scratch;
+  writeSaverSettings(desktop, quietConfigFile());
+  const std::filesystem::path program = windowsBuildFile("apps/windows/pluvaro.scr");
+  const std::unique_ptr<ChildProcess> saver =
+      desktop.start(program, {"/s"}, scratch.path(), scratch / "saver.log");
+  ASSERT_TRUE(desktop.findWindow("Pluvaro")) << readFileBytes(scratch / "saver.log");
+  EXPECT_EQ(desktop.run(program, {"/s"}, scratch.path(), 10s), 0);
+  EXPECT_TRUE(saver->running());
+  desktop.display().run({"xdotool", "key", "a"});
+  EXPECT_TRUE(endsWithin(*saver, 10s)) << "a key did not end the first saver";
+
+  const std::unique_ptr<ChildProcess> settings =
+      desktop.start(program, {"/c"}, scratch.path(), scratch / "settings.log");
+  const std::optional<std::string> window = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
+  ASSERT_TRUE(window) << readFileBytes(scratch / "settings.log");
+  // Another program in front, then the second settings: it ends and brings the first forward.
+  const std::unique_ptr<ChildProcess> other =
+      desktop.start(windowsBuildFile("tests/platform/windows/programs/key_recorder.exe"), {},
+                    scratch.path(), scratch / "other.log");
+  const std::optional<std::string> recorder = desktop.findWindow("Key recorder");
+  ASSERT_TRUE(recorder) << readFileBytes(scratch / "other.log");
+  std::this_thread::sleep_for(1s);
+  ASSERT_FALSE(above(desktop, *window, *recorder));
+  EXPECT_EQ(desktop.run(program, {"/c"}, scratch.path(), 10s), 0);
+  EXPECT_TRUE(eventually([&] { return above(desktop, *window, *recorder); }, 10s))
+      << "the first settings window did not come to the front";
+  EXPECT_TRUE(settings->running());
+  writeFileBytes(scratch / "close", "");
+  EXPECT_EQ(other->waitFor(10s), 0);
+}
+
+TEST(WineSaver, ItCoversTheScreenAgainWhenTheDisplayModeChanges) {
+  WineDesktop desktop;
+  TempDir scratch;
+  writeSaverSettings(desktop, quietConfigFile());
+  // A smaller mode for the virtual display to offer, before wine reads its modes.
+  for (const std::vector<std::string>& command :
+       {std::vector<std::string>{"xrandr", "--newmode", "800x600", "0", "800", "0", "0", "0", "600",
+                                 "0", "0", "0"},
+        {"xrandr", "--addmode", "screen", "800x600"}}) {
+    desktop.display().run(command);
+  }
+  const std::unique_ptr<ChildProcess> saver = desktop.start(
+      windowsBuildFile("apps/windows/pluvaro.scr"), {"/s"}, scratch.path(), scratch / "saver.log");
+  const std::optional<std::string> window = desktop.findWindow("Pluvaro");
+  ASSERT_TRUE(window) << readFileBytes(scratch / "saver.log");
+  ASSERT_EQ(desktop.run(windowsBuildFile("tests/platform/windows/programs/display_mode.exe"),
+                        {"800", "600"}, scratch.path()),
+            0);
+  std::optional<Rectangle> place;
+  EXPECT_TRUE(eventually(
+      [&] {
+        place = desktop.display().windowRectangle(*window);
+        return place && place->width == 800 && place->height == 600;
+      },
+      10s))
+      << "the saver stands at "
+      << (place ? std::to_string(place->width) + " x " + std::to_string(place->height) : "nowhere");
+  EXPECT_TRUE(saver->running());
 }
 
 // The stand-in for the dialog's little monitor: its handle, once it has printed it.

@@ -1,6 +1,6 @@
 // pluvaro.exe under wine, typed into with xdotool: the program gets the keys (and writes the same
-// pluvaro.cfg as pluvaro-sim given them), the window keeps its own; pluvaro.scr /c is that
-// window on the saver's settings in %APPDATA%\Pluvaro.
+// pluvaro.cfg as pluvaro-sim given them), the window keeps its own; pluvaro.exe without --dir and
+// pluvaro.scr /c are that window on the saver's settings in %APPDATA%\Pluvaro.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -29,11 +29,19 @@ void typeInto(WineDesktop& desktop, const std::string& window, const std::vector
   }
 }
 
+// The --dir of pluvaro.exe for `folder`: wine shows the root of the file system as drive Z:.
+std::vector<std::string> dirOption(const std::filesystem::path& folder) {
+  std::string path = "Z:" + folder.string();
+  std::replace(path.begin(), path.end(), '/', '\\');
+  return {"--dir", path};
+}
+
 TEST(WineWindow, KeysReachTheProgramAndTheWindowKeepsItsOwn) {
   WineDesktop desktop;
   TempDir scratch, run, simulated;
-  const std::unique_ptr<ChildProcess> window = desktop.start(
-      windowsBuildFile("apps/windows/pluvaro.exe"), {}, run.path(), scratch / "window.log");
+  const std::unique_ptr<ChildProcess> window =
+      desktop.start(windowsBuildFile("apps/windows/pluvaro.exe"), dirOption(run.path()),
+                    scratch.path(), scratch / "window.log");
   const std::optional<std::string> id = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
   ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
   // A first start: the title screen, dismissed; the settings form, the screen mode set to 13.
@@ -155,8 +163,8 @@ TEST(WineWindow, CtrlF6KeepsAPowerShellRecipeThatDrawsThePictureAgain) {
   }
   const std::filesystem::path pictures = desktop.appData().parent_path().parent_path() / "Pictures";
   writeFileBytes(run / "pluvaro.cfg", quietConfigFile(" 13", " 5", " 3"));
-  const std::unique_ptr<ChildProcess> window =
-      desktop.start(installed / "pluvaro.exe", {}, run.path(), scratch / "window.log");
+  const std::unique_ptr<ChildProcess> window = desktop.start(
+      installed / "pluvaro.exe", dirOption(run.path()), scratch.path(), scratch / "window.log");
   const std::optional<std::string> id = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
   ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
   std::this_thread::sleep_for(2s);
@@ -218,25 +226,57 @@ TEST(WineWindow, TheWindowShowsPluvarosIcon) {
   EXPECT_TRUE(shown == expected) << "the icon's pixels differ from " << PLUVARO_ICON_32_PATH;
 }
 
-TEST(WineWindow, TheSaversSettingsAreTheWindowOnAppData) {
-  WineDesktop desktop;
-  TempDir scratch;
-  const std::filesystem::path folder = desktop.appData() / "Pluvaro";
-  std::filesystem::remove_all(folder);
-  const std::unique_ptr<ChildProcess> settings =
-      desktop.start(windowsBuildFile("apps/windows/pluvaro.scr"), {"/c"}, scratch.path(),
-                    scratch / "settings.log");
-  const std::optional<std::string> id = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
-  ASSERT_TRUE(id) << readFileBytes(scratch / "settings.log");
-  EXPECT_TRUE(
-      eventually([&] { return readFileBytes(folder / "pluvaro.cfg") == defaultConfigFile(); }));
-  EXPECT_FALSE(std::filesystem::exists(scratch / "pluvaro.cfg"));
-  // Space leaves the title screen; Esc, once the picture's restart has discarded the keys that
-  // came before it, leaves the program.
-  std::this_thread::sleep_for(1s);
-  typeInto(desktop, *id, {"space"}, 3s);
-  typeInto(desktop, *id, {"Escape"});
-  EXPECT_EQ(settings->waitFor(20s), 0) << readFileBytes(scratch / "settings.log");
+TEST(WineWindow, TheSaversSettingsAndTheWindowWithoutDirAreOnAppData) {
+  struct Case {
+    const char* program;
+    std::vector<std::string> arguments;
+  };
+  for (const Case& c :
+       {Case{"apps/windows/pluvaro.scr", {"/c"}}, Case{"apps/windows/pluvaro.exe", {}}}) {
+    SCOPED_TRACE(c.program);
+    WineDesktop desktop;
+    TempDir scratch;
+    const std::filesystem::path folder = desktop.appData() / "Pluvaro";
+    std::filesystem::remove_all(folder);
+    const std::unique_ptr<ChildProcess> settings = desktop.start(
+        windowsBuildFile(c.program), c.arguments, scratch.path(), scratch / "settings.log");
+    const std::optional<std::string> id = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
+    ASSERT_TRUE(id) << readFileBytes(scratch / "settings.log");
+    EXPECT_TRUE(
+        eventually([&] { return readFileBytes(folder / "pluvaro.cfg") == defaultConfigFile(); }));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "pluvaro.cfg"));
+    // Space leaves the title screen; Esc, once the picture's restart has discarded the keys that
+    // came before it, leaves the program.
+    std::this_thread::sleep_for(1s);
+    typeInto(desktop, *id, {"space"}, 3s);
+    typeInto(desktop, *id, {"Escape"});
+    EXPECT_EQ(settings->waitFor(20s), 0) << readFileBytes(scratch / "settings.log");
+  }
+}
+
+TEST(WineWindow, HelpAndAWrongArgumentAnswerInADialogAndTouchNoSettings) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int exitStatus;
+  };
+  for (const Case& c : {Case{{"--help"}, 0}, Case{{"--dri", "."}, 2}}) {
+    SCOPED_TRACE(c.arguments[0]);
+    WineDesktop desktop;
+    TempDir scratch;
+    std::filesystem::remove_all(desktop.appData() / "Pluvaro");
+    const std::unique_ptr<ChildProcess> window =
+        desktop.start(windowsBuildFile("apps/windows/pluvaro.exe"), c.arguments, scratch.path(),
+                      scratch / "window.log");
+    // The dialog (task dialog or message box) that says it, titled Pluvaro; Return closes it.
+    const std::optional<std::string> id = desktop.findWindow("Pluvaro");
+    ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(window->running()) << "no dialog to read";
+    typeInto(desktop, *id, {"Return"});
+    EXPECT_EQ(window->waitFor(10s), c.exitStatus) << readFileBytes(scratch / "window.log");
+    EXPECT_FALSE(std::filesystem::exists(desktop.appData() / "Pluvaro"));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "pluvaro.cfg"));
+  }
 }
 
 }  // namespace

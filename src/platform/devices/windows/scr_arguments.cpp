@@ -54,4 +54,16 @@ std::optional<ScrArguments> parseScrArguments(std::span<const std::string_view> 
   }
 }
 
+std::optional<std::string_view> singleInstanceName(ScrArguments::Run run) {
+  switch (run) {
+    case ScrArguments::Run::FullScreen:
+      return "Local\\Pluvaro.ScreenSaver";
+    case ScrArguments::Run::Settings:
+      return "Local\\Pluvaro.Settings";
+    case ScrArguments::Run::Preview:
+      break;
+  }
+  return std::nullopt;
+}
+
 }  // namespace pluvaro

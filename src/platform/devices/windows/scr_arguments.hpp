@@ -19,6 +19,12 @@ struct ScrArguments {
   friend bool operator==(const ScrArguments&, const ScrArguments&) = default;
 };
 
+// The name of the mutex by which a run of pluvaro.scr finds one like it already running in the
+// user's session, which it leaves alone and ends at once (the settings bringing the first's
+// window to the front): the full-screen saver, which Windows may start again while it runs, and
+// the settings. Previews run one in each dialog that asks: nothing.
+std::optional<std::string_view> singleInstanceName(ScrArguments::Run run);
+
 // Nothing when the arguments are none of the forms (an unknown letter, "/p" without a window,
 // a window that is not a positive decimal number, anything left over).
 std::optional<ScrArguments> parseScrArguments(std::span<const std::string_view> arguments);

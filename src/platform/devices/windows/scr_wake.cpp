@@ -14,4 +14,9 @@ bool ScrWake::mouseAt(int x, int y) {
   return std::abs(x - x_) > toleratedPixels || std::abs(y - y_) > toleratedPixels;
 }
 
+bool ScrWake::activeProgram(bool active) {
+  if (active) beenActive_ = true;
+  return !active && beenActive_;
+}
+
 }  // namespace pluvaro

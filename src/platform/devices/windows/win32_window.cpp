@@ -5,7 +5,6 @@
 namespace pluvaro {
 namespace {
 
-constexpr wchar_t className[] = L"PluvaroPicture";
 // The window's first client area: the VGA's 640 x 480.
 constexpr int windowWidth = 640, windowHeight = 480;
 constexpr DWORD windowStyle = WS_OVERLAPPEDWINDOW;
@@ -19,7 +18,7 @@ bool registerClass(HINSTANCE instance) {
     // One device context for the window's life, taken once.
     windowClass.style = CS_OWNDC;
     windowClass.hInstance = instance;
-    windowClass.lpszClassName = className;
+    windowClass.lpszClassName = Win32Window::className;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(iconResource));
     if (windowClass.hIcon == nullptr) windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -60,6 +59,12 @@ RECT parentArea(HWND parent) {
   return area;
 }
 
+// The virtual screen, every monitor: it may begin left of or above the main monitor.
+RECT virtualScreen() {
+  const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+}
+
 }  // namespace
 
 std::unique_ptr<Win32Window> Win32Window::open(Role role, HWND parent, std::string& why) {
@@ -73,15 +78,16 @@ std::unique_ptr<Win32Window> Win32Window::open(Role role, HWND parent, std::stri
   HWND owner = parent;
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = windowWidth, height = windowHeight;
   switch (role) {
-    case Role::Saver:
-      // Every monitor: the virtual screen may begin left of or above the main monitor.
+    case Role::Saver: {
       style = WS_POPUP;
       extendedStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
-      x = GetSystemMetrics(SM_XVIRTUALSCREEN);
-      y = GetSystemMetrics(SM_YVIRTUALSCREEN);
-      width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-      height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+      const RECT screen = virtualScreen();
+      x = screen.left;
+      y = screen.top;
+      width = screen.right - screen.left;
+      height = screen.bottom - screen.top;
       break;
+    }
     case Role::Preview: {
       if (!IsWindow(parent)) {
         why = "the preview's parent window is not there";
@@ -112,8 +118,8 @@ std::unique_ptr<Win32Window> Win32Window::open(Role role, HWND parent, std::stri
       break;
     }
   }
-  window->window_ = CreateWindowExW(extendedStyle, className, L"Pluvaro", style, x, y, width,
-                                    height, owner, nullptr, instance, window.get());
+  window->window_ = CreateWindowExW(extendedStyle, Win32Window::className, L"Pluvaro", style, x, y,
+                                    width, height, owner, nullptr, instance, window.get());
   if (window->window_ == nullptr) {
     why = "cannot create the window (error " + std::to_string(GetLastError()) + ")";
     return nullptr;
@@ -155,9 +161,17 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
     }
     case WM_ERASEBKGND:
       return 1;  // the picture and its bars cover the whole area
+    case WM_DISPLAYCHANGE:
+      // The screens changed: the saver covers them as they are now (and the resize redraws).
+      if (role_ == Role::Saver) {
+        const RECT screen = virtualScreen();
+        SetWindowPos(window_, HWND_TOPMOST, screen.left, screen.top, screen.right - screen.left,
+                     screen.bottom - screen.top, SWP_NOACTIVATE);
+      }
+      happenings_.redrawWanted = true;
+      break;
     case WM_SIZE:
     case WM_MOVE:
-    case WM_DISPLAYCHANGE:
       happenings_.redrawWanted = true;
       break;
     case WM_CLOSE:
@@ -182,8 +196,14 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
       case WM_RBUTTONDOWN:
       case WM_MBUTTONDOWN:
       case WM_XBUTTONDOWN:
+      case WM_MOUSEWHEEL:
+      case WM_MOUSEHWHEEL:
         happenings_.gone = true;
         return 0;
+      case WM_ACTIVATEAPP:
+        // Another program in front: the user is back, and the keys go to that program.
+        if (wake_.activeProgram(w != FALSE)) happenings_.gone = true;
+        break;
       case WM_MOUSEMOVE: {
         POINT at{};
         GetCursorPos(&at);
@@ -191,8 +211,13 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
         return 0;
       }
       case WM_SYSCOMMAND:
-        // No second screen saver over this one, and no monitor power-down by its request.
+        // No second screen saver over this one, and no monitor power-down by its request; the
+        // system's close ends it.
         if ((w & 0xFFF0) == SC_SCREENSAVE) return 0;
+        if ((w & 0xFFF0) == SC_CLOSE) {
+          happenings_.gone = true;
+          return 0;
+        }
         break;
       default:
         break;

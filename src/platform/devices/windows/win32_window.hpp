@@ -22,6 +22,8 @@ class Screen;
 class Win32Window {
  public:
   enum class Role { Saver, Preview, Window };
+  // The window class of every Pluvaro window, by which one program finds another's.
+  static constexpr wchar_t className[] = L"PluvaroPicture";
 
   // A key press (WM_KEYDOWN, WM_SYSKEYDOWN) or a typed character (WM_CHAR) of the window.
   struct KeyEvent {
