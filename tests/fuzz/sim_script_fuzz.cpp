@@ -23,10 +23,10 @@
 #include "control/program.hpp"
 #include "fuzz_arguments.hpp"
 #include "fuzz_scratch.hpp"
-#include "platform/shared/pacing/message_text.hpp"
-#include "platform/sim/script_values.hpp"
+#include "platform/shared/session/script_values.hpp"
+#include "platform/shared/session/sim_options.hpp"
 #include "platform/sim/sim_host.hpp"
-#include "platform/sim/sim_options.hpp"
+#include "services/message_text.hpp"
 
 namespace {
 

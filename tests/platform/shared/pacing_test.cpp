@@ -409,8 +409,8 @@ namespace {
 
 // Polls keys (each followed by the step-boundary check, as the logic does) until `pumps` frame
 // boundaries have been served; the keys polled, with the emulated moment of their poll.
-std::vector<RecordedKey> runToPump(Rig& rig, Machine& machine, int pumps) {
-  std::vector<RecordedKey> polled;
+std::vector<TimedKey> runToPump(Rig& rig, Machine& machine, int pumps) {
+  std::vector<TimedKey> polled;
   while (rig.device.pumps < pumps) {
     const KeyText key = machine.pollKey();
     if (!key.empty()) polled.push_back({rig.nowNanos(), key});
@@ -439,7 +439,7 @@ TEST(SessionRecord, KeysAreStampedWithTheMomentOfThePollThatReceivesThem) {
       input.commands = {HostCommand::KeepRecipe};
     }
   };
-  const std::vector<RecordedKey> polled = runToPump(rig, machine, 6);
+  const std::vector<TimedKey> polled = runToPump(rig, machine, 6);
   ASSERT_EQ(rig.keeper.recipes.size(), 1u);
   const SessionRecipe recipe = rig.keeper.recipes[0];
   const SessionRecord& record = recipe.record;
@@ -447,9 +447,9 @@ TEST(SessionRecord, KeysAreStampedWithTheMomentOfThePollThatReceivesThem) {
   // F1 arrived alone: it is polled at its stamp. 'a' and 'b' both arrive at the first poll after
   // their pump, half a millisecond after the boundary; 'b' is taken by the poll after that.
   const std::uint64_t fifthBoundary = polled[1].atNanos - 500'000;
-  EXPECT_EQ(record.keys(), (std::vector<RecordedKey>{polled[0],
-                                                     {polled[1].atNanos, polled[1].key},
-                                                     {polled[1].atNanos, polled[2].key}}));
+  EXPECT_EQ(record.keys(), (std::vector<TimedKey>{polled[0],
+                                                  {polled[1].atNanos, polled[1].key},
+                                                  {polled[1].atNanos, polled[2].key}}));
   EXPECT_EQ(polled[2].atNanos, polled[1].atNanos + 500'000);
   EXPECT_EQ(record.costChanges(), (std::vector<CostChange>{{fifthBoundary, 500'000}}));
   EXPECT_EQ(record.startCostNanos(), defaultCostNanos);
@@ -463,7 +463,7 @@ TEST(SessionRecord, KeysAreStampedWithTheMomentOfThePollThatReceivesThem) {
   runToPump(rig, machine, 7);
   ASSERT_EQ(rig.keeper.recipes.size(), 2u);
   const SessionRecipe& later = rig.keeper.recipes[1];
-  EXPECT_EQ(later.record.keys().back(), (RecordedKey{later.untilNanos, KeyText::character('z')}));
+  EXPECT_EQ(later.record.keys().back(), (TimedKey{later.untilNanos, KeyText::character('z')}));
 }
 
 // A machine that fell more than 250 ms behind has its clock moved forward at the frame boundary,

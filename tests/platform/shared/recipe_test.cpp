@@ -630,8 +630,8 @@ TEST(ReplayLink, RefusesWhatIsNotASession) {
   EXPECT_EQ(link->settings, std::string(" \0a", 3));
   EXPECT_EQ(link->endNanos, 8'000 * ms);
   ASSERT_EQ(link->session.keys().size(), 4u);
-  EXPECT_EQ(link->session.keys()[0], (RecordedKey{5'000 * ms, keys::F1}));
-  EXPECT_EQ(link->session.keys()[2], (RecordedKey{6'000 * ms, KeyText::character('&')}));
+  EXPECT_EQ(link->session.keys()[0], (TimedKey{5'000 * ms, keys::F1}));
+  EXPECT_EQ(link->session.keys()[2], (TimedKey{6'000 * ms, KeyText::character('&')}));
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/shared/png/palette_png.hpp"
-#include "platform/sim/script_values.hpp"
+#include "platform/shared/session/script_values.hpp"
 #include "platform/sim/sim_host.hpp"
 #include "services/clock_units.hpp"
 #include "services/machine.hpp"

@@ -126,7 +126,7 @@ void PacedHost::replayDue() {
   // The device shows the screen as it stands, the replay's last picture, as the run ends.
   if (replay_->ended(pc_.nowNanos())) throw ProgramEnd{0, ""};
   if (const std::optional<std::uint64_t> cost = replay_->costDue(pc_.nowNanos())) setCost(*cost);
-  for (const KeyText key : replay_->keysDue(pc_.nowNanos() + pc_.costNanos())) typeKey(key);
+  for (const TimedKey& key : replay_->keysDue(pc_.nowNanos() + pc_.costNanos())) typeKey(key.key);
 }
 
 void PacedHost::failureSkipped(ErrorCode code, const std::string& detail) {

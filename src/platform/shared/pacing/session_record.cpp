@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/shared/pacing/pc_speed.hpp"
+
 namespace pluvaro {
 
 void SessionRecord::start(std::uint64_t startOfDayMicros, std::uint64_t costNanos) {

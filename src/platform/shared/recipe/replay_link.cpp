@@ -4,10 +4,11 @@
 #include <array>
 #include <vector>
 
-#include "platform/shared/pacing/message_text.hpp"
+#include "platform/shared/pacing/pc_speed.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
-#include "platform/sim/script_values.hpp"
-#include "platform/sim/sim_options.hpp"
+#include "platform/shared/session/script_values.hpp"
+#include "platform/shared/session/sim_options.hpp"
+#include "services/message_text.hpp"
 
 namespace pluvaro {
 namespace {
@@ -104,7 +105,7 @@ Result<SessionRecord> sessionOf(SimScript script) {
   std::stable_sort(script.keys.begin(), script.keys.end(), byTime);
   std::stable_sort(script.costChanges.begin(), script.costChanges.end(), byTime);
   std::stable_sort(script.jumps.begin(), script.jumps.end(), byTime);
-  for (const ScriptedKey& key : script.keys) {
+  for (const TimedKey& key : script.keys) {
     session.keyTyped(key.key);
     session.stampKeys(key.atNanos);
   }

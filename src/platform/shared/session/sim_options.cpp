@@ -1,12 +1,12 @@
-#include "platform/sim/sim_options.hpp"
+#include "platform/shared/session/sim_options.hpp"
 
 #include <algorithm>
 #include <optional>
 #include <system_error>
 #include <utility>
 
-#include "platform/shared/pacing/message_text.hpp"
-#include "platform/sim/script_values.hpp"
+#include "platform/shared/session/script_values.hpp"
+#include "services/message_text.hpp"
 
 namespace pluvaro {
 namespace {
@@ -358,7 +358,7 @@ struct TimedArgument {
 
 // The keys (in time order) as --key options, runs of printable characters at one moment as one
 // --type.
-void addKeys(const std::vector<ScriptedKey>& keys, std::vector<TimedArgument>& events) {
+void addKeys(const std::vector<TimedKey>& keys, std::vector<TimedArgument>& events) {
   for (std::size_t i = 0; i < keys.size();) {
     const std::uint64_t at = keys[i].atNanos;
     std::string typed;

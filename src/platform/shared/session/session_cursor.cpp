@@ -1,0 +1,36 @@
+#include "platform/shared/session/session_cursor.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace pluvaro {
+namespace {
+
+template <class Timed>
+std::vector<Timed> sortedByTime(std::vector<Timed> items) {
+  std::stable_sort(items.begin(), items.end(),
+                   [](const Timed& a, const Timed& b) { return a.atNanos < b.atNanos; });
+  return items;
+}
+
+}  // namespace
+
+SessionCursor::SessionCursor(SessionEvents events)
+    : events_{sortedByTime(std::move(events.keys)), sortedByTime(std::move(events.costChanges)),
+              sortedByTime(std::move(events.jumps))} {}
+
+std::uint64_t SessionCursor::nextBoundaryNanos(std::uint64_t pollCostNanos) const {
+  std::uint64_t next = std::numeric_limits<std::uint64_t>::max();
+  if (jumpsMade_ < events_.jumps.size()) next = std::min(next, events_.jumps[jumpsMade_].atNanos);
+  if (costsChanged_ < events_.costChanges.size()) {
+    next = std::min(next, events_.costChanges[costsChanged_].atNanos);
+  }
+  if (keysTyped_ < events_.keys.size()) {
+    const std::uint64_t at = events_.keys[keysTyped_].atNanos;
+    next = std::min(next, at > pollCostNanos ? at - pollCostNanos : 0);
+  }
+  return next;
+}
+
+}  // namespace pluvaro
