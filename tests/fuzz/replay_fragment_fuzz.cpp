@@ -42,8 +42,7 @@ bool playsRecipe(const SimScript& script, const SessionRecipe& recipe) {
   const SessionRecord& record = recipe.record;
   if (script.startOfDayMicros != record.startOfDayMicros() ||
       script.costNanos != record.startCostNanos() || script.stopNanos != recipe.untilNanos ||
-      script.costChanges != record.costChanges() || script.jumps != record.jumps() ||
-      script.keys != record.keys() || script.shots.size() != 1 ||
+      script.events != record.events() || script.shots.size() != 1 ||
       script.shots[0].atNanos != recipe.shotAtNanos ||
       script.shots[0].file.filename() != pictureName) {
     return false;

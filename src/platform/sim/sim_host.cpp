@@ -31,7 +31,7 @@ SimHost::SimHost(SimScript script, ScreenTaker* taker, StopCheck* stop)
       costNanos_(script.costNanos),
       stopNanos_(script.stopNanos),
       graphics_(script.graphics),
-      due_({std::move(script.keys), std::move(script.costChanges), std::move(script.jumps)}),
+      due_(std::move(script.events)),
       shots_(sortedByTime(std::move(script.shots))),
       taker_(taker),
       takerDueNanos_(taker != nullptr ? taker->nextDueNanos()

@@ -45,9 +45,10 @@ class SessionRecord {
   std::uint64_t startOfDayMicros() const { return startOfDayMicros_; }
   std::uint64_t startCostNanos() const { return startCostNanos_; }
   const StartupSettings& startupSettings() const { return settings_; }
-  const std::vector<TimedKey>& keys() const { return keys_; }
-  const std::vector<CostChange>& costChanges() const { return costChanges_; }
-  const std::vector<ClockJump>& jumps() const { return jumps_; }
+  const SessionEvents& events() const { return events_; }
+  const std::vector<TimedKey>& keys() const { return events_.keys; }
+  const std::vector<CostChange>& costChanges() const { return events_.costChanges; }
+  const std::vector<ClockJump>& jumps() const { return events_.jumps; }
   // The moment the session first went to the fastest step, from which it is approximate.
   std::optional<std::uint64_t> fastestFromNanos() const { return fastestFrom_; }
   // False once the session outgrew the record.
@@ -59,10 +60,8 @@ class SessionRecord {
   std::uint64_t startOfDayMicros_ = 0;
   std::uint64_t startCostNanos_ = defaultCostNanos;
   StartupSettings settings_;
-  std::vector<TimedKey> keys_;
-  std::size_t unstampedKeys_ = 0;  // the last ones of keys_
-  std::vector<CostChange> costChanges_;
-  std::vector<ClockJump> jumps_;
+  SessionEvents events_;
+  std::size_t unstampedKeys_ = 0;  // the last ones of events_.keys
   std::optional<std::uint64_t> fastestFrom_;
   bool complete_ = true;
 };

@@ -5,8 +5,6 @@
 namespace pluvaro {
 
 SessionReplay::SessionReplay(SessionRecord session, std::uint64_t endNanos)
-    : session_(std::move(session)),
-      endNanos_(endNanos),
-      due_({session_.keys(), session_.costChanges(), session_.jumps()}) {}
+    : session_(std::move(session)), endNanos_(endNanos), due_(session_.events()) {}
 
 }  // namespace pluvaro

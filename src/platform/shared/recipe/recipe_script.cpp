@@ -30,9 +30,7 @@ SimOptions replayOf(const SessionRecipe& recipe, const std::string& pictureName)
   script.startOfDayMicros = record.startOfDayMicros();
   script.costNanos = record.startCostNanos();
   script.graphics = recipe.graphics;
-  script.keys = record.keys();
-  script.costChanges = record.costChanges();
-  script.jumps = record.jumps();
+  script.events = record.events();
   script.shots.push_back({recipe.shotAtNanos, pictureName});
   script.stopNanos = recipe.untilNanos;
   return replay;

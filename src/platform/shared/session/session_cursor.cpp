@@ -5,20 +5,8 @@
 #include <utility>
 
 namespace pluvaro {
-namespace {
 
-template <class Timed>
-std::vector<Timed> sortedByTime(std::vector<Timed> items) {
-  std::stable_sort(items.begin(), items.end(),
-                   [](const Timed& a, const Timed& b) { return a.atNanos < b.atNanos; });
-  return items;
-}
-
-}  // namespace
-
-SessionCursor::SessionCursor(SessionEvents events)
-    : events_{sortedByTime(std::move(events.keys)), sortedByTime(std::move(events.costChanges)),
-              sortedByTime(std::move(events.jumps))} {}
+SessionCursor::SessionCursor(SessionEvents events) : events_(inTimeOrder(std::move(events))) {}
 
 std::uint64_t SessionCursor::nextBoundaryNanos(std::uint64_t pollCostNanos) const {
   std::uint64_t next = std::numeric_limits<std::uint64_t>::max();

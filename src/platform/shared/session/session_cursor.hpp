@@ -10,18 +10,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <vector>
 
 #include "platform/shared/session/session_events.hpp"
 
 namespace pluvaro {
-
-// A session's events of each kind; equal times keep the order listed.
-struct SessionEvents {
-  std::vector<TimedKey> keys;
-  std::vector<CostChange> costChanges;
-  std::vector<ClockJump> jumps;
-};
 
 class SessionCursor {
  public:

@@ -4,6 +4,7 @@
 // records them (SessionRecord), pluvaro-sim's script names them (SimScript), and the simulated
 // PC and a replay on a paced host make them when they are due (SessionCursor).
 #include <cstdint>
+#include <vector>
 
 #include "services/keys.hpp"
 
@@ -31,5 +32,16 @@ struct ClockJump {
   std::uint64_t atNanos = 0, byNanos = 0;
   friend constexpr bool operator==(const ClockJump&, const ClockJump&) = default;
 };
+
+// A session's events of each kind; at equal times, each kind keeps the order listed.
+struct SessionEvents {
+  std::vector<TimedKey> keys;
+  std::vector<CostChange> costChanges;
+  std::vector<ClockJump> jumps;
+  friend bool operator==(const SessionEvents&, const SessionEvents&) = default;
+};
+
+// `events` with each kind in time order, equal times in the order listed.
+SessionEvents inTimeOrder(SessionEvents events);
 
 }  // namespace pluvaro

@@ -87,7 +87,7 @@ void readCost(Reading& reading, std::string_view value) {
   }
   const auto at = reading.seconds(option::cost, time);
   if (!at) return;
-  if (const auto nanos = reading.cost(cost)) script.costChanges.push_back({*at, *nanos});
+  if (const auto nanos = reading.cost(cost)) script.events.costChanges.push_back({*at, *nanos});
 }
 
 void readJump(Reading& reading, std::string_view value) {
@@ -96,7 +96,7 @@ void readJump(Reading& reading, std::string_view value) {
   const auto at = reading.seconds(option::jump, time);
   if (!at) return;
   if (const auto nanos = reading.seconds(option::jump, by))
-    reading.options.script.jumps.push_back({*at, *nanos});
+    reading.options.script.events.jumps.push_back({*at, *nanos});
 }
 
 void readKey(Reading& reading, std::string_view value) {
@@ -106,7 +106,7 @@ void readKey(Reading& reading, std::string_view value) {
   if (!at) return;
   const auto key = keyNamed(name);
   if (!key) return reading.fail("--key: unknown key name " + quotedForMessage(name));
-  reading.options.script.keys.push_back({*at, *key});
+  reading.options.script.events.keys.push_back({*at, *key});
 }
 
 void readType(Reading& reading, std::string_view value) {
@@ -117,7 +117,8 @@ void readType(Reading& reading, std::string_view value) {
   for (const char c : text) {
     if (c < ' ' || c > '~')
       return reading.fail("--type: TEXT may hold printable ASCII characters only");
-    reading.options.script.keys.push_back({*at, KeyText::character(static_cast<std::uint8_t>(c))});
+    reading.options.script.events.keys.push_back(
+        {*at, KeyText::character(static_cast<std::uint8_t>(c))});
   }
 }
 
@@ -446,12 +447,12 @@ SimCommandLine simCommandLine(const SimOptions& options) {
   if (!script.graphics) line.setup.push_back({option::noGraphics, {}});
 
   std::vector<TimedArgument> events;
-  addKeys(sortedByTime(script.keys), events);
-  for (const CostChange& change : script.costChanges) {
+  addKeys(sortedByTime(script.events.keys), events);
+  for (const CostChange& change : script.events.costChanges) {
     events.push_back(
         {change.atNanos, {option::cost, timed(change.atNanos, scriptCostText(change.costNanos))}});
   }
-  for (const ClockJump& jump : script.jumps) {
+  for (const ClockJump& jump : script.events.jumps) {
     events.push_back(
         {jump.atNanos, {option::jump, timed(jump.atNanos, scriptSecondsText(jump.byNanos))}});
   }

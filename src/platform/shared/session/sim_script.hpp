@@ -25,12 +25,10 @@ struct SimScript {
   std::uint64_t costNanos = defaultCostNanos;
   std::uint64_t stopNanos = 3600 * nanosPerSecond;
   bool graphics = true;  // false: the display refuses every graphics mode
-  // Keys with equal times are typed in the order listed; so are screenshots written, cost
-  // changes made (the last one wins) and clock jumps made.
-  std::vector<TimedKey> keys;
+  // Keys with equal times are typed in the order listed; so are cost changes made (the last one
+  // wins), clock jumps made and screenshots written.
+  SessionEvents events;
   std::vector<ScheduledShot> shots;
-  std::vector<CostChange> costChanges;
-  std::vector<ClockJump> jumps;
 };
 
 }  // namespace pluvaro
