@@ -33,8 +33,8 @@ const std::string pictureName = "replay.png";
 
 bool sameSession(const SessionRecord& a, const SessionRecord& b) {
   return a.startOfDayMicros() == b.startOfDayMicros() && a.startCostNanos() == b.startCostNanos() &&
-         a.keys() == b.keys() && a.costChanges() == b.costChanges() && a.jumps() == b.jumps() &&
-         a.fastestFromNanos() == b.fastestFromNanos() && a.complete() == b.complete();
+         a.events() == b.events() && a.fastestFromNanos() == b.fastestFromNanos() &&
+         a.complete() == b.complete();
 }
 
 // Whether `script`, which a recipe's command line was read as, plays `recipe` again.

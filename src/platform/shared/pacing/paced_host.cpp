@@ -233,7 +233,7 @@ void PacedHost::typeForStillScreen() {
 SessionRecipe PacedHost::recipeOfScreen() const {
   SessionRecipe recipe{record_, servedOperationNanos_, 0, facts_.graphics};
   if (pc_.speed().fastest()) recipe.record.settleFastest(pc_.nowNanos(), pc_.chargesAtFastest());
-  const std::vector<CostChange>& changes = recipe.record.costChanges();
+  const std::vector<CostChange>& changes = recipe.record.events().costChanges;
   const std::uint64_t cost =
       changes.empty() ? recipe.record.startCostNanos() : changes.back().costNanos;
   recipe.untilNanos = recipe.shotAtNanos + cost;

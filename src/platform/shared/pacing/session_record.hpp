@@ -14,7 +14,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <vector>
 
 #include "platform/shared/session/session_events.hpp"
 #include "platform/shared/session/startup_settings.hpp"
@@ -46,9 +45,6 @@ class SessionRecord {
   std::uint64_t startCostNanos() const { return startCostNanos_; }
   const StartupSettings& startupSettings() const { return settings_; }
   const SessionEvents& events() const { return events_; }
-  const std::vector<TimedKey>& keys() const { return events_.keys; }
-  const std::vector<CostChange>& costChanges() const { return events_.costChanges; }
-  const std::vector<ClockJump>& jumps() const { return events_.jumps; }
   // The moment the session first went to the fastest step, from which it is approximate.
   std::optional<std::uint64_t> fastestFromNanos() const { return fastestFrom_; }
   // False once the session outgrew the record.
