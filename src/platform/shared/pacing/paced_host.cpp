@@ -52,7 +52,7 @@ void PacedHost::startAt(PcSpeed speed) {
 }
 
 void PacedHost::replay(SessionReplay replay) {
-  pc_.setCostNanos(replay.session().startCostNanos());
+  pc_.setCostNanos(replay.startCostNanos());
   pc_.setDropsDebt(false);
   everyChargeAttends_ = true;
   replay_.emplace(std::move(replay));
@@ -65,7 +65,7 @@ void PacedHost::attach(HostLink link) {
   attention_ = &link.attention;
   // Whole hundredths, as the clock shows them and as a --start time can give them.
   startOfDayMicros_ =
-      replay_ ? replay_->session().startOfDayMicros() : wall_.timeOfDayMicros() / 10'000 * 10'000;
+      replay_ ? replay_->startOfDayMicros() : wall_.timeOfDayMicros() / 10'000 * 10'000;
   pc_.start();
   record_.start(startOfDayMicros_, pc_.costNanos());
   everyChargeAttends_ = !pc_.speed().fastest();

@@ -19,8 +19,8 @@ void SessionRecord::start(std::uint64_t startOfDayMicros, std::uint64_t costNano
 
 bool SessionRecord::roomForOneMore() {
   if (!complete_) return false;
-  if (events_.keys.size() + events_.costChanges.size() + events_.jumps.size() < maxEvents)
-    return true;
+  const std::size_t held = events_.keys.size() + events_.costChanges.size() + events_.jumps.size();
+  if (held < maxEvents) return true;
   complete_ = false;
   // What was kept is of no use any more.
   events_ = {};

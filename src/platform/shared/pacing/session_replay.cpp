@@ -1,10 +1,11 @@
 #include "platform/shared/pacing/session_replay.hpp"
 
-#include <utility>
-
 namespace pluvaro {
 
-SessionReplay::SessionReplay(SessionRecord session, std::uint64_t endNanos)
-    : session_(std::move(session)), endNanos_(endNanos), due_(session_.events()) {}
+SessionReplay::SessionReplay(const SessionRecord& session, std::uint64_t endNanos)
+    : startOfDayMicros_(session.startOfDayMicros()),
+      startCostNanos_(session.startCostNanos()),
+      endNanos_(endNanos),
+      due_(session.events()) {}
 
 }  // namespace pluvaro

@@ -20,9 +20,11 @@ namespace pluvaro {
 
 class SessionReplay {
  public:
-  SessionReplay(SessionRecord session, std::uint64_t endNanos);
+  SessionReplay(const SessionRecord& session, std::uint64_t endNanos);
 
-  const SessionRecord& session() const { return session_; }
+  // The time of day and the cost of a poll at the start of the session.
+  std::uint64_t startOfDayMicros() const { return startOfDayMicros_; }
+  std::uint64_t startCostNanos() const { return startCostNanos_; }
   std::uint64_t endNanos() const { return endNanos_; }
 
   // The jumps due at `nowNanos`, in order; each jump moves the clock, so ask again after it.
@@ -39,8 +41,7 @@ class SessionReplay {
   }
 
  private:
-  SessionRecord session_;
-  std::uint64_t endNanos_;
+  std::uint64_t startOfDayMicros_, startCostNanos_, endNanos_;
   SessionCursor due_;
 };
 
