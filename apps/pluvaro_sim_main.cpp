@@ -18,12 +18,12 @@
 #include "platform/shared/files/whole_file.hpp"
 #include "platform/shared/movie/movie_encoder.hpp"
 #include "platform/shared/movie/write_movie.hpp"
-#include "platform/shared/pacing/message_text.hpp"
 #include "platform/shared/pacing/settings_notes.hpp"
+#include "platform/shared/session/script_values.hpp"
+#include "platform/shared/session/sim_options.hpp"
 #include "platform/sim/movie_recorder.hpp"
-#include "platform/sim/script_values.hpp"
 #include "platform/sim/sim_host.hpp"
-#include "platform/sim/sim_options.hpp"
+#include "services/message_text.hpp"
 #ifndef _WIN32
 #include "platform/shared/realtime/stop_signals.hpp"
 #endif

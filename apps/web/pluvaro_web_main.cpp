@@ -28,7 +28,7 @@ int main() {
       clock, replay ? std::optional<pluvaro::ReplayedSettings>({replay->settings}) : std::nullopt);
   pluvaro::PacedHost host(page, clock, &page.keeper());
   host.setStartupSettings(page.startupSettings());
-  if (replay) host.replay(pluvaro::SessionReplay(std::move(replay->session), replay->endNanos));
+  if (replay) host.replay(pluvaro::SessionReplay(replay->session, replay->endNanos));
   const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro");
   // The replay ends the program at its picture; the program may have ended before (Esc).
   if (replay && host.emulatedPc().nowNanos() >= replay->endNanos) pluvaro_replay_reached();

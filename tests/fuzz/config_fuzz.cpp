@@ -57,9 +57,9 @@ void checkOnlyRecordsChanged(const std::string& before, const std::string& after
 pluvaro::SimScript script() {
   pluvaro::SimScript s;
   s.costNanos = millis;
-  s.keys = {{200 * millis, pluvaro::KeyText::character('x')},  // leaves the intro, if shown
-            {1600 * millis, pluvaro::keys::F1},
-            {2000 * millis, pluvaro::keys::Esc}};  // saves the settings
+  s.events.keys = {{200 * millis, pluvaro::KeyText::character('x')},  // leaves the intro, if shown
+                   {1600 * millis, pluvaro::keys::F1},
+                   {2000 * millis, pluvaro::keys::Esc}};  // saves the settings
   s.stopNanos = 3500 * millis;
   return s;
 }

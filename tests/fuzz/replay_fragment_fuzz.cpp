@@ -12,12 +12,12 @@
 #include <vector>
 
 #include "fuzz_text.hpp"
-#include "platform/shared/pacing/message_text.hpp"
 #include "platform/shared/pacing/session_record.hpp"
 #include "platform/shared/recipe/recipe_powershell.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
 #include "platform/shared/recipe/replay_link.hpp"
-#include "platform/sim/sim_options.hpp"
+#include "platform/shared/session/sim_options.hpp"
+#include "services/message_text.hpp"
 
 namespace {
 
@@ -33,8 +33,8 @@ const std::string pictureName = "replay.png";
 
 bool sameSession(const SessionRecord& a, const SessionRecord& b) {
   return a.startOfDayMicros() == b.startOfDayMicros() && a.startCostNanos() == b.startCostNanos() &&
-         a.keys() == b.keys() && a.costChanges() == b.costChanges() && a.jumps() == b.jumps() &&
-         a.fastestFromNanos() == b.fastestFromNanos() && a.complete() == b.complete();
+         a.events() == b.events() && a.fastestFromNanos() == b.fastestFromNanos() &&
+         a.complete() == b.complete();
 }
 
 // Whether `script`, which a recipe's command line was read as, plays `recipe` again.
@@ -42,14 +42,10 @@ bool playsRecipe(const SimScript& script, const SessionRecipe& recipe) {
   const SessionRecord& record = recipe.record;
   if (script.startOfDayMicros != record.startOfDayMicros() ||
       script.costNanos != record.startCostNanos() || script.stopNanos != recipe.untilNanos ||
-      script.costChanges != record.costChanges() || script.jumps != record.jumps() ||
-      script.keys.size() != record.keys().size() || script.shots.size() != 1 ||
+      script.events != record.events() || script.shots.size() != 1 ||
       script.shots[0].atNanos != recipe.shotAtNanos ||
       script.shots[0].file.filename() != pictureName) {
     return false;
-  }
-  for (std::size_t i = 0; i < script.keys.size(); ++i) {
-    if (RecordedKey{script.keys[i].atNanos, script.keys[i].key} != record.keys()[i]) return false;
   }
   return true;
 }

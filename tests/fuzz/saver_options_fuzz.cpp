@@ -18,7 +18,7 @@
 #include "fuzz_arguments.hpp"
 #include "fuzz_text.hpp"
 #include "platform/devices/saver/saver_options.hpp"
-#include "platform/shared/pacing/message_text.hpp"
+#include "services/message_text.hpp"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "fuzz_arguments.hpp"
 #include "platform/devices/windows/scr_arguments.hpp"
-#include "platform/shared/pacing/message_text.hpp"
+#include "services/message_text.hpp"
 
 namespace {
 

@@ -23,10 +23,10 @@
 #include "control/program.hpp"
 #include "fuzz_arguments.hpp"
 #include "fuzz_scratch.hpp"
-#include "platform/shared/pacing/message_text.hpp"
-#include "platform/sim/script_values.hpp"
+#include "platform/shared/session/script_values.hpp"
+#include "platform/shared/session/sim_options.hpp"
 #include "platform/sim/sim_host.hpp"
-#include "platform/sim/sim_options.hpp"
+#include "services/message_text.hpp"
 
 namespace {
 
@@ -83,7 +83,7 @@ std::vector<std::string_view> views(const std::vector<std::string>& texts) {
 void simulate(pluvaro::SimScript script, std::string_view input) {
   using namespace pluvaro;
   std::uint64_t cheapest = script.costNanos;
-  for (const CostChange& change : script.costChanges)
+  for (const CostChange& change : script.events.costChanges)
     cheapest = std::min(cheapest, change.costNanos);
   script.stopNanos = std::min({script.stopNanos, maxRunNanos, cheapest * maxPasses});
   for (std::size_t i = 0; i < script.shots.size(); ++i) {

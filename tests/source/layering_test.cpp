@@ -1,10 +1,12 @@
-// The layers of src/: each folder includes only itself and the folders below it. The logic
-// (services up to control) never sees a host; each device adapter (platform/devices) sees the
-// services and what the hosts share (platform/shared: keyboard, pacing, picture, files, png,
-// realtime, films, and the recipes of pictures, which are written in the simulated PC's script),
-// never another device. The configuration file's name and the ranges of the settings are the facts
-// of the program that a host may see: the web page's host keeps that file in the page's storage,
-// the recipes recreate it, and the hosts tell of one whose values the settings form does not take.
+// The layers of src/: each folder includes only itself and the folders below it, so that no two
+// folders include each other. The logic (services up to control) never sees a host; each device
+// adapter (platform/devices) sees the services and what the hosts share (platform/shared:
+// keyboard, the session and its script, pacing, picture, files, png, realtime, films, and the
+// recipes of pictures), never another device; what the hosts share never sees a device or the
+// simulated PC (platform/sim). The configuration file's name and the ranges of the settings are
+// the facts of the program that a host may see: the web page's host keeps that file in the page's
+// storage, the recipes recreate it, and the hosts tell of one whose values the settings form does
+// not take.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -26,7 +28,8 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
     {"control", {"services", "config", "generator", "intro", "settings_screen", "control"}},
     {"platform/shared/keyboard",
      {"services", "platform/shared/pacing", "platform/shared/keyboard"}},
-    {"platform/shared/pacing", {"services", "platform/shared/pacing"}},
+    {"platform/shared/session", {"services", "platform/shared/movie", "platform/shared/session"}},
+    {"platform/shared/pacing", {"services", "platform/shared/session", "platform/shared/pacing"}},
     {"platform/shared/picture", {"services", "platform/shared/picture"}},
     {"platform/shared/files", {"services", "platform/shared/files"}},
     {"platform/shared/png",
@@ -37,8 +40,8 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
     {"platform/shared/realtime",
      {"services", "platform/shared/pacing", "platform/shared/realtime"}},
     {"platform/shared/recipe",
-     {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/png",
-      "platform/sim", "platform/shared/recipe"}},
+     {"services", "platform/shared/session", "platform/shared/pacing", "platform/shared/picture",
+      "platform/shared/png", "platform/shared/recipe"}},
     {"platform/devices/sdl",
      {"services", "platform/shared/keyboard", "platform/shared/pacing", "platform/shared/picture",
       "platform/shared/png", "platform/shared/realtime", "platform/devices/sdl"}},
@@ -52,8 +55,8 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
      {"services", "platform/shared/keyboard", "platform/shared/pacing", "platform/shared/picture",
       "platform/shared/recipe", "platform/devices/web"}},
     {"platform/sim",
-     {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/png",
-      "platform/shared/movie", "platform/sim"}},
+     {"services", "platform/shared/session", "platform/shared/pacing", "platform/shared/picture",
+      "platform/shared/png", "platform/shared/movie", "platform/sim"}},
     {"platform/devices/windows",
      {"services", "config", "platform/shared/keyboard", "platform/shared/pacing",
       "platform/shared/picture", "platform/shared/png", "platform/shared/recipe",
@@ -102,6 +105,21 @@ TEST(Layering, EveryFolderIncludesOnlyItselfAndTheFoldersBelowIt) {
     const std::string text = sourceText(std::filesystem::path("src") / fact);
     EXPECT_FALSE(text.empty()) << fact << " is missing";
     EXPECT_FALSE(std::regex_search(text, include)) << fact << " includes a header of the program";
+  }
+}
+
+TEST(Layering, NoTwoFoldersIncludeEachOtherAndTheSharedSeeNoHost) {
+  for (const auto& [folder, allowed] : allowedIncludes) {
+    for (const std::string& below : allowed) {
+      if (below == folder) continue;
+      ASSERT_EQ(allowedIncludes.count(below), 1u) << folder << " may include " << below;
+      EXPECT_EQ(allowedIncludes.at(below).count(folder), 0u)
+          << folder << " and " << below << " may include each other";
+      if (folder.starts_with("platform/shared/")) {
+        EXPECT_FALSE(below == "platform/sim" || below.starts_with("platform/devices/"))
+            << folder << ", shared by the hosts, may include the host " << below;
+      }
+    }
   }
 }
 

@@ -31,27 +31,20 @@ SimHost::SimHost(SimScript script, ScreenTaker* taker, StopCheck* stop)
       costNanos_(script.costNanos),
       stopNanos_(script.stopNanos),
       graphics_(script.graphics),
-      keys_(sortedByTime(std::move(script.keys))),
+      due_(std::move(script.events)),
       shots_(sortedByTime(std::move(script.shots))),
-      costChanges_(sortedByTime(std::move(script.costChanges))),
-      jumps_(sortedByTime(std::move(script.jumps))),
       taker_(taker),
       takerDueNanos_(taker != nullptr ? taker->nextDueNanos()
                                       : std::numeric_limits<std::uint64_t>::max()),
       stop_(stop) {}
 
 void SimHost::beforeTimedOperation() {
-  while (costChangesMade_ < costChanges_.size() &&
-         costChanges_[costChangesMade_].atNanos <= nowNanos_) {
-    costNanos_ = costChanges_[costChangesMade_].costNanos;
-    ++costChangesMade_;
-  }
+  if (const std::optional<std::uint64_t> cost = due_.costDue(nowNanos_)) costNanos_ = *cost;
   nowNanos_ = later(nowNanos_, costNanos_);
   link_->attention.store(true, std::memory_order_relaxed);
 
-  while (keysTyped_ < keys_.size() && keys_[keysTyped_].atNanos <= nowNanos_) {
-    link_->keys.push(keys_[keysTyped_].key);  // a full queue drops the key, as the PC's does
-    ++keysTyped_;
+  for (const TimedKey& key : due_.keysDue(nowNanos_)) {
+    link_->keys.push(key.key);  // a full queue drops the key, as the PC's does
   }
   while (shotsWritten_ < shots_.size() && shots_[shotsWritten_].atNanos <= nowNanos_) {
     const ScheduledShot& shot = shots_[shotsWritten_];
@@ -71,9 +64,8 @@ void SimHost::beforeTimedOperation() {
 }
 
 void SimHost::service() {
-  while (jumpsMade_ < jumps_.size() && jumps_[jumpsMade_].atNanos <= nowNanos_) {
-    nowNanos_ = later(nowNanos_, jumps_[jumpsMade_].byNanos);
-    ++jumpsMade_;
+  while (const std::optional<ClockJump> jump = due_.jumpDue(nowNanos_)) {
+    nowNanos_ = later(nowNanos_, jump->byNanos);
   }
 }
 

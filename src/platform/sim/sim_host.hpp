@@ -20,26 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/shared/pacing/emulated_pc.hpp"
-#include "platform/shared/pacing/pc_speed.hpp"
+#include "platform/shared/session/session_cursor.hpp"
+#include "platform/shared/session/sim_script.hpp"
 #include "services/clock_units.hpp"
 #include "services/host.hpp"
-#include "services/keys.hpp"
 #include "services/result.hpp"
 
 namespace pluvaro {
-
-// A key typed at a virtual time.
-struct ScriptedKey {
-  std::uint64_t atNanos = 0;
-  KeyText key;
-};
-
-// A picture of the screen to be written at a virtual time.
-struct ScheduledShot {
-  std::uint64_t atNanos = 0;
-  std::filesystem::path file;
-};
 
 // Takes pictures of the screen at moments of its own choosing: a film's frames.
 class ScreenTaker {
@@ -56,21 +43,6 @@ class StopCheck {
  public:
   virtual ~StopCheck() = default;
   virtual bool stopRequested() = 0;
-};
-
-// Everything a simulated run is told beforehand.
-struct SimScript {
-  std::uint64_t startOfDayMicros = 12 * (3600 * microsPerSecond);  // 12:00:00
-  // Virtual time spent by each key poll and clock reading: the real hosts' default speed.
-  std::uint64_t costNanos = defaultCostNanos;
-  std::uint64_t stopNanos = 3600 * nanosPerSecond;
-  bool graphics = true;  // false: the display refuses every graphics mode
-  // Keys with equal times are typed in the order listed; so are screenshots written, cost
-  // changes made (the last one wins) and clock jumps made.
-  std::vector<ScriptedKey> keys;
-  std::vector<ScheduledShot> shots;
-  std::vector<CostChange> costChanges;
-  std::vector<ClockJump> jumps;
 };
 
 class SimHost final : public Host {
@@ -110,14 +82,9 @@ class SimHost final : public Host {
   std::uint64_t costNanos_;
   std::uint64_t stopNanos_;
   bool graphics_;
-  std::vector<ScriptedKey> keys_;  // sorted by time, stable
-  std::vector<ScheduledShot> shots_;
-  std::vector<CostChange> costChanges_;
-  std::vector<ClockJump> jumps_;
-  std::size_t keysTyped_ = 0;
+  SessionCursor due_;                 // the keys, cost changes and clock jumps
+  std::vector<ScheduledShot> shots_;  // sorted by time, stable
   std::size_t shotsWritten_ = 0;
-  std::size_t costChangesMade_ = 0;
-  std::size_t jumpsMade_ = 0;
   std::uint64_t nowNanos_ = 0;
   ScreenTaker* taker_;
   std::uint64_t takerDueNanos_;  // the taker's next moment, kept for the cheap test of each advance

@@ -1,6 +1,6 @@
-#include "platform/shared/pacing/message_text.hpp"
 #include "platform/shared/png/screen_picture.hpp"
 #include "platform/sim/sim_host.hpp"
+#include "services/message_text.hpp"
 
 namespace pluvaro {
 

@@ -409,8 +409,8 @@ namespace {
 
 // Polls keys (each followed by the step-boundary check, as the logic does) until `pumps` frame
 // boundaries have been served; the keys polled, with the emulated moment of their poll.
-std::vector<RecordedKey> runToPump(Rig& rig, Machine& machine, int pumps) {
-  std::vector<RecordedKey> polled;
+std::vector<TimedKey> runToPump(Rig& rig, Machine& machine, int pumps) {
+  std::vector<TimedKey> polled;
   while (rig.device.pumps < pumps) {
     const KeyText key = machine.pollKey();
     if (!key.empty()) polled.push_back({rig.nowNanos(), key});
@@ -439,7 +439,7 @@ TEST(SessionRecord, KeysAreStampedWithTheMomentOfThePollThatReceivesThem) {
       input.commands = {HostCommand::KeepRecipe};
     }
   };
-  const std::vector<RecordedKey> polled = runToPump(rig, machine, 6);
+  const std::vector<TimedKey> polled = runToPump(rig, machine, 6);
   ASSERT_EQ(rig.keeper.recipes.size(), 1u);
   const SessionRecipe recipe = rig.keeper.recipes[0];
   const SessionRecord& record = recipe.record;
@@ -447,14 +447,14 @@ TEST(SessionRecord, KeysAreStampedWithTheMomentOfThePollThatReceivesThem) {
   // F1 arrived alone: it is polled at its stamp. 'a' and 'b' both arrive at the first poll after
   // their pump, half a millisecond after the boundary; 'b' is taken by the poll after that.
   const std::uint64_t fifthBoundary = polled[1].atNanos - 500'000;
-  EXPECT_EQ(record.keys(), (std::vector<RecordedKey>{polled[0],
-                                                     {polled[1].atNanos, polled[1].key},
-                                                     {polled[1].atNanos, polled[2].key}}));
+  EXPECT_EQ(record.events().keys, (std::vector<TimedKey>{polled[0],
+                                                         {polled[1].atNanos, polled[1].key},
+                                                         {polled[1].atNanos, polled[2].key}}));
   EXPECT_EQ(polled[2].atNanos, polled[1].atNanos + 500'000);
-  EXPECT_EQ(record.costChanges(), (std::vector<CostChange>{{fifthBoundary, 500'000}}));
+  EXPECT_EQ(record.events().costChanges, (std::vector<CostChange>{{fifthBoundary, 500'000}}));
   EXPECT_EQ(record.startCostNanos(), defaultCostNanos);
   EXPECT_EQ(record.startOfDayMicros(), 12ULL * 3600 * 1'000'000);
-  EXPECT_TRUE(record.jumps().empty());
+  EXPECT_TRUE(record.events().jumps.empty());
   EXPECT_TRUE(record.complete());
   // The screen of the sixth boundary is that after its poll; the replay stops at the next.
   EXPECT_EQ(recipe.untilNanos, recipe.shotAtNanos + 500'000);
@@ -463,7 +463,8 @@ TEST(SessionRecord, KeysAreStampedWithTheMomentOfThePollThatReceivesThem) {
   runToPump(rig, machine, 7);
   ASSERT_EQ(rig.keeper.recipes.size(), 2u);
   const SessionRecipe& later = rig.keeper.recipes[1];
-  EXPECT_EQ(later.record.keys().back(), (RecordedKey{later.untilNanos, KeyText::character('z')}));
+  EXPECT_EQ(later.record.events().keys.back(),
+            (TimedKey{later.untilNanos, KeyText::character('z')}));
 }
 
 // A machine that fell more than 250 ms behind has its clock moved forward at the frame boundary,
@@ -496,14 +497,14 @@ TEST(SessionRecord, AJumpIsRecordedAtTheMomentOfThePollBeforeItsBoundary) {
   EXPECT_FALSE(delivered) << "400 ms is not a second";
   ASSERT_EQ(rig.keeper.recipes.size(), 1u);
   const SessionRecord& record = rig.keeper.recipes[0].record;
-  ASSERT_EQ(record.jumps().size(), 1u);
-  const ClockJump jump = record.jumps()[0];
+  ASSERT_EQ(record.events().jumps.size(), 1u);
+  const ClockJump jump = record.events().jumps[0];
   EXPECT_EQ(jump.atNanos, boundary + frame);
   EXPECT_EQ(jump.atNanos + jump.byNanos, afterJump);
   EXPECT_GT(jump.byNanos, EmulatedPc::debtCapNanos);
   EXPECT_LE(jump.byNanos, 400 * ms);
-  ASSERT_EQ(record.keys().size(), 1u);
-  EXPECT_EQ(record.keys()[0].atNanos, afterJump + defaultCostNanos);
+  ASSERT_EQ(record.events().keys.size(), 1u);
+  EXPECT_EQ(record.events().keys[0].atNanos, afterJump + defaultCostNanos);
 }
 
 // The fastest step has no emulated clock: the record keeps its stretch as one change of cost, the
@@ -532,11 +533,11 @@ TEST(SessionRecord, TheFastestStepIsRecordedAtTheAverageCostOfItsCharges) {
   ASSERT_EQ(rig.keeper.recipes.size(), 1u);
   const SessionRecord& record = rig.keeper.recipes[0].record;
   EXPECT_EQ(record.fastestFromNanos(), enteredAt);
-  ASSERT_EQ(record.costChanges().size(), 2u);
+  ASSERT_EQ(record.events().costChanges.size(), 2u);
   const double average = static_cast<double>(leftAt - enteredAt) / charges;
-  EXPECT_EQ(record.costChanges()[0].atNanos, enteredAt);
-  EXPECT_NEAR(static_cast<double>(record.costChanges()[0].costNanos), average, 1.0);
-  EXPECT_EQ(record.costChanges()[1], (CostChange{leftAt, 15'625}));
+  EXPECT_EQ(record.events().costChanges[0].atNanos, enteredAt);
+  EXPECT_NEAR(static_cast<double>(record.events().costChanges[0].costNanos), average, 1.0);
+  EXPECT_EQ(record.events().costChanges[1], (CostChange{leftAt, 15'625}));
 }
 
 // A speed key beyond an end of the ladder (slower at an eighth, faster at the fastest step)
@@ -565,7 +566,7 @@ TEST(SessionRecord, ASpeedKeyBeyondAnEndOfTheLadderIsNoChange) {
     runToPump(rig, machine, 8);
     ASSERT_EQ(rig.keeper.recipes.size(), 1u);
     const SessionRecord& record = rig.keeper.recipes[0].record;
-    EXPECT_EQ(record.costChanges().size(), c.changes) << c.startStep;
+    EXPECT_EQ(record.events().costChanges.size(), c.changes) << c.startStep;
     if (c.changes == 1) {
       EXPECT_EQ(record.fastestFromNanos(), enteredAt);
     }
@@ -581,17 +582,19 @@ TEST(SessionRecord, IsBoundedAndTheFastestStepIsSettledAtItsAverageCost) {
   record.keyTyped(keys::F1);
   record.stampKeys(2'000);
   record.settleFastest(1'000 + 3'000'000, 1'000'000);  // a million charges in 3 ms
-  EXPECT_EQ(record.costChanges(), (std::vector<CostChange>{{1'000, 3}}));
+  EXPECT_EQ(record.events().costChanges, (std::vector<CostChange>{{1'000, 3}}));
   EXPECT_EQ(record.fastestFromNanos(), 1'000u);
   // Changes at one moment leave the last.
   record.costChanged({5'000, 500'000});
   record.costChanged({5'000, 250'000});
-  EXPECT_EQ(record.costChanges().back(), (CostChange{5'000, 250'000}));
-  EXPECT_EQ(record.costChanges().size(), 2u);
+  EXPECT_EQ(record.events().costChanges.back(), (CostChange{5'000, 250'000}));
+  EXPECT_EQ(record.events().costChanges.size(), 2u);
   while (record.complete()) record.jumped({10'000, 300 * ms});
-  EXPECT_EQ(record.jumps().size() + record.keys().size() + record.costChanges().size(), 0u);
+  EXPECT_EQ(record.events().jumps.size() + record.events().keys.size() +
+                record.events().costChanges.size(),
+            0u);
   record.keyTyped(keys::Esc);
-  EXPECT_TRUE(record.keys().empty());
+  EXPECT_TRUE(record.events().keys.empty());
 }
 
 }  // namespace

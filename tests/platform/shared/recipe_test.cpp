@@ -486,8 +486,8 @@ TEST_F(RecipeSessionTest, TheReplayDrawsTheSameScreenBesideTheKeptOneAndSavesThe
   };
   runSession(device);
   const SessionRecipe& recipe = keptRecipe;
-  EXPECT_EQ(recipe.record.jumps().size(), 1u);
-  EXPECT_EQ(recipe.record.keys().size(), 8u);
+  EXPECT_EQ(recipe.record.events().jumps.size(), 1u);
+  EXPECT_EQ(recipe.record.events().keys.size(), 8u);
   EXPECT_GT(recipe.shotAtNanos, 3'000 * ms) << "past midnight";
   EXPECT_EQ(readFileBytes(kept / "kept-replay.png"), keptPicture)
       << readFileBytes(kept / "kept.sh");
@@ -546,16 +546,16 @@ TEST_F(RecipeSessionTest, TheReplayLinkPlaysTheSessionToTheSameScreen) {
     if (pump == 600) input.commands = {C::KeepRecipe};
   };
   runSession(device);
-  ASSERT_EQ(keptRecipe.record.jumps().size(), 1u);
+  ASSERT_EQ(keptRecipe.record.events().jumps.size(), 1u);
 
   const std::string fragment = replayFragment(keptRecipe);
   Result<ReplayLink> link = readReplayFragment(fragment);
   ASSERT_TRUE(link) << link.error() << " in " << fragment;
   EXPECT_EQ(link->settings, startFile);
   EXPECT_EQ(link->endNanos, keptRecipe.shotAtNanos);
-  EXPECT_EQ(link->session.keys(), keptRecipe.record.keys());
-  EXPECT_EQ(link->session.costChanges(), keptRecipe.record.costChanges());
-  EXPECT_EQ(link->session.jumps(), keptRecipe.record.jumps());
+  EXPECT_EQ(link->session.events().keys, keptRecipe.record.events().keys);
+  EXPECT_EQ(link->session.events().costChanges, keptRecipe.record.events().costChanges);
+  EXPECT_EQ(link->session.events().jumps, keptRecipe.record.events().jumps);
 
   TempDir replayed;
   writeFileBytes(replayed / "pluvaro.cfg", *link->settings);
@@ -629,9 +629,9 @@ TEST(ReplayLink, RefusesWhatIsNotASession) {
   ASSERT_TRUE(link) << link.error();
   EXPECT_EQ(link->settings, std::string(" \0a", 3));
   EXPECT_EQ(link->endNanos, 8'000 * ms);
-  ASSERT_EQ(link->session.keys().size(), 4u);
-  EXPECT_EQ(link->session.keys()[0], (RecordedKey{5'000 * ms, keys::F1}));
-  EXPECT_EQ(link->session.keys()[2], (RecordedKey{6'000 * ms, KeyText::character('&')}));
+  ASSERT_EQ(link->session.events().keys.size(), 4u);
+  EXPECT_EQ(link->session.events().keys[0], (TimedKey{5'000 * ms, keys::F1}));
+  EXPECT_EQ(link->session.events().keys[2], (TimedKey{6'000 * ms, KeyText::character('&')}));
 }
 
 }  // namespace

@@ -52,8 +52,9 @@ TEST(ReplayLinkBounds, TakesTheEdgesOfTheBounds) {
       readReplayFragment("cost-us=0.002&cost-us=1=8000&jump=6=1&jump=1=5&until=1000000000");
   ASSERT_TRUE(link) << link.error();
   EXPECT_EQ(link->session.startCostNanos(), quickestPassNanos);
-  EXPECT_EQ(link->session.costChanges(), (std::vector<CostChange>{{1'000 * ms, slowestCostNanos}}));
-  EXPECT_EQ(link->session.jumps(),
+  EXPECT_EQ(link->session.events().costChanges,
+            (std::vector<CostChange>{{1'000 * ms, slowestCostNanos}}));
+  EXPECT_EQ(link->session.events().jumps,
             (std::vector<ClockJump>{{1'000 * ms, 5'000 * ms}, {6'000 * ms, 1'000 * ms}}));
   EXPECT_EQ(link->endNanos, 1'000'000'000'000 * ms);
 }
@@ -79,9 +80,9 @@ TEST(ReplayLinkBounds, TakesEverySessionAHostRecords) {
   recipe.shotAtNanos = now + 250 * ms;
   const Result<ReplayLink> link = readReplayFragment(replayFragment(recipe));
   ASSERT_TRUE(link) << link.error();
-  EXPECT_EQ(link->session.costChanges(), record.costChanges());
-  EXPECT_EQ(link->session.costChanges().back().costNanos, quickestPassNanos);
-  EXPECT_EQ(link->session.jumps(), record.jumps());
+  EXPECT_EQ(link->session.events().costChanges, record.events().costChanges);
+  EXPECT_EQ(link->session.events().costChanges.back().costNanos, quickestPassNanos);
+  EXPECT_EQ(link->session.events().jumps, record.events().jumps);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/shared/png/palette_png.hpp"
-#include "platform/sim/script_values.hpp"
+#include "platform/shared/session/script_values.hpp"
 #include "platform/sim/sim_host.hpp"
 #include "services/clock_units.hpp"
 #include "services/machine.hpp"
@@ -35,7 +35,7 @@ struct SimPc {
 TEST(SimHostTest, ScriptedKeysArriveByTimeAtTheAdvanceThatReachesThem) {
   SimScript script;
   // Listed out of order; the two at 2.5 ms keep their listed order.
-  script.keys = {
+  script.events.keys = {
       {2'500'000, key('b')}, {1'000'000, key('a')}, {2'500'000, key('c')}, {0, keys::F1}};
   SimPc pc(script);
   Machine& m = *pc.machine;
@@ -71,7 +71,7 @@ TEST(SimHostTest, ACostChangeAppliesFromTheFirstAdvanceMadeAtOrAfterItsMoment) {
   SimScript script;
   // At 2 ms the cost becomes 62.5 us; a change between advances (at 2.1 ms) waits for the
   // advance that starts after it; two at one moment: the last wins.
-  script.costChanges = {{2'100'000, 15'625}, {2'000'000, 1'000'000}, {2'000'000, 62'500}};
+  script.events.costChanges = {{2'100'000, 15'625}, {2'000'000, 1'000'000}, {2'000'000, 62'500}};
   SimPc pc(script);
   Machine& m = *pc.machine;
   (void)m.pollKey();
@@ -88,8 +88,8 @@ TEST(SimHostTest, ACostChangeAppliesFromTheFirstAdvanceMadeAtOrAfterItsMoment) {
 
 TEST(SimHostTest, AJumpMovesTheClockAtTheStepBoundaryAfterItsMomentBeforeTheTimerCheck) {
   SimScript script;
-  script.jumps = {{3'000'000, 400'000'000}};
-  script.keys = {{300'000'000, key('x')}};
+  script.events.jumps = {{3'000'000, 400'000'000}};
+  script.events.keys = {{300'000'000, key('x')}};
   SimPc pc(script);
   Machine& m = *pc.machine;
   ASSERT_EQ(m.armTimerEvent(1, TimerAction::PeriodicRestart), ErrorCode::None);
@@ -106,7 +106,7 @@ TEST(SimHostTest, AJumpMovesTheClockAtTheStepBoundaryAfterItsMomentBeforeTheTime
   EXPECT_EQ(pc.host->nowNanos(), 404'000'000u);
   // A jump past the event's moment delivers it at the boundary of the jump itself.
   SimScript late;
-  late.jumps = {{1'000'000, 2'000'000'000}};
+  late.events.jumps = {{1'000'000, 2'000'000'000}};
   SimPc jumped(late);
   ASSERT_EQ(jumped.machine->armTimerEvent(1, TimerAction::PeriodicRestart), ErrorCode::None);
   (void)jumped.machine->pollKey();
@@ -164,7 +164,7 @@ TEST(SimHostTest, APollThatMakesTheEventDueHasTakenItsKeyAClockReadingHasNot) {
   const std::uint64_t due = dueAdvance(1000, 91);
   for (bool byPoll : {true, false}) {
     SimScript script;
-    script.keys = {{due * 1000, key('x')}};
+    script.events.keys = {{due * 1000, key('x')}};
     SimPc pc(script);
     Machine& m = *pc.machine;
     (void)m.pollKey();
@@ -196,7 +196,7 @@ class SimShotTest : public ::testing::Test {
 TEST_F(SimShotTest, AtTheStopTimeKeysArriveAndShotsAreWrittenBeforeTheRunStops) {
   SimScript script;
   script.stopNanos = 5'000'000;
-  script.keys = {{5'000'000, key('k')}, {5'000'001, key('l')}};
+  script.events.keys = {{5'000'000, key('k')}, {5'000'001, key('l')}};
   script.shots = {{5'000'000, dir / "at-stop.png"}, {5'000'001, dir / "after-stop.png"}};
   SimPc pc(script);
   Machine& m = *pc.machine;

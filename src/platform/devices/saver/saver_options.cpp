@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "config/setting_ranges.hpp"
-#include "platform/shared/pacing/message_text.hpp"
+#include "services/message_text.hpp"
 
 namespace pluvaro {
 namespace {

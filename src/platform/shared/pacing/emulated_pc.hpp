@@ -14,14 +14,9 @@
 
 #include "platform/shared/pacing/pc_speed.hpp"
 #include "platform/shared/pacing/wall_clock.hpp"
+#include "platform/shared/session/session_events.hpp"
 
 namespace pluvaro {
-
-// The emulated clock moved forward from `atNanos` by `byNanos` to meet the wall clock.
-struct ClockJump {
-  std::uint64_t atNanos = 0, byNanos = 0;
-  friend constexpr bool operator==(const ClockJump&, const ClockJump&) = default;
-};
 
 class EmulatedPc {
  public:

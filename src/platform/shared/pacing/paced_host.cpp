@@ -53,7 +53,7 @@ void PacedHost::startAt(PcSpeed speed) {
 }
 
 void PacedHost::replay(SessionReplay replay) {
-  pc_.setCostNanos(replay.session().startCostNanos());
+  pc_.setCostNanos(replay.startCostNanos());
   pc_.setDropsDebt(false);
   everyChargeAttends_ = true;
   replay_.emplace(std::move(replay));
@@ -66,7 +66,7 @@ void PacedHost::attach(HostLink link) {
   attention_ = &link.attention;
   // Whole hundredths, as the clock shows them and as a --start time can give them.
   startOfDayMicros_ =
-      replay_ ? replay_->session().startOfDayMicros() : wall_.timeOfDayMicros() / 10'000 * 10'000;
+      replay_ ? replay_->startOfDayMicros() : wall_.timeOfDayMicros() / 10'000 * 10'000;
   pc_.start();
   record_.start(startOfDayMicros_, pc_.costNanos());
   everyChargeAttends_ = !pc_.speed().fastest();
@@ -131,7 +131,7 @@ void PacedHost::replayDue() {
   // The device shows the screen as it stands, the replay's last picture, as the run ends.
   if (replay_->ended(pc_.nowNanos())) throw ProgramEnd{0, ""};
   if (const std::optional<std::uint64_t> cost = replay_->costDue(pc_.nowNanos())) setCost(*cost);
-  for (const KeyText key : replay_->keysDue(pc_.nowNanos() + pc_.costNanos())) typeKey(key);
+  for (const TimedKey& key : replay_->keysDue(pc_.nowNanos() + pc_.costNanos())) typeKey(key.key);
 }
 
 void PacedHost::failureSkipped(ErrorCode code, const std::string& detail) {
@@ -249,7 +249,7 @@ void PacedHost::typeForStillScreen() {
 SessionRecipe PacedHost::recipeOfScreen() const {
   SessionRecipe recipe{record_, servedOperationNanos_, 0, facts_.graphics};
   if (pc_.speed().fastest()) recipe.record.settleFastest(pc_.nowNanos(), pc_.chargesAtFastest());
-  const std::vector<CostChange>& changes = recipe.record.costChanges();
+  const std::vector<CostChange>& changes = recipe.record.events().costChanges;
   const std::uint64_t cost =
       changes.empty() ? recipe.record.startCostNanos() : changes.back().costNanos;
   recipe.untilNanos = recipe.shotAtNanos + cost;

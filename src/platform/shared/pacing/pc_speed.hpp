@@ -8,10 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace pluvaro {
+#include "platform/shared/session/session_events.hpp"
 
-// The default: one key poll or clock reading per millisecond of emulated time.
-inline constexpr std::uint64_t defaultCostNanos = 1'000'000;
+namespace pluvaro {
 
 // A rung of the speed ladder: from an eighth of the default to 64 times it, doubling at each
 // step, and one step beyond in which the PC runs as fast as the machine allows.
@@ -53,13 +52,6 @@ class PcSpeed {
 // desktop of today with one field (bench/presentation_cost), more in the web page.
 inline constexpr std::uint64_t quickestPassNanos = 2;
 inline constexpr std::uint64_t slowestCostNanos = PcSpeed::atStep(PcSpeed::slowestStep).costNanos();
-
-// From emulated time `atNanos` on, each key poll and clock reading costs `costNanos`: a change of
-// speed made at a step boundary, which the first charge after it already pays.
-struct CostChange {
-  std::uint64_t atNanos = 0, costNanos = 0;
-  friend constexpr bool operator==(const CostChange&, const CostChange&) = default;
-};
 
 // A measured speed in passes (key polls or clock readings) per millisecond, e.g. "23.4".
 std::string passesPerMillisecondText(double passesPerMillisecond);

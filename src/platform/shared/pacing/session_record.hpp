@@ -14,28 +14,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <vector>
 
-#include "platform/shared/pacing/emulated_pc.hpp"
-#include "platform/shared/pacing/pc_speed.hpp"
+#include "platform/shared/session/session_events.hpp"
+#include "platform/shared/session/startup_settings.hpp"
 #include "services/keys.hpp"
 
 namespace pluvaro {
-
-// A key typed for the program, with the emulated moment of the poll that receives it.
-struct RecordedKey {
-  std::uint64_t atNanos = 0;
-  KeyText key;
-  friend constexpr bool operator==(const RecordedKey&, const RecordedKey&) = default;
-};
-
-// The settings file as the program found it at the start.
-struct StartupSettings {
-  std::optional<std::string> bytes;  // nothing: there was no such file
-  bool readOnly = false;             // it could be read but not written
-  std::string unreadable;            // why it exists but could not be read; empty when it could
-};
 
 class SessionRecord {
  public:
@@ -60,9 +44,7 @@ class SessionRecord {
   std::uint64_t startOfDayMicros() const { return startOfDayMicros_; }
   std::uint64_t startCostNanos() const { return startCostNanos_; }
   const StartupSettings& startupSettings() const { return settings_; }
-  const std::vector<RecordedKey>& keys() const { return keys_; }
-  const std::vector<CostChange>& costChanges() const { return costChanges_; }
-  const std::vector<ClockJump>& jumps() const { return jumps_; }
+  const SessionEvents& events() const { return events_; }
   // The moment the session first went to the fastest step, from which it is approximate.
   std::optional<std::uint64_t> fastestFromNanos() const { return fastestFrom_; }
   // False once the session outgrew the record.
@@ -74,10 +56,8 @@ class SessionRecord {
   std::uint64_t startOfDayMicros_ = 0;
   std::uint64_t startCostNanos_ = defaultCostNanos;
   StartupSettings settings_;
-  std::vector<RecordedKey> keys_;
-  std::size_t unstampedKeys_ = 0;  // the last ones of keys_
-  std::vector<CostChange> costChanges_;
-  std::vector<ClockJump> jumps_;
+  SessionEvents events_;
+  std::size_t unstampedKeys_ = 0;  // the last ones of events_.keys
   std::optional<std::uint64_t> fastestFrom_;
   bool complete_ = true;
 };

@@ -6,7 +6,7 @@
 
 #include "config/config_file_name.hpp"
 #include "config/setting_ranges.hpp"
-#include "platform/shared/pacing/message_text.hpp"
+#include "services/message_text.hpp"
 #include "services/numbers.hpp"
 
 namespace pluvaro {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "config/config_file_name.hpp"
-#include "platform/sim/script_values.hpp"
-#include "platform/sim/sim_options.hpp"
+#include "platform/shared/session/script_values.hpp"
+#include "platform/shared/session/sim_options.hpp"
 
 namespace pluvaro {
 namespace {
@@ -30,9 +30,7 @@ SimOptions replayOf(const SessionRecipe& recipe, const std::string& pictureName)
   script.startOfDayMicros = record.startOfDayMicros();
   script.costNanos = record.startCostNanos();
   script.graphics = recipe.graphics;
-  for (const RecordedKey& key : record.keys()) script.keys.push_back({key.atNanos, key.key});
-  script.costChanges = record.costChanges();
-  script.jumps = record.jumps();
+  script.events = record.events();
   script.shots.push_back({recipe.shotAtNanos, pictureName});
   script.stopNanos = recipe.untilNanos;
   return replay;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "platform/shared/pacing/session_record.hpp"
-#include "platform/sim/sim_options.hpp"
+#include "platform/shared/session/sim_options.hpp"
 
 namespace pluvaro {
 

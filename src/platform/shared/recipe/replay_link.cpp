@@ -4,10 +4,11 @@
 #include <array>
 #include <vector>
 
-#include "platform/shared/pacing/message_text.hpp"
+#include "platform/shared/pacing/pc_speed.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
-#include "platform/sim/script_values.hpp"
-#include "platform/sim/sim_options.hpp"
+#include "platform/shared/session/script_values.hpp"
+#include "platform/shared/session/sim_options.hpp"
+#include "services/message_text.hpp"
 
 namespace pluvaro {
 namespace {
@@ -68,7 +69,7 @@ std::optional<std::string> percentDecoded(std::string_view text) {
 // not take a key for minutes.
 std::optional<std::string> costOutOfReach(const SimScript& script) {
   std::vector<std::uint64_t> costs{script.costNanos};
-  for (const CostChange& change : script.costChanges) costs.push_back(change.costNanos);
+  for (const CostChange& change : script.events.costChanges) costs.push_back(change.costNanos);
   for (const std::uint64_t cost : costs) {
     if (cost < quickestPassNanos || cost > slowestCostNanos) {
       return "cost-us: " + scriptCostText(cost) + " is not the cost of a poll at a speed a host " +
@@ -79,16 +80,14 @@ std::optional<std::string> costOutOfReach(const SimScript& script) {
   return std::nullopt;
 }
 
-// Why no host's session holds the clock jumps of `script`, or nothing when one can. A host
-// records a jump once the clock has landed from the one before, so that jumps never overlap;
-// jumps that did could add up beyond any clock.
-std::optional<std::string> jumpsOutOfReach(SimScript script) {
-  std::stable_sort(script.jumps.begin(), script.jumps.end(),
-                   [](const ClockJump& a, const ClockJump& b) { return a.atNanos < b.atNanos; });
-  for (std::size_t i = 1; i < script.jumps.size(); ++i) {
-    const ClockJump& before = script.jumps[i - 1];
-    if (script.jumps[i].atNanos < before.atNanos + before.byNanos) {
-      return "jump: the jump at " + scriptSecondsText(script.jumps[i].atNanos) +
+// Why no host's session holds the clock jumps `jumps` (in time order), or nothing when one can.
+// A host records a jump once the clock has landed from the one before, so that jumps never
+// overlap; jumps that did could add up beyond any clock.
+std::optional<std::string> jumpsOutOfReach(const std::vector<ClockJump>& jumps) {
+  for (std::size_t i = 1; i < jumps.size(); ++i) {
+    const ClockJump& before = jumps[i - 1];
+    if (jumps[i].atNanos < before.atNanos + before.byNanos) {
+      return "jump: the jump at " + scriptSecondsText(jumps[i].atNanos) +
              " s comes before the clock has landed from the one at " +
              scriptSecondsText(before.atNanos) + " s";
     }
@@ -96,20 +95,17 @@ std::optional<std::string> jumpsOutOfReach(SimScript script) {
   return std::nullopt;
 }
 
-// The session of a simulated run's script, as a paced host would have recorded it.
-Result<SessionRecord> sessionOf(SimScript script) {
+// The session of a simulated run's script, whose events are in time order, as a paced host
+// would have recorded it.
+Result<SessionRecord> sessionOf(const SimScript& script) {
   SessionRecord session;
   session.start(script.startOfDayMicros, script.costNanos);
-  const auto byTime = [](const auto& a, const auto& b) { return a.atNanos < b.atNanos; };
-  std::stable_sort(script.keys.begin(), script.keys.end(), byTime);
-  std::stable_sort(script.costChanges.begin(), script.costChanges.end(), byTime);
-  std::stable_sort(script.jumps.begin(), script.jumps.end(), byTime);
-  for (const ScriptedKey& key : script.keys) {
+  for (const TimedKey& key : script.events.keys) {
     session.keyTyped(key.key);
     session.stampKeys(key.atNanos);
   }
-  for (const CostChange& change : script.costChanges) session.costChanged(change);
-  for (const ClockJump& jump : script.jumps) session.jumped(jump);
+  for (const CostChange& change : script.events.costChanges) session.costChanged(change);
+  for (const ClockJump& jump : script.events.jumps) session.jumped(jump);
   if (!session.complete()) {
     return Failure{"more than " + std::to_string(SessionRecord::maxEvents) +
                    " keys, changes of speed and clock jumps"};
@@ -164,8 +160,9 @@ Result<ReplayLink> readReplayFragment(std::string_view fragment) {
   const std::vector<std::string_view> args(words.begin(), words.end());
   Result<SimOptions> options = parseSimOptions(args);
   if (!options) return Failure{options.error()};
+  options->script.events = inTimeOrder(std::move(options->script.events));
   for (const std::optional<std::string>& beyond :
-       {costOutOfReach(options->script), jumpsOutOfReach(options->script)}) {
+       {costOutOfReach(options->script), jumpsOutOfReach(options->script.events.jumps)}) {
     if (beyond) return Failure{*beyond};
   }
   Result<SessionRecord> session = sessionOf(options->script);

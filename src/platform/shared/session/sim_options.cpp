@@ -1,12 +1,12 @@
-#include "platform/sim/sim_options.hpp"
+#include "platform/shared/session/sim_options.hpp"
 
 #include <algorithm>
 #include <optional>
 #include <system_error>
 #include <utility>
 
-#include "platform/shared/pacing/message_text.hpp"
-#include "platform/sim/script_values.hpp"
+#include "platform/shared/session/script_values.hpp"
+#include "services/message_text.hpp"
 
 namespace pluvaro {
 namespace {
@@ -87,7 +87,7 @@ void readCost(Reading& reading, std::string_view value) {
   }
   const auto at = reading.seconds(option::cost, time);
   if (!at) return;
-  if (const auto nanos = reading.cost(cost)) script.costChanges.push_back({*at, *nanos});
+  if (const auto nanos = reading.cost(cost)) script.events.costChanges.push_back({*at, *nanos});
 }
 
 void readJump(Reading& reading, std::string_view value) {
@@ -96,7 +96,7 @@ void readJump(Reading& reading, std::string_view value) {
   const auto at = reading.seconds(option::jump, time);
   if (!at) return;
   if (const auto nanos = reading.seconds(option::jump, by))
-    reading.options.script.jumps.push_back({*at, *nanos});
+    reading.options.script.events.jumps.push_back({*at, *nanos});
 }
 
 void readKey(Reading& reading, std::string_view value) {
@@ -106,7 +106,7 @@ void readKey(Reading& reading, std::string_view value) {
   if (!at) return;
   const auto key = keyNamed(name);
   if (!key) return reading.fail("--key: unknown key name " + quotedForMessage(name));
-  reading.options.script.keys.push_back({*at, *key});
+  reading.options.script.events.keys.push_back({*at, *key});
 }
 
 void readType(Reading& reading, std::string_view value) {
@@ -117,7 +117,8 @@ void readType(Reading& reading, std::string_view value) {
   for (const char c : text) {
     if (c < ' ' || c > '~')
       return reading.fail("--type: TEXT may hold printable ASCII characters only");
-    reading.options.script.keys.push_back({*at, KeyText::character(static_cast<std::uint8_t>(c))});
+    reading.options.script.events.keys.push_back(
+        {*at, KeyText::character(static_cast<std::uint8_t>(c))});
   }
 }
 
@@ -358,7 +359,7 @@ struct TimedArgument {
 
 // The keys (in time order) as --key options, runs of printable characters at one moment as one
 // --type.
-void addKeys(const std::vector<ScriptedKey>& keys, std::vector<TimedArgument>& events) {
+void addKeys(const std::vector<TimedKey>& keys, std::vector<TimedArgument>& events) {
   for (std::size_t i = 0; i < keys.size();) {
     const std::uint64_t at = keys[i].atNanos;
     std::string typed;
@@ -446,12 +447,12 @@ SimCommandLine simCommandLine(const SimOptions& options) {
   if (!script.graphics) line.setup.push_back({option::noGraphics, {}});
 
   std::vector<TimedArgument> events;
-  addKeys(sortedByTime(script.keys), events);
-  for (const CostChange& change : script.costChanges) {
+  addKeys(sortedByTime(script.events.keys), events);
+  for (const CostChange& change : script.events.costChanges) {
     events.push_back(
         {change.atNanos, {option::cost, timed(change.atNanos, scriptCostText(change.costNanos))}});
   }
-  for (const ClockJump& jump : script.jumps) {
+  for (const ClockJump& jump : script.events.jumps) {
     events.push_back(
         {jump.atNanos, {option::jump, timed(jump.atNanos, scriptSecondsText(jump.byNanos))}});
   }

@@ -1,6 +1,6 @@
 // pluvaro-sim's command line: the forms each option accepts, each refusal's message, and the
 // command line written back from the options, which reads back as the same options.
-#include "platform/sim/sim_options.hpp"
+#include "platform/shared/session/sim_options.hpp"
 
 #include <gtest/gtest.h>
 

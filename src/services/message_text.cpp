@@ -1,4 +1,4 @@
-#include "platform/shared/pacing/message_text.hpp"
+#include "services/message_text.hpp"
 
 namespace pluvaro {
 

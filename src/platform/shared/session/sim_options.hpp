@@ -10,7 +10,7 @@
 
 #include "platform/shared/movie/movie_format.hpp"
 #include "platform/shared/movie/movie_timing.hpp"
-#include "platform/sim/sim_host.hpp"
+#include "platform/shared/session/sim_script.hpp"
 #include "services/result.hpp"
 
 namespace pluvaro {

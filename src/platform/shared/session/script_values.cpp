@@ -1,4 +1,4 @@
-#include "platform/sim/script_values.hpp"
+#include "platform/shared/session/script_values.hpp"
 
 #include <array>
 #include <cstdio>
