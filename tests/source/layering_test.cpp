@@ -41,7 +41,7 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
      {"services", "platform/shared/pacing", "platform/shared/realtime"}},
     {"platform/shared/recipe",
      {"services", "platform/shared/session", "platform/shared/pacing", "platform/shared/picture",
-      "platform/shared/png", "platform/shared/recipe"}},
+      "platform/shared/files", "platform/shared/png", "platform/shared/recipe"}},
     {"platform/devices/sdl",
      {"services", "platform/shared/keyboard", "platform/shared/pacing", "platform/shared/picture",
       "platform/shared/png", "platform/shared/realtime", "platform/devices/sdl"}},
@@ -59,8 +59,8 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
       "platform/shared/png", "platform/shared/movie", "platform/sim"}},
     {"platform/devices/windows",
      {"services", "config", "platform/shared/keyboard", "platform/shared/pacing",
-      "platform/shared/picture", "platform/shared/png", "platform/shared/recipe",
-      "platform/devices/windows"}},
+      "platform/shared/picture", "platform/shared/files", "platform/shared/png",
+      "platform/shared/recipe", "platform/devices/windows"}},
 };
 
 // Headers of one fact each that every folder may include; they include nothing of the program.

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "config/config_file_name.hpp"
+#include "platform/shared/files/whole_file.hpp"
 #include "platform/shared/png/kept_picture.hpp"
 #include "platform/shared/recipe/recipe_powershell.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
@@ -40,12 +41,15 @@ std::optional<std::string> simulatorBesideThisProgram() {
 }
 
 // Writes the script as UTF-8 with its byte-order mark, which Windows PowerShell needs to read
-// anything beyond ASCII in it (a folder's name, say).
+// anything beyond ASCII in it (a folder's name, say); whole or not at all, over the name that
+// keepPicture has claimed.
 bool writeScript(const std::filesystem::path& file, const std::string& text) {
-  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  Result<WholeFile> whole = WholeFile::create(file);
+  if (!whole) return false;
+  std::ofstream out(whole->temporary(), std::ios::binary | std::ios::trunc);
   out << "\xEF\xBB\xBF" << text;
   out.close();
-  return static_cast<bool>(out);
+  return static_cast<bool>(out) && whole->commit();
 }
 
 }  // namespace

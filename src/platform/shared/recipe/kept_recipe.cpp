@@ -9,6 +9,7 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/shared/files/whole_file.hpp"
 #include "platform/shared/png/kept_picture.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
 
@@ -19,9 +20,13 @@ namespace {
 // bytes only.
 constexpr std::size_t maxSettingsBytes = 65'536;
 
-// Writes `text` to `file`, which keepPicture has claimed, and lets whoever may read it run it.
+// Writes `text` to `file`, which keepPicture has claimed, whole or not at all (the claimed empty
+// name stays until the script is complete), and lets whoever may read it run it.
 Result<void> writeExecutable(const std::filesystem::path& file, const std::string& text) {
-  const int descriptor = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0755);
+  Result<WholeFile> whole = WholeFile::create(file);
+  if (!whole) return Failure{file.string() + ": " + whole.error()};
+  const std::filesystem::path& temporary = whole->temporary();
+  const int descriptor = open(temporary.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (descriptor < 0) return Failure{file.string() + ": " + std::strerror(errno)};
   struct stat status {};
   if (fstat(descriptor, &status) == 0) {
@@ -32,13 +37,16 @@ Result<void> writeExecutable(const std::filesystem::path& file, const std::strin
     const ssize_t count = write(descriptor, text.data() + written, text.size() - written);
     if (count < 0 && errno == EINTR) continue;
     if (count <= 0) {
-      Failure failure{file.string() + ": " + std::strerror(errno)};
+      Failure failure{file.string() + ": " + std::strerror(count < 0 ? errno : ENOSPC)};
       close(descriptor);
       return failure;
     }
     written += static_cast<std::size_t>(count);
   }
   if (close(descriptor) != 0) return Failure{file.string() + ": " + std::strerror(errno)};
+  if (const Result<void> committed = whole->commit(); !committed) {
+    return Failure{file.string() + ": " + committed.error()};
+  }
   return {};
 }
 
