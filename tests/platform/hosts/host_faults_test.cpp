@@ -172,6 +172,29 @@ TEST(HostFaults, ASlowAnswerIsReadWholeAndNotTakenForKeys) {
   EXPECT_EQ(terminal.waitFor(seconds(10)), 0);
 }
 
+// pluvaro.cfg replaced during the run by a named pipe with no writer, or by a link to an endless
+// device: the end, which looks at the file as the run leaves it, neither waits for the pipe nor
+// reads the device without end.
+TEST(HostFaults, ASettingsFileThatBecameNoFileDoesNotHoldUpTheEnd) {
+  for (const bool namedPipe : {true, false}) {
+    SCOPED_TRACE(namedPipe ? "named pipe" : "link to /dev/zero");
+    TempDir dir;
+    writeFileBytes(dir / "pluvaro.cfg", quietConfigFile());
+    PtyTerminal terminal(TerminalKind::TextOnly,
+                         {"/bin/sh", "-c", inDirectory(dir, "exec '" PLUVARO_PATH "'")},
+                         "/dev/null", dir / "err");
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::filesystem::remove(dir / "pluvaro.cfg");
+    if (namedPipe) {
+      ASSERT_EQ(mkfifo((dir / "pluvaro.cfg").c_str(), 0600), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", dir / "pluvaro.cfg");
+    }
+    terminal.type("\x1b");
+    EXPECT_EQ(terminal.waitFor(seconds(10)), 0) << readFileBytes(dir / "err");
+  }
+}
+
 // How the settings cannot be written: a read-only file (for a user who is not root), a disk that
 // is full (no file may grow: an empty file cannot take its records).
 struct UnwritableCase {

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "config/config_file_name.hpp"
+#include "config/setting_records.hpp"
 #include "platform/shared/pacing/presentation.hpp"
 #include "platform/shared/pacing/settings_notes.hpp"
 #include "services/clock_units.hpp"
@@ -161,9 +162,15 @@ std::vector<std::string> PacedHost::closingNotes(const ProgramEnd& end) const {
     return notes;
   }
   // The settings file as the run leaves it: values that draw nothing, unless the settings form
-  // has saved better ones meanwhile.
+  // has saved better ones meanwhile. Only a regular file is read, and only as far as its
+  // records: a name that became a named pipe or a device during the run must not hold up the
+  // end or fill the memory.
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(configFileName, error)) return notes;
   std::ifstream file(configFileName, std::ios::binary);
-  const std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+  std::string bytes(4 * static_cast<std::size_t>(recordCount), '\0');
+  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  bytes.resize(static_cast<std::size_t>(file.gcount()));
   if (const std::vector<std::string> unusable = unusableSettings(bytes);
       file.is_open() && !unusable.empty()) {
     notes.push_back(unusableSettingsLine("pluvaro", unusable, currentFolder()));
