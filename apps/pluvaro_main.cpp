@@ -44,7 +44,7 @@ constexpr std::string_view usage =
     "  Ctrl+F12    the emulated PC faster (up to 64 pass/ms, then fastest)\n"
     "  Ctrl+F5     keep the picture as pluvaro-YYYYMMDD-HHMMSS.png in the pictures folder\n"
     "  Ctrl+F6     keep the picture with its recipe, pluvaro-YYYYMMDD-HHMMSS.sh, beside it\n"
-    "The terminal takes Ctrl+F11, Ctrl+F12 and Ctrl+F6.\n"
+    "The terminal takes Ctrl+F5, Ctrl+F6, Ctrl+F11 and Ctrl+F12.\n"
     "\n"
     "Settings: pluvaro.cfg in the current directory (or --dir), created with the defaults when\n"
     "missing.\n"
