@@ -52,7 +52,8 @@ constexpr std::string_view usage =
     "missing.\n"
     "\n"
     "pluvaro-sim draws the same pictures on a simulated PC (pluvaro-sim --help); pluvaro-saver\n"
-    "shows them as a screen saver (pluvaro-saver --help). man pluvaro tells the rest.\n";
+    "shows them as a screen saver (pluvaro-saver --help). man pluvaro tells the rest (before\n"
+    "installing: man -l man/pluvaro.6 in the source tree; man pluvaro-saver for the saver).\n";
 
 // Whether the program starts with its title screen: record 7 begins with J or j, or the file is
 // missing or unreadable, when the defaults (title screen on) are written first.

@@ -27,10 +27,26 @@ TEST(PluvaroOptions, HelpNamesTheOptionsTheHostKeysTheFilesAndTheOtherPrograms) 
                             "[--speed 1/8..64|fastest]\n"
                             "       pluvaro --help | --version\n"))
         << run.out;
-    for (const char* told : {"--dir DIR", "--fullscreen", "--terminal", "--speed S", "fastest",
-                             "Alt+Enter", "Ctrl+F5", "Ctrl+F6", "Ctrl+F11", "Ctrl+F12", "F1", "Esc",
-                             "pluvaro.cfg in the current directory", "xdg-user-dir PICTURES",
-                             "~/Pictures", "pluvaro-sim", "pluvaro-saver", "xterm -ti vt340"}) {
+    for (const char* told : {"--dir DIR",
+                             "--fullscreen",
+                             "--terminal",
+                             "--speed S",
+                             "fastest",
+                             "Alt+Enter",
+                             "Ctrl+F5",
+                             "Ctrl+F6",
+                             "Ctrl+F11",
+                             "Ctrl+F12",
+                             "F1",
+                             "Esc",
+                             "pluvaro.cfg in the current directory",
+                             "xdg-user-dir PICTURES",
+                             "~/Pictures",
+                             "pluvaro-sim",
+                             "pluvaro-saver",
+                             "xterm -ti vt340",
+                             "man -l man/pluvaro.6",
+                             "man pluvaro-saver"}) {
       EXPECT_NE(run.out.find(told), std::string::npos) << told;
     }
   }
@@ -136,6 +152,33 @@ TEST(PluvaroOptions, TheTerminalIsTheHostWithTerminalEvenWithADisplay) {
             "pluvaro: --terminal, so the terminal shows the pictures as sixel graphics\n");
   EXPECT_EQ(readFileBytes(settings / "pluvaro.cfg"), quietConfigFile(" 13"));
   EXPECT_FALSE(std::filesystem::exists(here / "pluvaro.cfg"));
+}
+
+// A display that cannot be opened is named, with why and what to do; for pluvaro without a
+// terminal to fall back on (standard input and output are no terminal here).
+TEST(PluvaroOptions, ADisplayThatCannotBeOpenedIsNamed) {
+  const std::string advice =
+      " (start it on the desktop, or set DISPLAY to the desktop's display, such as DISPLAY=:0)\n";
+  const RunResult unreachable =
+      runProcess("/usr/bin/env", {"DISPLAY=unix:59999", PLUVARO_SAVER_PATH});
+  EXPECT_EQ(unreachable.exitStatus, 1);
+  EXPECT_EQ(unreachable.err,
+            "pluvaro-saver: cannot open the X display DISPLAY=unix:59999: no display server "
+            "answers there, or it does not let this user in" +
+                advice);
+  const RunResult unset = runProcess("/usr/bin/env", {"-u", "DISPLAY", PLUVARO_SAVER_PATH});
+  EXPECT_EQ(unset.exitStatus, 1);
+  EXPECT_EQ(unset.err, "pluvaro-saver: cannot open an X display: DISPLAY is not set" + advice);
+
+  TempDir dir;
+  const RunResult window =
+      runProcess("/usr/bin/env", {"-C", dir.path().string(), "DISPLAY=unix:59999",
+                                  leakCheckOfOwnCode(), "setsid", PLUVARO_PATH});
+  EXPECT_EQ(window.exitStatus, 1);
+  EXPECT_TRUE(window.err.starts_with(
+      "pluvaro: no graphical display (could not open DISPLAY=unix:59999: no display server answers "
+      "there, or it does not let this user in; SDL says: "))
+      << window.err;
 }
 
 }  // namespace
