@@ -111,8 +111,13 @@ TEST(Package, DebianPackageHoldsTheFilesAndDependsOnTheLinkedLibraries) {
         "libavformat59", "libavcodec59", "libswscale6", "libavutil57", "zlib1g"}) {
     EXPECT_NE(depends.find(library), std::string::npos) << library << " missing in: " << depends;
   }
-  // The README lists the packages of the Depends field, no more and no fewer.
-  EXPECT_EQ(packageNames(depends), readmeDependencies()) << depends;
+  // The README lists the packages of the Depends field, no more and no fewer; those of the
+  // sanitizers' runtimes, which a build under the sanitizers links as well, left out.
+  std::set<std::string> released = packageNames(depends);
+  std::erase_if(released, [](const std::string& name) {
+    return name.starts_with("libasan") || name.starts_with("libubsan");
+  });
+  EXPECT_EQ(released, readmeDependencies()) << depends;
   // The fonts are compiled in: FreeType is needed to build Pluvaro, not to run it.
   EXPECT_EQ(depends.find("freetype"), std::string::npos) << depends;
   EXPECT_EQ(controlField(package, "Maintainer").find("example"), std::string::npos);
