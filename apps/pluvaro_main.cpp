@@ -1,17 +1,21 @@
 // Pluvaro on this computer: in a window on the desktop, or in the terminal when there is no
 // graphical display. The program has no command line and no environment variables of its own;
-// the host answers --help and --version.
+// the host's options (pluvaro --help) say where pluvaro.cfg is and how the pictures are shown.
 #include <signal.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
 #include "config/config_file.hpp"
 #include "control/program.hpp"
 #include "platform/devices/sdl/sdl_device.hpp"
 #include "platform/devices/terminal/terminal_device.hpp"
+#include "platform/shared/pacing/host_options.hpp"
 #include "platform/shared/pacing/paced_host.hpp"
 #include "platform/shared/realtime/system_wall_clock.hpp"
 #include "platform/shared/recipe/folder_picture_keeper.hpp"
@@ -21,11 +25,18 @@
 namespace {
 
 constexpr std::string_view usage =
-    "usage: pluvaro [--help | --version]\n"
+    "usage: pluvaro [--dir DIR] [--fullscreen] [--terminal] [--speed 1/8..64|fastest]\n"
+    "       pluvaro --help | --version\n"
     "Shows Pluvaro's pictures in a window, or in the terminal when there is no graphical display\n"
     "(the graphics modes as sixel graphics in a terminal that shows them, such as xterm -ti "
     "vt340;\n"
     "only text mode in any other). F1 opens the settings form, Esc leaves.\n"
+    "\n"
+    "  --dir DIR      read and write pluvaro.cfg in the folder DIR\n"
+    "  --fullscreen   start the window in full screen\n"
+    "  --terminal     show the pictures in the terminal even where a graphical display is set\n"
+    "  --speed S      the emulated PC's speed at the start, a multiple of the default:\n"
+    "                 1/8, 1/4, 1/2, 1, 2, 4, 8, 16, 32, 64 or fastest (default 1)\n"
     "\n"
     "The window's own keys, which the program never sees:\n"
     "  Alt+Enter   window or full screen\n"
@@ -33,14 +44,16 @@ constexpr std::string_view usage =
     "  Ctrl+F12    the emulated PC faster (up to 64 pass/ms, then fastest)\n"
     "  Ctrl+F5     keep the picture as pluvaro-YYYYMMDD-HHMMSS.png in the pictures folder\n"
     "  Ctrl+F6     keep the picture with its recipe, pluvaro-YYYYMMDD-HHMMSS.sh, beside it\n"
-    "The terminal takes Ctrl+F11, Ctrl+F12 and Ctrl+F6.\n"
+    "The terminal takes Ctrl+F5, Ctrl+F6, Ctrl+F11 and Ctrl+F12.\n"
     "\n"
-    "Settings: pluvaro.cfg in the current directory, created with the defaults when missing.\n"
+    "Settings: pluvaro.cfg in the current directory (or --dir), created with the defaults when\n"
+    "missing.\n"
     "Pictures: the pictures folder (xdg-user-dir PICTURES, else ~/Pictures), created when "
     "missing.\n"
     "\n"
     "pluvaro-sim draws the same pictures on a simulated PC (pluvaro-sim --help); pluvaro-saver\n"
-    "shows them as a screen saver (pluvaro-saver --help). man pluvaro tells the rest.\n";
+    "shows them as a screen saver (pluvaro-saver --help). man pluvaro tells the rest (before\n"
+    "installing: man -l man/pluvaro.6 in the source tree; man pluvaro-saver for the saver).\n";
 
 // Whether the program starts with its title screen: record 7 begins with J or j, or the file is
 // missing or unreadable, when the defaults (title screen on) are written first.
@@ -71,9 +84,10 @@ void adviseOnTextOnly(bool titleScreen) {
 // display as the program goes (the terminal is restored and its last screen written out) before
 // the error report goes to standard error.
 int runOn(pluvaro::HostDevice& device, pluvaro::WallClock& clock,
-          const pluvaro::StartupSettings& settings) {
+          const pluvaro::StartupSettings& settings, pluvaro::PcSpeed speed) {
   pluvaro::FolderPictureKeeper keeper;
   pluvaro::PacedHost host(device, clock, &keeper);
+  host.startAt(speed);
   host.setStartupSettings(settings);
   const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro");
   if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());
@@ -81,45 +95,66 @@ int runOn(pluvaro::HostDevice& device, pluvaro::WallClock& clock,
   return end.exitStatus;
 }
 
+// The terminal as the host: the program on it, then (once the terminal is restored, so that the
+// lines stay readable below the last screen) why the terminal and what it shows.
+int runOnTerminal(pluvaro::TerminalDevice& terminal, pluvaro::WallClock& clock,
+                  const pluvaro::StartupSettings& settings, pluvaro::PcSpeed speed,
+                  const std::string& whyTerminal) {
+  const bool pictures = terminal.facts().graphics;
+  const std::string because = terminal.textOnlyBecause();
+  const int exitStatus = runOn(terminal, clock, settings, speed);
+  std::fprintf(
+      stderr, "pluvaro: %s, so the terminal shows %s%s\n", whyTerminal.c_str(),
+      pictures ? "the pictures as sixel graphics" : "text mode only",
+      because.empty() ? "" : (": the terminal offers sixel graphics, but " + because).c_str());
+  if (!pictures) adviseOnTextOnly(titleScreenAtStart(settings));
+  return exitStatus;
+}
+
 }  // namespace
 
-int main(int argc, char** argv) {
+// An exception nothing here expects (out of memory) ends the program, as the runtime reports it.
+int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   // A standard output or error that is closed (`pluvaro | head`) loses what is written to it and
   // nothing else: the program ends as it would, and the terminal is restored.
   signal(SIGPIPE, SIG_IGN);
-  if (argc > 1) {
-    const std::string_view option = argv[1];
-    const bool help = option == "--help" || option == "-h";
-    if (argc == 2 && help) std::fputs(usage.data(), stdout);
-    if (argc == 2 && option == "--version") std::puts("pluvaro " PLUVARO_VERSION);
-    if (argc == 2 && (help || option == "--version")) return 0;
-    // The first argument that is not one of the two, or what follows it.
-    const std::string unexpected =
-        pluvaro::escapedForMessage(help || option == "--version" ? argv[2] : argv[1]);
-    std::fprintf(stderr, "pluvaro: unexpected argument %s (pluvaro --help tells what it takes)\n",
-                 unexpected.c_str());
+  const std::vector<std::string_view> arguments(argv + 1, argv + argc);
+  const pluvaro::Result<pluvaro::PluvaroOptions> options = pluvaro::parsePluvaroOptions(arguments);
+  if (!options) {
+    std::fprintf(stderr, "pluvaro: %s; pluvaro --help tells what it takes\n",
+                 options.error().c_str());
     return 2;
+  }
+  if (options->run == pluvaro::PluvaroOptions::Run::Help) std::fputs(usage.data(), stdout);
+  if (options->run == pluvaro::PluvaroOptions::Run::Version) std::puts("pluvaro " PLUVARO_VERSION);
+  if (options->run != pluvaro::PluvaroOptions::Run::Program) return 0;
+  if (!options->folder.empty()) {
+    std::error_code failed;
+    std::filesystem::current_path(options->folder, failed);
+    if (failed) {
+      std::fprintf(stderr, "pluvaro: cannot enter --dir %s: %s\n",
+                   pluvaro::quotedForMessage(options->folder).c_str(), failed.message().c_str());
+      return 2;
+    }
   }
   // Before the window or the terminal, so that the stop signals are blocked in every thread.
   pluvaro::SystemWallClock clock;
-  const auto window = pluvaro::SdlDevice::open();
-  const pluvaro::StartupSettings settings =
-      pluvaro::captureStartupSettings(pluvaro::configFileName);
-  if (window) return runOn(**window, clock, settings);
-  const auto terminal = pluvaro::TerminalDevice::open();
-  if (terminal) {
-    const bool pictures = (*terminal)->facts().graphics;
-    const std::string because = (*terminal)->textOnlyBecause();
-    const int exitStatus = runOn(**terminal, clock, settings);
-    // After the terminal is restored, so that the lines stay readable below the last screen.
-    std::fprintf(
-        stderr, "pluvaro: no graphical display (%s), so the terminal shows %s%s\n",
-        window.error().c_str(), pictures ? "the pictures as sixel graphics" : "text mode only",
-        because.empty() ? "" : (": the terminal offers sixel graphics, but " + because).c_str());
-    if (!pictures) adviseOnTextOnly(titleScreenAtStart(settings));
-    return exitStatus;
+  std::string noWindow = "--terminal";  // why the terminal is the host
+  if (!options->terminal) {
+    const auto window = pluvaro::SdlDevice::open();
+    if (window) {
+      if (options->fullscreen) (*window)->toggleFullScreen();
+      return runOn(**window, clock, pluvaro::captureStartupSettings(pluvaro::configFileName),
+                   options->speed);
+    }
+    noWindow = "no graphical display (" + window.error() + ")";
   }
-  std::fprintf(stderr, "pluvaro: cannot open a window (%s) nor use a terminal (%s)\n",
-               window.error().c_str(), terminal.error().c_str());
-  return 1;
+  const auto terminal = pluvaro::TerminalDevice::open();
+  if (!terminal) {
+    std::fprintf(stderr, "pluvaro: %s, and the terminal cannot be used (%s)\n", noWindow.c_str(),
+                 terminal.error().c_str());
+    return 1;
+  }
+  return runOnTerminal(**terminal, clock, pluvaro::captureStartupSettings(pluvaro::configFileName),
+                       options->speed, noWindow);
 }

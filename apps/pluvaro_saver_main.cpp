@@ -55,6 +55,10 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     std::fputs(pluvaro::saverUsage().data(), stdout);
     return 0;
   }
+  if (options->version) {
+    std::puts("pluvaro-saver " PLUVARO_VERSION);
+    return 0;
+  }
 
   const pluvaro::Result<std::filesystem::path> home =
       pluvaro::settingsHome(std::getenv("XDG_CONFIG_HOME"), homeDirectory());

@@ -258,6 +258,10 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   signal(SIGPIPE, SIG_IGN);
 #endif
   const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "pluvaro-sim " PLUVARO_VERSION "\n";
+    return 0;
+  }
   const pluvaro::Result<pluvaro::SimOptions> parsed = pluvaro::parseSimOptions(args);
   if (!parsed) {
     std::cerr << "pluvaro-sim: " << parsed.error() << "; try 'pluvaro-sim --help'\n";

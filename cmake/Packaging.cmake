@@ -68,6 +68,13 @@ install(FILES ${PROJECT_BINARY_DIR}/packaging/copyright DESTINATION ${CMAKE_INST
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/debian/lintian-overrides
         DESTINATION ${CMAKE_INSTALL_DATADIR}/lintian/overrides RENAME pluvaro)
 
+# The way back from `cmake --install`: `cmake --build build/release --target uninstall` removes
+# the files that the last install from this build directory wrote.
+add_custom_target(uninstall
+  COMMAND ${CMAKE_COMMAND} -DPLUVARO_MANIFEST=${PROJECT_BINARY_DIR}/install_manifest.txt
+          -P ${CMAKE_CURRENT_LIST_DIR}/Uninstall.cmake
+  VERBATIM)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pluvaro)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

@@ -18,7 +18,8 @@ install(CODE "
   file(MAKE_DIRECTORY \"\${folder}\")
   message(STATUS \"Installing: \${folder}/pluvaro -> \${target}\")
   file(CREATE_LINK \"\${target}\" \"\${folder}/pluvaro\" SYMBOLIC)
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"\${folder}/pluvaro\")
+  # The manifest names the installed files without DESTDIR, as CMake's own entries do.
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES \"${PLUVARO_XSCREENSAVER_DIR}/pluvaro\")
 ")
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/saver/pluvaro.xml
         DESTINATION ${PLUVARO_XSCREENSAVER_CONFIG_DIR})

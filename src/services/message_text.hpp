@@ -12,4 +12,9 @@ std::string escapedForMessage(std::string_view text);
 // The same in double quotes.
 std::string quotedForMessage(std::string_view text);
 
+// Why a display that DISPLAY (or WAYLAND_DISPLAY) names did not open, for the hosts' messages
+// after the display's name: its server is not running, or it does not let this user in.
+inline constexpr std::string_view displayNotAnswering =
+    "no display server answers there, or it does not let this user in";
+
 }  // namespace pluvaro

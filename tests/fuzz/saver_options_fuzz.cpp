@@ -80,12 +80,13 @@ std::vector<std::string> argumentsOf(const SaverOptions& options) {
     }
   }
   if (options.help) arguments.emplace_back("-help");
+  if (options.version) arguments.emplace_back("-version");
   return arguments;
 }
 
 bool sameOptions(const SaverOptions& a, const SaverOptions& b) {
   return a.target == b.target && a.windowId == b.windowId && a.speed == b.speed &&
-         a.settings == b.settings && a.help == b.help;
+         a.settings == b.settings && a.help == b.help && a.version == b.version;
 }
 
 }  // namespace

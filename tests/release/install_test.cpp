@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "installed_layout.hpp"
 #include "support/sim_run.hpp"
@@ -13,10 +16,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The files and links below `folder` (not the folders).
+std::vector<std::string> filesBelow(const fs::path& folder) {
+  std::vector<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    if (!entry.is_directory() || entry.is_symlink()) files.push_back(entry.path().string());
+  }
+  return files;
+}
+
 // Below /usr, as the package has it, and below /usr/local, the default prefix, where the saver's
 // link and its entry still go where xscreensaver looks for them (below /usr), the link leading to
-// the saver below the prefix.
-TEST(Install, StagesEveryFileBelowDestdir) {
+// the saver below the prefix. The target uninstall removes every file and link of the install,
+// those outside the prefix too, and leaves a file of the user's beside them.
+TEST(Install, StagesEveryFileBelowDestdirAndUninstallRemovesThem) {
   for (const std::string prefix : {"usr", "usr/local"}) {
     SCOPED_TRACE(prefix);
     TempDir stage;
@@ -25,6 +38,17 @@ TEST(Install, StagesEveryFileBelowDestdir) {
                                     PLUVARO_BUILD_DIR, "--prefix", "/" + prefix});
     ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
     expectInstalledLayout(stage.path(), prefix);
+
+    const fs::path kept = stage / prefix / "bin" / "kept-by-the-user";
+    writeFileBytes(kept, "mine");
+    const RunResult uninstall =
+        runProcess("/usr/bin/env", {"DESTDIR=" + stage.path().string(), PLUVARO_CMAKE, "--build",
+                                    PLUVARO_BUILD_DIR, "--target", "uninstall"});
+    ASSERT_EQ(uninstall.exitStatus, 0) << uninstall.out << uninstall.err;
+    EXPECT_NE(uninstall.out.find("Removing: " + (stage / prefix / "bin" / "pluvaro").string()),
+              std::string::npos)
+        << uninstall.out;
+    EXPECT_EQ(filesBelow(stage.path()), std::vector<std::string>{kept.string()});
   }
 }
 
@@ -34,6 +58,31 @@ std::string controlField(const fs::path& package, const std::string& field) {
   EXPECT_EQ(shown.exitStatus, 0) << shown.err;
   while (!shown.out.empty() && shown.out.back() == '\n') shown.out.pop_back();
   return shown.out;
+}
+
+// The package names of a Depends field, its versions and alternatives' bars left out.
+std::set<std::string> packageNames(const std::string& depends) {
+  std::set<std::string> names;
+  const std::regex name(R"((?:^|[,|])\s*([a-z0-9][a-z0-9.+-]*))");
+  for (std::sregex_iterator it(depends.begin(), depends.end(), name), end; it != end; ++it) {
+    names.insert((*it)[1].str());
+  }
+  return names;
+}
+
+// The packages that the README says the package depends on: those in backquotes in the lines
+// after "versions left out", up to the paragraph's end.
+std::set<std::string> readmeDependencies() {
+  const std::string readme = readFileBytes(fs::path(PLUVARO_SOURCE_DIR) / "README.md");
+  const std::size_t start = readme.find("versions left out");
+  if (start == std::string::npos) return {};
+  const std::string list = readme.substr(start, readme.find("\n\n", start) - start);
+  std::set<std::string> names;
+  const std::regex quoted("`([^`]+)`");
+  for (std::sregex_iterator it(list.begin(), list.end(), quoted), end; it != end; ++it) {
+    names.insert((*it)[1].str());
+  }
+  return names;
 }
 
 TEST(Package, DebianPackageHoldsTheFilesAndDependsOnTheLinkedLibraries) {
@@ -62,6 +111,13 @@ TEST(Package, DebianPackageHoldsTheFilesAndDependsOnTheLinkedLibraries) {
         "libavformat59", "libavcodec59", "libswscale6", "libavutil57", "zlib1g"}) {
     EXPECT_NE(depends.find(library), std::string::npos) << library << " missing in: " << depends;
   }
+  // The README lists the packages of the Depends field, no more and no fewer; those of the
+  // sanitizers' runtimes, which a build under the sanitizers links as well, left out.
+  std::set<std::string> released = packageNames(depends);
+  std::erase_if(released, [](const std::string& name) {
+    return name.starts_with("libasan") || name.starts_with("libubsan");
+  });
+  EXPECT_EQ(released, readmeDependencies()) << depends;
   // The fonts are compiled in: FreeType is needed to build Pluvaro, not to run it.
   EXPECT_EQ(depends.find("freetype"), std::string::npos) << depends;
   EXPECT_EQ(controlField(package, "Maintainer").find("example"), std::string::npos);

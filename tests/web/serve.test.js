@@ -9,6 +9,7 @@ const http = require('http');
 const net = require('net');
 const os = require('os');
 const path = require('path');
+const { spawnSync } = require('child_process');
 const { serve } = require('../../scripts/serve-web');
 
 // A folder with the site and, beside it, a secret that no request may reach.
@@ -116,4 +117,36 @@ test('clients that never finish their request do not hold up the others', async 
   } finally {
     for (const socket of slow) socket.destroy();
   }
+});
+
+// The script as a user starts it.
+const script = path.join(__dirname, '..', '..', 'scripts', 'serve-web');
+function run(...args) {
+  return spawnSync(process.execPath, [script, ...args], { encoding: 'utf8', timeout: 20000 });
+}
+
+test('--help prints the usage, and a refused argument prints it after why', () => {
+  for (const help of ['--help', '-h']) {
+    const shown = run(help);
+    assert.equal(shown.status, 0, help);
+    assert.match(shown.stdout, /^usage: scripts\/serve-web \[FOLDER \[PORT\]\]\n/);
+    assert.equal(shown.stderr, '');
+  }
+  for (const [args, why] of [[['--port', '3'], 'unknown option "--port"'],
+                             [[site, '99999'], 'not a port: "99999" (0 to 65535)'],
+                             [[site, 'http'], 'not a port: "http" (0 to 65535)'],
+                             [[site, '1', '2'], 'unexpected argument "2"']]) {
+    const refused = run(...args);
+    assert.equal(refused.status, 2, why);
+    assert.ok(refused.stderr.startsWith(`serve-web: ${why}\nusage: scripts/serve-web`), refused.stderr);
+  }
+});
+
+test('a port in use is named, with how to choose another', () => {
+  const refused = run(site, String(port));
+  assert.equal(refused.status, 1);
+  assert.equal(refused.stderr,
+               `serve-web: port ${port} is in use (another server, or an earlier serve-web); ` +
+               `choose another as the second argument, or 0 for a free one: ` +
+               `scripts/serve-web ${site} 8081\n`);
 });

@@ -55,6 +55,10 @@ TEST(SaverOptionsTest, TheOptionsWindowComesBeforeTheVariablesAndBothBeforeRoot)
       {{}, "4194305", Target::GivenWindow, 4194305},
       {{"--window-id", "0x500002"}, "0x400001", Target::GivenWindow, 0x500002},
       {{"-window-id", "77", "-root"}, nullptr, Target::GivenWindow, 77},
+      // A window of its own, as a user asks for it where a saver system left the variable set.
+      {{"-window"}, "0x400001", Target::OwnWindow, 0},
+      {{"--window", "-root"}, nullptr, Target::OwnWindow, 0},
+      {{"-window", "-window-id", "0x500002"}, "0x400001", Target::GivenWindow, 0x500002},
   };
   for (const Case& c : cases) {
     const Result<SaverOptions> options = parseSaverOptions(c.arguments, c.variable);
@@ -87,11 +91,17 @@ TEST(SaverOptionsTest, RefusesUnknownOptionsMissingValuesAndBadIds) {
   }
 }
 
-TEST(SaverOptionsTest, ReadsTheSpeedAsStepsOfTheLadderAndTheHelpRequest) {
+TEST(SaverOptionsTest, ReadsTheSpeedAsStepsOfTheLadderAndTheHelpAndVersionRequests) {
   const Result<SaverOptions> options = parseSaverOptions({"-speed", "4", "--help"}, nullptr);
   ASSERT_TRUE(options) << options.error();
   EXPECT_EQ(options->speed, PcSpeed::atStep(2));
   EXPECT_TRUE(options->help);
+  EXPECT_FALSE(options->version);
+  for (const std::string_view version : {"--version", "-version"}) {
+    const Result<SaverOptions> asked = parseSaverOptions({version}, nullptr);
+    ASSERT_TRUE(asked) << asked.error();
+    EXPECT_TRUE(asked->version && !asked->help) << version;
+  }
   EXPECT_EQ(parseSaverOptions({"--speed", "3"}, nullptr).error(),
             "not a speed: \"3\" (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)");
 }

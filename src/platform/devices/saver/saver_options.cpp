@@ -82,7 +82,7 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
                                        const char* environmentWindow) {
   SaverOptions options;
   std::optional<std::uint32_t> optionWindow;
-  bool root = false;
+  bool root = false, ownWindow = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     const SettingOptionName* setting = settingOptionFor(argument);
@@ -99,8 +99,8 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
     } else if (isOption(argument, "speed")) {
       const std::optional<PcSpeed> speed = PcSpeed::parse(arguments[++i]);
       if (!speed) {
-        return Failure{"not a speed: " + quotedForMessage(arguments[i]) +
-                       " (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)"};
+        return Failure{"not a speed: " + quotedForMessage(arguments[i]) + " (" +
+                       std::string(pcSpeedChoices) + ")"};
       }
       options.speed = *speed;
     } else if (setting != nullptr) {
@@ -109,13 +109,18 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
       options.settings.push_back(*value);
     } else if (isOption(argument, "root")) {
       root = true;
+    } else if (isOption(argument, "window")) {
+      ownWindow = true;
     } else if (isOption(argument, "help") || argument == "-h") {
       options.help = true;
+    } else if (isOption(argument, "version")) {
+      options.version = true;
     } else {
       return Failure{"unknown option " + quotedForMessage(argument)};
     }
   }
   std::optional<std::uint32_t> window = optionWindow;
+  if (!window && ownWindow) return options;
   if (!window && environmentWindow != nullptr && *environmentWindow != '\0') {
     window = parseWindowId(environmentWindow);
     if (!window) {
@@ -133,13 +138,17 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
 }
 
 std::string_view saverUsage() {
-  return "usage: pluvaro-saver [--window-id ID | --root] [--speed 1/8..64|fastest]\n"
-         "                     [--mode 7..13] [--fields 1..20] [--grain 1..10] [--delay 0..99]\n"
-         "                     [--border on|off] [--border-colour 1..15] [--intro on|off]\n"
+  return "usage: pluvaro-saver [--window-id ID | --window | --root]\n"
+         "                     [--speed 1/8..64|fastest] [--mode 7..13] [--fields 1..20]\n"
+         "                     [--grain 1..10] [--delay 0..99] [--border on|off]\n"
+         "                     [--border-colour 1..15] [--intro on|off]\n"
+         "       pluvaro-saver --help | --version\n"
          "Shows Pluvaro as a screen saver in the window ID (hexadecimal 0x... or decimal), else "
          "in\n"
-         "the window named by XSCREENSAVER_WINDOW, else on the whole screen (--root), else in a\n"
-         "window of its own. The settings are read from\n"
+         "a window of its own with --window, else in the window named by XSCREENSAVER_WINDOW,\n"
+         "else on the whole screen (--root), else in a window of its own. Each option takes one\n"
+         "dash too (-root, -window, -window-id ID), as xscreensaver writes them.\n"
+         "The settings are read from\n"
          "${XDG_CONFIG_HOME:-~/.config}/pluvaro/pluvaro.cfg; the setting options (the screen\n"
          "mode, the number of pixel fields, the largest grain, the delay in hundredths of a\n"
          "second, the border frame and its colour, the title screen) replace its values for this\n"

@@ -2,8 +2,8 @@
 // The screen-saver host's command line: which window to draw into, at what speed, and with which
 // settings instead of the user's. The screen savers of the X desktop hand over their window as an
 // option (`--window-id`, `-window-id`), in the environment variable XSCREENSAVER_WINDOW, or ask
-// for the whole screen (`--root`, `-root`); their settings dialogs pass the seven settings as
-// options (`--mode 13`, `--border on`, ...).
+// for the whole screen (`--root`, `-root`) or a window of the saver's own (`--window`, `-window`);
+// their settings dialogs pass the seven settings as options (`--mode 13`, `--border on`, ...).
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,11 +36,13 @@ struct SaverOptions {
   // In the order given; a later option for the same record wins.
   std::vector<SettingOption> settings;
   bool help = false;
+  bool version = false;
 };
 
 // Reads the options; `environmentWindow` is XSCREENSAVER_WINDOW's value (nullptr when unset). A
-// window id given as an option comes first, then the variable's, then --root. Fails for an
-// unknown option, a missing value or a window id that is not one.
+// window id given as an option comes first, then --window (a window of its own, which a user
+// asks for where a saver system may have left the variable set), then the variable's, then
+// --root. Fails for an unknown option, a missing value or a window id that is not one.
 Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& arguments,
                                        const char* environmentWindow);
 

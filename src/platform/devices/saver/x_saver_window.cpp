@@ -4,9 +4,12 @@
 #include <X11/Xutil.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/devices/saver/x_errors.hpp"
 #include "platform/devices/saver/x_picture.hpp"
+#include "services/message_text.hpp"
 
 namespace pluvaro {
 namespace {
@@ -27,7 +30,14 @@ Result<std::unique_ptr<XSaverWindow>> XSaverWindow::open(const SaverOptions& opt
   std::unique_ptr<XSaverWindow> window(new XSaverWindow);
   window->display_ = XOpenDisplay(nullptr);
   if (window->display_ == nullptr) {
-    return Failure{"cannot open the X display (is DISPLAY set?)"};
+    const char* named = std::getenv("DISPLAY");
+    const std::string which = named == nullptr || *named == '\0'
+                                  ? std::string("an X display: DISPLAY is not set")
+                                  : "the X display DISPLAY=" + escapedForMessage(named) + ": " +
+                                        std::string(displayNotAnswering);
+    return Failure{"cannot open " + which +
+                   " (start it on the desktop, or set DISPLAY to the desktop's display, such as "
+                   "DISPLAY=:0)"};
   }
   if (Result<void> taken = window->takeWindow(options); !taken) return Failure{taken.error()};
   return window;

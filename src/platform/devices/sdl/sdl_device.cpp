@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/devices/sdl/sdl_key_map.hpp"
+#include "services/message_text.hpp"
 
 namespace pluvaro {
 namespace {
@@ -27,7 +28,7 @@ std::string announcedDisplays() {
   for (const char* variable : {"DISPLAY", "WAYLAND_DISPLAY"}) {
     if (!isSet(variable)) continue;
     if (!displays.empty()) displays += " or ";
-    displays += std::string(variable) + "=" + std::getenv(variable);
+    displays += std::string(variable) + "=" + escapedForMessage(std::getenv(variable));
   }
   return displays;
 }
@@ -40,7 +41,10 @@ Result<std::unique_ptr<SdlDevice>> SdlDevice::open() {
   const std::string drivers = desktopVideoDrivers();
   if (drivers.empty()) return Failure{"neither DISPLAY nor WAYLAND_DISPLAY is set"};
   Result<std::unique_ptr<SdlDisplay>> display = SdlDisplay::open(drivers);
-  if (!display) return Failure{"could not open " + announcedDisplays() + ": " + display.error()};
+  if (!display) {
+    return Failure{"could not open " + announcedDisplays() + ": " +
+                   std::string(displayNotAnswering) + "; SDL says: " + display.error()};
+  }
   return std::unique_ptr<SdlDevice>(new SdlDevice(std::move(*display)));
 }
 

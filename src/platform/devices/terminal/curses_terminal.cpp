@@ -42,6 +42,10 @@ Result<std::unique_ptr<CursesTerminal>> CursesTerminal::open() {
   nonl();
   intrflush(stdscr, FALSE);
   keypad(stdscr, TRUE);
+  // The key sequences the terminal's description lacks; one it names keeps its meaning there.
+  for (const TerminalKeySequence& sequence : extraKeySequences()) {
+    if (key_defined(sequence.bytes.c_str()) == 0) define_key(sequence.bytes.c_str(), sequence.code);
+  }
   nodelay(stdscr, TRUE);
   scrollok(stdscr, FALSE);
   leaveok(stdscr, TRUE);

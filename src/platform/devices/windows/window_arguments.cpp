@@ -1,5 +1,7 @@
 #include "platform/devices/windows/window_arguments.hpp"
 
+#include "platform/shared/pacing/host_options.hpp"
+
 namespace pluvaro {
 
 std::optional<WindowArguments> parseWindowArguments(std::span<const std::string_view> arguments) {
@@ -9,19 +11,11 @@ std::optional<WindowArguments> parseWindowArguments(std::span<const std::string_
       return WindowArguments{WindowArguments::Run::Help, {}};
     if (only == "--version") return WindowArguments{WindowArguments::Run::Version, {}};
   }
-  constexpr std::string_view dir = "--dir", dirIs = "--dir=";
   WindowArguments parsed;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view folder;
-    if (arguments[i] == dir && i + 1 < arguments.size()) {
-      folder = arguments[++i];
-    } else if (arguments[i].starts_with(dirIs)) {
-      folder = arguments[i].substr(dirIs.size());
-    } else {
-      return std::nullopt;
-    }
-    if (folder.empty() || !parsed.folder.empty()) return std::nullopt;
-    parsed.folder = folder;
+    const std::optional<std::string_view> folder = optionValue(arguments, i, dirOption);
+    if (!folder || folder->empty() || !parsed.folder.empty()) return std::nullopt;
+    parsed.folder = *folder;
   }
   return parsed;
 }

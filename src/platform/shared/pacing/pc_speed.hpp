@@ -46,6 +46,9 @@ class PcSpeed {
   int step_ = defaultStep;
 };
 
+// The rungs of the ladder as the command lines take them (PcSpeed::parse), for their messages.
+inline constexpr std::string_view pcSpeedChoices = "1/8, 1/4, 1/2, 1, 2, ... 64, fastest";
+
 // The costs a session records lie between these two: the slowest step's, and the average
 // duration of a pass at the fastest step (SessionRecord::settleFastest), which no machine brings
 // below quickestPassNanos. A pass (a key poll, a field's step and its dot) takes about 8 ns on a

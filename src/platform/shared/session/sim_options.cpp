@@ -303,7 +303,10 @@ constexpr OptionRow optionRows[] = {
     {.name = option::noGraphics,
      .help = "the display refuses every graphics mode",
      .read = readNoGraphics},
-    {.name = option::help, .help = "show this text", .read = readHelp, .alias = "-h"},
+    {.name = option::help,
+     .help = "show this text (--version alone: the version)",
+     .read = readHelp,
+     .alias = "-h"},
 };
 
 const OptionRow* rowNamed(std::string_view name) {
