@@ -7,7 +7,6 @@
 #include <system_error>
 
 #include "config/config_file_name.hpp"
-#include "config/setting_records.hpp"
 #include "platform/shared/pacing/presentation.hpp"
 #include "platform/shared/pacing/settings_notes.hpp"
 #include "services/clock_units.hpp"
@@ -26,6 +25,9 @@ constexpr std::uint64_t idleSleepNanos = 1'000'000;
 constexpr double behindShare = 0.9;
 // A settings file with values that draw nothing is told at the start for this long.
 constexpr std::uint64_t unusableSettingsNanos = 10 * nanosPerSecond;
+// How much of pluvaro.cfg the end reads to judge its values: the records lie at its start, far
+// within this.
+constexpr std::size_t settingsBytesJudged = 4096;
 
 // The folder the program's settings file is in, as the user would look for it.
 std::string currentFolder() {
@@ -168,7 +170,7 @@ std::vector<std::string> PacedHost::closingNotes(const ProgramEnd& end) const {
   std::error_code error;
   if (!std::filesystem::is_regular_file(configFileName, error)) return notes;
   std::ifstream file(configFileName, std::ios::binary);
-  std::string bytes(4 * static_cast<std::size_t>(recordCount), '\0');
+  std::string bytes(settingsBytesJudged, '\0');
   file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   bytes.resize(static_cast<std::size_t>(file.gcount()));
   if (const std::vector<std::string> unusable = unusableSettings(bytes);
