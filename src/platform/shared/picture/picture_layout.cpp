@@ -58,6 +58,21 @@ PicturePlace placeSampled(int sourceWidth, int sourceHeight, int drawableWidth,
   return {place.left, place.top, sourceWidth * place.scaleX, sourceHeight * place.scaleY};
 }
 
+PicturePlace placeFilling(int sourceWidth, int sourceHeight, int drawableWidth,
+                          int drawableHeight) {
+  const PictureLayout area =
+      layoutPicture(sourceWidth, sourceHeight, drawableWidth, drawableHeight);
+  return {area.x, area.y, area.width, area.height};
+}
+
+PicturePlace placedBand(PictureSize picture, PicturePlace place, PictureBand band) {
+  const int left = placedEdge(band.firstColumn, picture.width, place.width);
+  const int top = placedEdge(band.firstRow, picture.height, place.height);
+  return {place.left + left, place.top + top,
+          std::max(placedEdge(band.endColumn, picture.width, place.width) - left, 0),
+          std::max(placedEdge(band.endRow, picture.height, place.height) - top, 0)};
+}
+
 PictureSize fourByThreeHolding(PictureSize size) {
   // The width that holds the picture's width and, at 4:3, its height (4/3 of it rounded up).
   const int width = std::max({size.width, (size.height * 4 + 2) / 3, 1});
