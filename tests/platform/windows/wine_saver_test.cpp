@@ -1,6 +1,7 @@
 // pluvaro.scr under wine: /s over the whole screen at the density of pluvaro-sim, ended by a key
 // and by a mouse move; after the title screen at sizes that are not a whole multiple of the
-// picture, every screen pixel where the one mapping of picture to screen puts it; /p inside a
+// picture (1920 x 1080, 1366 x 768, an odd one), every screen pixel where the one mapping of
+// picture to screen puts it; /p inside a
 // parent window of another program, following it and ending with it.
 #include <gtest/gtest.h>
 
@@ -134,7 +135,7 @@ double litShareOfLayout(const Screenshot& shot, PicturePlace place) {
 // whole, the rows sent and the area repainted must be the same screen pixels, or thin lines of
 // the title stay over the picture.
 TEST(WineSaver, AfterTheTitleScreenEveryScreenPixelShowsThePictureWhereTheMappingPutsIt) {
-  for (const auto& [width, height] : {std::pair{1920, 1080}, {1366, 768}}) {
+  for (const auto& [width, height] : {std::pair{1920, 1080}, {1366, 768}, {1001, 757}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     WineDesktop desktop(width, height);
     TempDir scratch;

@@ -46,23 +46,20 @@ int placedEdge(int index, int count, int placed) {
   return static_cast<int>((static_cast<long>(index) * placed + count - 1) / count);
 }
 
-PicturePlace placeSampled(int sourceWidth, int sourceHeight, int drawableWidth,
-                          int drawableHeight) {
-  const PictureLayout area =
-      layoutPicture(sourceWidth, sourceHeight, drawableWidth, drawableHeight);
-  if (area.width < sourceWidth || area.height < sourceHeight) {
-    return {area.x, area.y, area.width, area.height};
-  }
-  const EnlargedPlace place =
-      placeWithWholeFactors(sourceWidth, sourceHeight, drawableWidth, drawableHeight);
-  return {place.left, place.top, sourceWidth * place.scaleX, sourceHeight * place.scaleY};
-}
-
 PicturePlace placeFilling(int sourceWidth, int sourceHeight, int drawableWidth,
                           int drawableHeight) {
   const PictureLayout area =
       layoutPicture(sourceWidth, sourceHeight, drawableWidth, drawableHeight);
   return {area.x, area.y, area.width, area.height};
+}
+
+PicturePlace placeSampled(int sourceWidth, int sourceHeight, int drawableWidth,
+                          int drawableHeight) {
+  const PicturePlace area = placeFilling(sourceWidth, sourceHeight, drawableWidth, drawableHeight);
+  if (area.width < sourceWidth || area.height < sourceHeight) return area;
+  const EnlargedPlace place =
+      placeWithWholeFactors(sourceWidth, sourceHeight, drawableWidth, drawableHeight);
+  return {place.left, place.top, sourceWidth * place.scaleX, sourceHeight * place.scaleY};
 }
 
 PicturePlace placedBand(PictureSize picture, PicturePlace place, PictureBand band) {
