@@ -208,39 +208,121 @@ TEST(SdlPicturePainterTest, TooSmallABufferIsLeftAlone) {
   EXPECT_EQ(pixels.front(), 7u);
 }
 
-// The rows in which the screen differs from the picture taken before, as spans.
-TEST(ShownPictureTest, ReportsTheChangedRowsAndEveryRowWhenThePictureIsNew) {
+// The bands of rows in which the screen differs from the picture shown before, each with the
+// columns that changed in any of its rows.
+TEST(ShownPictureTest, ReportsTheChangedBandsAndTheWholePictureWhenItIsNew) {
   Screen screen(~0u);
   ASSERT_EQ(screen.setScreenMode(12), ErrorCode::None);
   ShownPicture shown;
-  EXPECT_EQ(shown.take(screen, true), (std::vector<RowSpan>{{0, 480}}));
-  EXPECT_TRUE(shown.take(screen, true).empty());
-  for (const auto& [x, y] : {std::pair{5, 10}, {600, 11}, {0, 13}, {639, 479}}) {
+  EXPECT_EQ(shown.catchUp(screen, true), (std::vector<PictureBand>{{0, 480, 0, 640}}));
+  EXPECT_TRUE(shown.catchUp(screen, true).empty());
+  for (const auto& [x, y] : {std::pair{5, 10}, {600, 11}, {0, 13}, {639, 479}, {300, 479}}) {
     ASSERT_EQ(screen.drawLine(x, y, x, y, 4), ErrorCode::None);
   }
   // A dot in the colour the pixel already has changes nothing.
   ASSERT_EQ(screen.drawLine(0, 200, 0, 200, 0), ErrorCode::None);
-  EXPECT_EQ(shown.take(screen, true), (std::vector<RowSpan>{{10, 2}, {13, 1}, {479, 1}}));
+  EXPECT_EQ(shown.catchUp(screen, true),
+            (std::vector<PictureBand>{{10, 12, 5, 601}, {13, 14, 0, 1}, {479, 480, 300, 640}}));
   EXPECT_EQ(shown.row(11)[600], 4);
   EXPECT_EQ(shown.palette(), defaultPalette(12));
   shown.forget();
-  EXPECT_EQ(shown.take(screen, true), (std::vector<RowSpan>{{0, 480}}));
+  EXPECT_EQ(shown.catchUp(screen, true), (std::vector<PictureBand>{{0, 480, 0, 640}}));
 
-  // Mode 10's blinking colour: the other phase is another palette, so every row.
+  // Mode 10's blinking colour: the other phase is another palette, so the whole picture.
   ASSERT_EQ(screen.setScreenMode(10), ErrorCode::None);
-  EXPECT_EQ(shown.take(screen, true), (std::vector<RowSpan>{{0, 350}}));
-  EXPECT_EQ(shown.take(screen, false), (std::vector<RowSpan>{{0, 350}}));
-  EXPECT_TRUE(shown.take(screen, false).empty());
+  EXPECT_EQ(shown.catchUp(screen, true), (std::vector<PictureBand>{{0, 350, 0, 640}}));
+  EXPECT_EQ(shown.catchUp(screen, false), (std::vector<PictureBand>{{0, 350, 0, 640}}));
+  EXPECT_TRUE(shown.catchUp(screen, false).empty());
 
-  // The text mode: a character changes the sixteen rows of its cell.
+  // The text mode: a character changes the sixteen rows and eight columns of its cell at most.
   ASSERT_EQ(screen.setScreenMode(0), ErrorCode::None);
-  EXPECT_EQ(shown.take(screen, true), (std::vector<RowSpan>{{0, 400}}));
-  ASSERT_EQ(screen.locate(3, 1), ErrorCode::None);
+  EXPECT_EQ(shown.catchUp(screen, true), (std::vector<PictureBand>{{0, 400, 0, 640}}));
+  ASSERT_EQ(screen.locate(3, 2), ErrorCode::None);
   ASSERT_EQ(screen.printText("X", false), ErrorCode::None);
-  const std::vector<RowSpan>& text = shown.take(screen, true);
+  const std::vector<PictureBand>& text = shown.catchUp(screen, true);
   ASSERT_EQ(text.size(), 1u);
-  EXPECT_GE(text[0].first, 32);
-  EXPECT_LE(text[0].first + text[0].count, 48);
+  EXPECT_GE(text[0].firstRow, 32);
+  EXPECT_LE(text[0].endRow, 48);
+  EXPECT_GE(text[0].firstColumn, 8);
+  EXPECT_LE(text[0].endColumn, 16);
+}
+
+// Where a changed band lands on the device, against where painting it puts its pixels: at whole
+// factors, at the non-whole last step of a full screen, and reduced. Every device pixel of the
+// band's rows and columns is painted, with the picture pixel nearest it, and lies inside the
+// area, and nothing outside it changes.
+TEST(PlacedBandTest, TheRepaintedAreaIsExactlyWhatPaintingTheBandWrites) {
+  const struct {
+    int mode, drawableWidth, drawableHeight;
+    bool filling;  // the whole 4:3 area (X, GDI), else whole factors or reduced (the SDL window)
+  } cases[] = {
+      {12, 1920, 1080, true},  {12, 1366, 768, true},  {13, 1920, 1080, true},
+      {13, 1366, 768, true},   {12, 1280, 960, true},  {13, 1001, 757, true},
+      {12, 1920, 1080, false}, {13, 1366, 768, false}, {12, 500, 300, false},
+      {12, 300, 200, true},
+  };
+  const PictureBand bands[] = {{319 / 3, 319 / 3 + 1, 350 / 3, 550 / 3},
+                               {0, 1, 0, 1},
+                               {7, 19, 3, 200},
+                               {198, 200, 310, 320},
+                               {0, 200, 0, 320}};
+  std::array<std::uint32_t, 256> colours{};
+  for (std::size_t i = 0; i < colours.size(); ++i) {
+    colours[i] = 1000 + static_cast<std::uint32_t>(i);
+  }
+  for (const auto& c : cases) {
+    Screen screen(~0u);
+    ASSERT_EQ(screen.setScreenMode(c.mode), ErrorCode::None);
+    for (int i = 0; i < 40; ++i) {  // lines of many colours, so that each pixel's place shows
+      ASSERT_EQ(screen.drawLine(i * 7, 0, 319 - i * 3, 199, i % 15 + 1), ErrorCode::None);
+    }
+    ShownPicture shown;
+    (void)shown.catchUp(screen, true);
+    const PictureSize size = shown.size();
+    const PicturePlace place =
+        c.filling ? placeFilling(size.width, size.height, c.drawableWidth, c.drawableHeight)
+                  : placeSampled(size.width, size.height, c.drawableWidth, c.drawableHeight);
+    for (const PictureBand& band : bands) {
+      std::vector<std::uint32_t> pixels(
+          static_cast<std::size_t>(c.drawableWidth) * static_cast<std::size_t>(c.drawableHeight),
+          7u);
+      paintPlacedBand(shown, band, colours, std::span<std::uint32_t>(pixels), c.drawableWidth,
+                      place);
+      const PicturePlace area = placedBand(size, place, band);
+      int painted = 0;
+      for (int y = 0; y < c.drawableHeight; ++y) {
+        for (int x = 0; x < c.drawableWidth; ++x) {
+          const bool inside = x >= area.left && x < area.left + area.width && y >= area.top &&
+                              y < area.top + area.height;
+          const std::uint32_t pixel =
+              pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(c.drawableWidth) +
+                     static_cast<std::size_t>(x)];
+          const bool changed = pixel != 7u;
+          painted += changed ? 1 : 0;
+          if (changed) {
+            // Device pixel d of `placed` shows picture pixel floor(d * count / placed).
+            const int column = (x - place.left) * size.width / place.width;
+            const int row = (y - place.top) * size.height / place.height;
+            ASSERT_EQ(pixel, colours[shown.row(row)[column]]) << x << "," << y;
+          }
+          if (inside != changed) {
+            ADD_FAILURE() << "mode " << c.mode << " in " << c.drawableWidth << "x"
+                          << c.drawableHeight << ", band rows " << band.firstRow << "-"
+                          << band.endRow << ": pixel " << x << "," << y
+                          << (inside ? " not painted" : " painted outside");
+            return;
+          }
+        }
+      }
+      // Each row and column of the band covers the device pixels from its own placedEdge to
+      // the next one's: none is lost between two bands, and a reduced picture leaves some out.
+      const int rows = placedEdge(band.endRow, size.height, place.height) -
+                       placedEdge(band.firstRow, size.height, place.height);
+      const int columns = placedEdge(band.endColumn, size.width, place.width) -
+                          placedEdge(band.firstColumn, size.width, place.width);
+      EXPECT_EQ(painted, rows * columns);
+    }
+  }
 }
 
 TEST(ShownPictureTest, PaintsRowsEnlargedAndNothingOutsideThePixels) {
@@ -248,14 +330,14 @@ TEST(ShownPictureTest, PaintsRowsEnlargedAndNothingOutsideThePixels) {
   ASSERT_EQ(screen.setScreenMode(13), ErrorCode::None);
   ASSERT_EQ(screen.drawLine(1, 1, 1, 1, 9), ErrorCode::None);
   ShownPicture shown;
-  (void)shown.take(screen, true);
+  (void)shown.catchUp(screen, true);
   std::array<std::uint32_t, 256> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i)
     colours[i] = 1000 + static_cast<std::uint32_t>(i);
   const int pitch = 1000, height = 700;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(pitch * height), 7u);
-  const EnlargedPlace place{10, 20, 3, 2};
-  paintEnlargedRows(shown, {1, 1}, colours, pixels, pitch, place);
+  const PicturePlace place{10, 20, 960, 400};  // 3 x 2
+  paintPlacedBand(shown, {1, 2, 0, 320}, colours, std::span<std::uint32_t>(pixels), pitch, place);
   const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * pitch + x]; };
   // Row 1 becomes rows 22 and 23; its pixel 1 columns 13 to 15.
   for (int y = 22; y <= 23; ++y) {
@@ -267,11 +349,15 @@ TEST(ShownPictureTest, PaintsRowsEnlargedAndNothingOutsideThePixels) {
   }
   EXPECT_EQ(at(13, 21), 7u);
   EXPECT_EQ(at(13, 24), 7u);
-  // Rows that would reach past the pixels, or a place off their edge, paint nothing.
-  paintEnlargedRows(shown, {0, 200}, colours, pixels, pitch, EnlargedPlace{10, 320, 3, 2});
-  paintEnlargedRows(shown, {0, 1}, colours, pixels, pitch, EnlargedPlace{-1, 0, 1, 1});
-  paintEnlargedRows(shown, {0, 1}, colours, pixels, pitch, EnlargedPlace{50, 0, 3, 1});
-  paintEnlargedRows(shown, {199, 2}, colours, pixels, pitch, place);
+  // Rows that would reach past the pixels, a place off their edge, or a band outside the picture
+  // paint nothing.
+  const std::span<std::uint32_t> all(pixels);
+  paintPlacedBand(shown, {0, 200, 0, 320}, colours, all, pitch, PicturePlace{10, 320, 960, 400});
+  paintPlacedBand(shown, {0, 1, 0, 320}, colours, all, pitch, PicturePlace{-1, 0, 320, 200});
+  paintPlacedBand(shown, {0, 1, 0, 320}, colours, all, pitch, PicturePlace{50, 0, 960, 200});
+  paintPlacedBand(shown, {199, 201, 0, 320}, colours, all, pitch, place);
+  paintPlacedBand(shown, {5, 6, 300, 321}, colours, all, pitch, place);
+  paintPlacedBand(shown, {5, 5, 0, 320}, colours, all, pitch, place);
   EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 7u), pitch * height - 2 * 960);
 }
 
@@ -284,13 +370,14 @@ TEST(ShownPictureTest, PaintsRowsReducedLeavingOutTheFarthestPixels) {
   ASSERT_EQ(screen.drawLine(0, 1, 319, 1, 2), ErrorCode::None);
   ASSERT_EQ(screen.drawLine(0, 0, 0, 0, 9), ErrorCode::None);
   ShownPicture shown;
-  (void)shown.take(screen, true);
+  (void)shown.catchUp(screen, true);
   std::array<std::uint32_t, 256> colours{};
   for (std::size_t i = 0; i < colours.size(); ++i)
     colours[i] = 1000 + static_cast<std::uint32_t>(i);
   const int pitch = 170, height = 110;
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(pitch * height), 7u);
-  paintPlacedRows(shown, {0, 200}, colours, pixels, pitch, PicturePlace{5, 3, 160, 100});
+  paintPlacedBand(shown, {0, 200, 0, 320}, colours, std::span<std::uint32_t>(pixels), pitch,
+                  PicturePlace{5, 3, 160, 100});
   const auto at = [&](int x, int y) { return pixels[static_cast<std::size_t>(y) * pitch + x]; };
   EXPECT_EQ(at(5, 3), 1009u);
   EXPECT_EQ(at(6, 3), 1000u);  // column 2: column 1 is left out
@@ -300,7 +387,8 @@ TEST(ShownPictureTest, PaintsRowsReducedLeavingOutTheFarthestPixels) {
   EXPECT_EQ(std::count(pixels.begin(), pixels.end(), 7u), pitch * height - 160 * 100);
   // Into one pixel: the picture's first.
   std::vector<std::uint32_t> one(1, 7u);
-  paintPlacedRows(shown, {0, 200}, colours, one, 1, PicturePlace{0, 0, 1, 1});
+  paintPlacedBand(shown, {0, 200, 0, 320}, colours, std::span<std::uint32_t>(one), 1,
+                  PicturePlace{0, 0, 1, 1});
   EXPECT_EQ(one[0], 1009u);
 }
 

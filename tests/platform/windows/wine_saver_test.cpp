@@ -1,11 +1,18 @@
 // pluvaro.scr under wine: /s over the whole screen at the density of pluvaro-sim, ended by a key,
 // by a mouse move and by another program taking the foreground, covering the screen again when
-// its mode changes; one /s and one /c at a time; /p inside a parent window of another program,
+// its mode changes; after the title screen at sizes that are not a whole multiple of the picture
+// (1920 x 1080, 1366 x 768, an odd one), every screen pixel where the one mapping of picture to
+// screen puts it; one /s and one /c at a time; /p inside a parent window of another program,
 // following it and ending with it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/shared/picture/picture_layout.hpp"
 #include "support/config_bytes.hpp"
 #include "support/shots.hpp"
 #include "wine_desktop.hpp"
@@ -74,6 +81,92 @@ TEST(WineSaver, FullScreenShowsThePictureAtTheDensityOfPluvaroSimAndAKeyEndsIt) 
 
   desktop.display().run({"xdotool", "key", "a"});
   EXPECT_TRUE(endsWithin(*saver, 10s)) << "a key did not end the saver";
+}
+
+// The first screen pixel, counted from the layout's edge, of each of the picture's `count`
+// columns or rows; the layout's size at the end.
+std::vector<int> placedEdges(int count, int placed) {
+  std::vector<int> edges;
+  for (int i = 0; i <= count; ++i) edges.push_back(placedEdge(i, count, placed));
+  return edges;
+}
+
+// Where the screen is not the 640 x 480 picture laid out at `place` (the bars black, each picture
+// pixel on the screen pixels placedEdge gives it, all of them in one colour): the first such
+// pixel, else nothing. The picture is read from the first screen pixel of each of its pixels.
+std::optional<std::string> notLaidOut(const Screenshot& shot, PicturePlace place) {
+  const std::vector<int> columns = placedEdges(640, place.width);
+  const std::vector<int> rows = placedEdges(480, place.height);
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      const int column = x - place.left, row = y - place.top;
+      Colour expected{};
+      if (column >= 0 && column < place.width && row >= 0 && row < place.height) {
+        const auto first = [](const std::vector<int>& edges, int at) {
+          return *(std::upper_bound(edges.begin(), edges.end(), at) - 1);
+        };
+        expected = shot.at(place.left + first(columns, column), place.top + first(rows, row));
+      }
+      if (!(shot.at(x, y) == expected)) {
+        const Colour c = shot.at(x, y);
+        return "screen pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
+               std::to_string(c.red) + "/" + std::to_string(c.green) + "/" +
+               std::to_string(c.blue) + ", not as the pixel of the picture it shows";
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+// The share of the picture's pixels that are lit, read at the first screen pixel of each.
+double litShareOfLayout(const Screenshot& shot, PicturePlace place) {
+  int lit = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      if (!(shot.at(place.left + placedEdge(x, 640, place.width),
+                    place.top + placedEdge(y, 480, place.height)) == Colour{})) {
+        ++lit;
+      }
+    }
+  }
+  return lit / (640.0 * 480.0);
+}
+
+// The title screen gives way to the picture by bands of changed rows: at a scale that is not
+// whole, the rows sent and the area repainted must be the same screen pixels, or thin lines of
+// the title stay over the picture.
+TEST(WineSaver, AfterTheTitleScreenEveryScreenPixelShowsThePictureWhereTheMappingPutsIt) {
+  for (const auto& [width, height] : {std::pair{1920, 1080}, {1366, 768}, {1001, 757}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    WineDesktop desktop(width, height);
+    TempDir scratch;
+    writeSaverSettings(desktop, defaultConfigFile());
+    const auto started = std::chrono::steady_clock::now();
+    const std::unique_ptr<ChildProcess> saver =
+        desktop.start(windowsBuildFile("apps/windows/pluvaro.scr"), {"/s"}, scratch.path(),
+                      scratch / "saver.log");
+    ASSERT_TRUE(desktop.findWindow("Pluvaro")) << readFileBytes(scratch / "saver.log");
+    std::this_thread::sleep_until(started + 20s);
+    const std::optional<Screenshot> shot = desktop.display().screenshot();
+    ASSERT_TRUE(shot);
+    const PicturePlace place = placeFilling(640, 480, width, height);
+    EXPECT_EQ(notLaidOut(*shot, place), std::nullopt);
+
+    // And it is the picture, past the title screen: as dense as pluvaro-sim's at that moment.
+    writeFileBytes(scratch / "pluvaro.cfg", defaultConfigFile());
+    const RunResult sim =
+        runSim(scratch.path(), {"--shot", "20=" + (scratch / "sim.png").string(), "--until", "20"});
+    ASSERT_EQ(sim.exitStatus, 0) << sim.err;
+    const double simulated =
+        static_cast<double>(litPixels(loadShot(scratch / "sim.png"))) / (640.0 * 480.0);
+    const double onScreen = litShareOfLayout(*shot, place);
+    ASSERT_GT(simulated, 0.0);
+    EXPECT_GT(onScreen, simulated * 0.5)
+        << "on screen " << onScreen << ", pluvaro-sim " << simulated;
+    EXPECT_LT(onScreen, simulated * 1.5)
+        << "on screen " << onScreen << ", pluvaro-sim " << simulated;
+    EXPECT_TRUE(saver->running());
+  }
 }
 
 TEST(WineSaver, AMouseMoveEndsItButAJiggleDoesNot) {

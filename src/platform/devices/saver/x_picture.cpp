@@ -1,5 +1,5 @@
 // The services' headers come before Xlib's, whose macros clash with their names.
-#include "platform/shared/picture/picture_painter.hpp"
+#include "platform/shared/picture/shown_picture.hpp"
 #include "services/screen.hpp"
 
 #include "platform/devices/saver/x_picture.hpp"
@@ -59,19 +59,21 @@ unsigned long XPixelValues::place(std::uint32_t level, Channel channel) {
   return scaled << channel.shift;
 }
 
-unsigned long XPixelValues::valueOf(std::uint32_t argb) {
-  const std::uint32_t red = (argb >> 16) & 0xFFu, green = (argb >> 8) & 0xFFu, blue = argb & 0xFFu;
+unsigned long XPixelValues::valueOf(const Rgb& colour) {
   if (trueColour_) {
-    return place(red, red_) | place(green, green_) | place(blue, blue_) | opaque_;
+    return place(colour.red, red_) | place(colour.green, green_) | place(colour.blue, blue_) |
+           opaque_;
   }
-  if (const auto known = allocated_.find(argb); known != allocated_.end()) return known->second;
-  XColor colour{};
-  colour.red = static_cast<unsigned short>(red * 257);
-  colour.green = static_cast<unsigned short>(green * 257);
-  colour.blue = static_cast<unsigned short>(blue * 257);
+  const std::uint32_t key =
+      (std::uint32_t{colour.red} << 16) | (std::uint32_t{colour.green} << 8) | colour.blue;
+  if (const auto known = allocated_.find(key); known != allocated_.end()) return known->second;
+  XColor wanted{};
+  wanted.red = static_cast<unsigned short>(colour.red * 257);
+  wanted.green = static_cast<unsigned short>(colour.green * 257);
+  wanted.blue = static_cast<unsigned short>(colour.blue * 257);
   // A full colour map gives the nearest it has: black stands in for what cannot be had.
-  const unsigned long value = XAllocColor(display_, colourMap_, &colour) != 0 ? colour.pixel : 0;
-  allocated_.emplace(argb, value);
+  const unsigned long value = XAllocColor(display_, colourMap_, &wanted) != 0 ? wanted.pixel : 0;
+  allocated_.emplace(key, value);
   return value;
 }
 
@@ -152,29 +154,35 @@ bool XPicture::makeImage(int width, int height) {
 }
 
 void XPicture::drawBars(Window window, GC gc, int width, int height) {
-  XSetForeground(display_, gc, values_.valueOf(0xFF000000u));
-  const PictureLayout& l = layout_;
+  XSetForeground(display_, gc, values_.valueOf(Rgb{0, 0, 0}));
+  const PicturePlace& p = place_;
   const auto fill = [&](int x, int y, int w, int h) {
     if (w > 0 && h > 0) {
       XFillRectangle(display_, window, gc, x, y, static_cast<unsigned>(w),
                      static_cast<unsigned>(h));
     }
   };
-  fill(0, 0, width, l.y);
-  fill(0, l.y + l.height, width, height - l.y - l.height);
-  fill(0, l.y, l.x, l.height);
-  fill(l.x + l.width, l.y, width - l.x - l.width, l.height);
+  fill(0, 0, width, p.top);
+  fill(0, p.top + p.height, width, height - p.top - p.height);
+  fill(0, p.top, p.left, p.height);
+  fill(p.left + p.width, p.top, width - p.left - p.width, p.height);
 }
 
-void XPicture::convertRow(int sourceRow, int imageRow, int firstColumn, int endColumn) {
-  const std::uint32_t* source =
-      &painted_[static_cast<std::size_t>(sourceRow) * static_cast<std::size_t>(sourceWidth_)];
-  for (int x = firstColumn; x < endColumn; ++x) {
-    rowValues_[static_cast<std::size_t>(x)] = values_.valueOf(source[x]);
+unsigned long XPicture::colourValue(std::uint8_t index) {
+  if (!valueKnown_[index]) {
+    colourValues_[index] = values_.valueOf(shown_.palette()[index]);
+    valueKnown_[index] = true;
+  }
+  return colourValues_[index];
+}
+
+void XPicture::convertRow(int sourceRow, int imageRow, int firstX, int endX) {
+  const std::uint8_t* source = shown_.row(sourceRow);
+  const int endColumn = sourceColumn_[static_cast<std::size_t>(endX - 1)] + 1;
+  for (int x = sourceColumn_[static_cast<std::size_t>(firstX)]; x < endColumn; ++x) {
+    rowValues_[static_cast<std::size_t>(x)] = colourValue(source[x]);
   }
   char* row = image_->data + static_cast<std::size_t>(imageRow) * image_->bytes_per_line;
-  const int firstX = firstTargetColumn_[static_cast<std::size_t>(firstColumn)];
-  const int endX = firstTargetColumn_[static_cast<std::size_t>(endColumn)];
   const bool native = image_->byte_order == nativeByteOrder;
   if (native && image_->bits_per_pixel == 32) {
     auto* target = reinterpret_cast<std::uint32_t*>(row);
@@ -196,10 +204,7 @@ void XPicture::convertRow(int sourceRow, int imageRow, int firstColumn, int endC
   }
 }
 
-void XPicture::copyRow(int fromRow, int toRow, int firstColumn, int endColumn) {
-  if (fromRow == toRow) return;
-  const int firstX = firstTargetColumn_[static_cast<std::size_t>(firstColumn)];
-  const int endX = firstTargetColumn_[static_cast<std::size_t>(endColumn)];
+void XPicture::copyRow(int fromRow, int toRow, int firstX, int endX) {
   const std::size_t spanStart = static_cast<std::size_t>(firstX * image_->bits_per_pixel / 8);
   const std::size_t spanEnd =
       std::min(static_cast<std::size_t>((endX * image_->bits_per_pixel + 7) / 8),
@@ -210,100 +215,80 @@ void XPicture::copyRow(int fromRow, int toRow, int firstColumn, int endColumn) {
   std::memcpy(rowStart(toRow) + spanStart, rowStart(fromRow) + spanStart, spanEnd - spanStart);
 }
 
-void XPicture::putRows(Window window, GC gc, int firstRow, int endRow, int firstImageRow) {
-  if (endRow <= firstRow) return;
-  const auto width = static_cast<unsigned>(layout_.width);
-  const auto height = static_cast<unsigned>(endRow - firstRow);
+void XPicture::putRows(Window window, GC gc, int imageRow, PicturePlace area) {
+  const auto width = static_cast<unsigned>(area.width);
+  const auto height = static_cast<unsigned>(area.height);
+  const int column = area.left - place_.left;
   if (shared_) {
-    XShmPutImage(display_, window, gc, image_, 0, firstImageRow, layout_.x, layout_.y + firstRow,
-                 width, height, False);
+    XShmPutImage(display_, window, gc, image_, column, imageRow, area.left, area.top, width, height,
+                 False);
     // The server has read the shared rows before they are written again.
-    if (imageRows_ < layout_.height) XSync(display_, False);
+    if (imageRows_ < place_.height) XSync(display_, False);
   } else {
-    XPutImage(display_, window, gc, image_, 0, firstImageRow, layout_.x, layout_.y + firstRow,
-              width, height);
+    XPutImage(display_, window, gc, image_, column, imageRow, area.left, area.top, width, height);
   }
+}
+
+void XPicture::sendBand(Window window, GC gc, PictureBand band) {
+  const PicturePlace area = placedBand(shown_.size(), place_, band);
+  if (area.width <= 0 || area.height <= 0) return;  // left out of a reduced picture
+  const int firstX = area.left - place_.left, endX = firstX + area.width;
+  const int top = area.top - place_.top, end = top + area.height;
+  // A whole image keeps every row where it is shown; a smaller one holds the rows it sends next
+  // from its first row, tile by tile.
+  const bool banded = imageRows_ < place_.height;
+  for (int tile = top; tile < end; tile += imageRows_) {
+    const int tileEnd = std::min(end, tile + imageRows_);
+    const int origin = banded ? tile : 0;  // the row of the place in the image's first row
+    for (int row = tile; row < tileEnd; ++row) {
+      const int sourceRow = sourceRow_[static_cast<std::size_t>(row)];
+      // A window larger than the picture repeats its rows: converted once, then copied.
+      if (row == tile || sourceRow_[static_cast<std::size_t>(row) - 1] != sourceRow) {
+        convertRow(sourceRow, row - origin, firstX, endX);
+      } else {
+        copyRow(row - 1 - origin, row - origin, firstX, endX);
+      }
+    }
+    putRows(window, gc, tile - origin, {area.left, place_.top + tile, area.width, tileEnd - tile});
+  }
+}
+
+void XPicture::mapColumnsAndRows(PictureSize size) {
+  sourceColumn_.resize(static_cast<std::size_t>(place_.width));
+  for (int x = 0; x < size.width; ++x) {
+    std::fill(sourceColumn_.begin() + placedEdge(x, size.width, place_.width),
+              sourceColumn_.begin() + placedEdge(x + 1, size.width, place_.width), x);
+  }
+  sourceRow_.resize(static_cast<std::size_t>(place_.height));
+  for (int y = 0; y < size.height; ++y) {
+    std::fill(sourceRow_.begin() + placedEdge(y, size.height, place_.height),
+              sourceRow_.begin() + placedEdge(y + 1, size.height, place_.height), y);
+  }
+  rowValues_.assign(static_cast<std::size_t>(size.width), 0);
+  mapped_ = size;
 }
 
 void XPicture::present(Window window, GC gc, const Screen& screen, bool blinkLit, int width,
                        int height, bool whole) {
   const PictureSize size = pictureSize(screen.state());
   if (size.width <= 0 || size.height <= 0) return;
-  const auto pixelCount =
-      static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
-  if (size.width != sourceWidth_ || size.height != sourceHeight_) {
-    sourceWidth_ = size.width;
-    sourceHeight_ = size.height;
-    painted_.assign(pixelCount, 0);
-    shown_.assign(pixelCount, 0);
-    rowValues_.assign(static_cast<std::size_t>(size.width), 0);
-    layout_ = PictureLayout{};  // the columns and rows are mapped anew
+  const PicturePlace place = placeFilling(size.width, size.height, width, height);
+  if (image_ == nullptr || place.width != place_.width || place.height != place_.height) {
+    imageRows_ = imageRowsFor(place.width, place.height);
+    if (!makeImage(place.width, imageRows_)) return;
     whole = true;
   }
-  const PictureLayout layout = layoutPicture(size.width, size.height, width, height);
-  if (image_ == nullptr || layout.width != layout_.width || layout.height != layout_.height) {
-    imageRows_ = imageRowsFor(layout.width, layout.height);
-    if (!makeImage(layout.width, imageRows_)) return;
-    firstTargetColumn_.resize(static_cast<std::size_t>(size.width) + 1);
-    sourceColumn_.resize(static_cast<std::size_t>(layout.width));
-    for (int x = 0; x <= size.width; ++x) {
-      const int first = placedEdge(x, size.width, layout.width);
-      firstTargetColumn_[static_cast<std::size_t>(x)] = first;
-      if (x == size.width) break;
-      const int end = placedEdge(x + 1, size.width, layout.width);
-      std::fill(sourceColumn_.begin() + first, sourceColumn_.begin() + end, x);
-    }
-    firstTargetRow_.resize(static_cast<std::size_t>(size.height) + 1);
-    for (int y = 0; y <= size.height; ++y) {
-      firstTargetRow_[static_cast<std::size_t>(y)] = placedEdge(y, size.height, layout.height);
-    }
-    whole = true;
+  if (place != place_ || size != mapped_) whole = true;
+  if (whole) {
+    place_ = place;
+    mapColumnsAndRows(size);
+    drawBars(window, gc, width, height);
+    shown_.forget();
   }
-  if (layout.x != layout_.x || layout.y != layout_.y) whole = true;
-  layout_ = layout;
-  if (whole) drawBars(window, gc, width, height);
-
-  paintPicture(screen, blinkLit, painted_, size.width);
-  // A whole image keeps every row where it is shown; a band holds the rows it sends next, from
-  // its first row, and its rows are converted whole since they held other rows before.
-  const bool banded = imageRows_ < layout_.height;
-  int bandStart = 0, bandEnd = 0;  // target rows converted and not yet sent
-  const auto imageRow = [&](int row) { return banded ? row - bandStart : row; };
-  for (int y = 0; y < size.height; ++y) {
-    // The columns from the first to the last pixel that changed; all of them for a whole frame.
-    const auto painted = painted_.begin() + static_cast<std::ptrdiff_t>(y) * size.width;
-    const auto shown = shown_.begin() + static_cast<std::ptrdiff_t>(y) * size.width;
-    int firstColumn = 0, endColumn = size.width;
-    if (!whole) {
-      firstColumn =
-          static_cast<int>(std::mismatch(painted, painted + size.width, shown).first - painted);
-      if (firstColumn == size.width) continue;
-      while (painted[endColumn - 1] == shown[endColumn - 1]) --endColumn;
-    }
-    std::copy(painted + firstColumn, painted + endColumn, shown + firstColumn);
-    if (banded) {
-      firstColumn = 0;
-      endColumn = size.width;
-    }
-    const int first = firstTargetRow_[static_cast<std::size_t>(y)];
-    const int end = firstTargetRow_[static_cast<std::size_t>(y) + 1];
-    // A window smaller than the picture leaves rows out; a larger one repeats them.
-    for (int row = first; row < end; ++row) {
-      if (row != bandEnd || bandEnd - bandStart == imageRows_) {
-        const int above = bandEnd > bandStart ? imageRow(bandEnd - 1) : 0;
-        putRows(window, gc, bandStart, bandEnd, imageRow(bandStart));
-        bandStart = bandEnd = row;
-        if (row != first) copyRow(above, imageRow(row), firstColumn, endColumn);
-      }
-      if (row == first) {
-        convertRow(y, imageRow(row), firstColumn, endColumn);
-      } else if (row != bandStart) {
-        copyRow(imageRow(row - 1), imageRow(row), firstColumn, endColumn);
-      }
-      ++bandEnd;
-    }
-  }
-  putRows(window, gc, bandStart, bandEnd, imageRow(bandStart));
+  const std::vector<PictureBand>& changed = shown_.catchUp(screen, blinkLit);
+  if (changed.empty()) return;
+  valueKnown_.fill(false);  // the palette may have changed
+  for (const PictureBand& band : changed) sendBand(window, gc, band);
   // The server has read the shared image before it is written again.
   XSync(display_, False);
 }

@@ -1,36 +1,35 @@
 #pragma once
-// The screen's picture in an X window through plain Xlib: painted as 32-bit pixels, turned into
-// pixel values of the window's own visual and depth, enlarged with nearest-neighbour sampling
-// to the window's 4:3 layout and sent as images, through shared memory (MIT-SHM) where the
-// server offers it. Only the bands of rows whose picture changed since the last frame are
-// converted, and of each only the span that changed, and sent: a running picture changes a few
-// pixels per frame.
+// The screen's picture in an X window through plain Xlib: the colour numbers of the shown
+// picture turned into pixel values of the window's own visual and depth, sampled with nearest
+// neighbour onto the window's 4:3 layout (placeFilling) and sent as images, through shared memory
+// (MIT-SHM) where the server offers it. Only the bands that changed since the last frame
+// (ShownPicture) are converted and sent, each as the rectangle placedBand gives it: a running
+// picture changes a few pixels per frame.
 //
 // The image is bounded, whatever the window's size: it holds the whole picture up to four times
 // mode 12's 640 x 480 (20 MB), and beyond that a band of whole rows at a time, through which the
 // changed rows are sent in tiles.
 //
-// Xlib's macros (None, Bool, Status) clash with names of the services: files that include this
-// header include the services' headers before it.
+// Xlib's macros (None, Bool, Status) clash with names of the services: the services' headers
+// come before Xlib's, here and in the files that include this header.
+#include "platform/shared/picture/shown_picture.hpp"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <array>
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
 
-#include "platform/shared/picture/picture_layout.hpp"
-
 namespace pluvaro {
 
-class Screen;
-
-// Pixel values of a visual for 0xAARRGGBB colours: by the colour masks of a TrueColor visual,
+// Pixel values of a visual for colours: by the colour masks of a TrueColor visual,
 // else by colours allocated in the window's colour map (kept once allocated).
 class XPixelValues {
  public:
   XPixelValues(Display* display, const XWindowAttributes& window);
-  unsigned long valueOf(std::uint32_t argb);
+  unsigned long valueOf(const Rgb& colour);
 
  private:
   struct Channel {
@@ -64,14 +63,19 @@ class XPicture {
   void makeSharedImage(int width, int height);
   void freeImage();
   void drawBars(Window window, GC gc, int width, int height);
-  // Converts the columns [firstColumn, endColumn) of a source row into the image's row
+  // The pixel value of colour number `index` in the shown picture's palette.
+  unsigned long colourValue(std::uint8_t index);
+  // Maps each column and row of the place to the picture's column and row it shows.
+  void mapColumnsAndRows(PictureSize size);
+  // Converts the place's columns [firstX, endX) of a picture row into the image's row
   // `imageRow`.
-  void convertRow(int sourceRow, int imageRow, int firstColumn, int endColumn);
-  // Copies the target columns of the source columns [firstColumn, endColumn) from one image row
-  // to another.
-  void copyRow(int fromRow, int toRow, int firstColumn, int endColumn);
-  // Sends the target rows [firstRow, endRow), held in the image from its row `firstImageRow`.
-  void putRows(Window window, GC gc, int firstRow, int endRow, int firstImageRow);
+  void convertRow(int sourceRow, int imageRow, int firstX, int endX);
+  // Copies the place's columns [firstX, endX) from one image row to another.
+  void copyRow(int fromRow, int toRow, int firstX, int endX);
+  // Converts and sends the device pixels of a changed band.
+  void sendBand(Window window, GC gc, PictureBand band);
+  // Sends the window's rectangle `area`, held in the image from its row `imageRow`.
+  void putRows(Window window, GC gc, int imageRow, PicturePlace area);
 
   Display* display_;
   Visual* visual_;
@@ -79,19 +83,20 @@ class XPicture {
   bool sharedMemoryOffered_;
   XPixelValues values_;
 
-  PictureLayout layout_;
+  ShownPicture shown_;
+  PicturePlace place_;
+  PictureSize mapped_;  // the picture's size that the columns and rows are mapped for
   XImage* image_ = nullptr;
-  int imageRows_ = 0;  // the picture's height, or fewer: a band of rows at a time
+  int imageRows_ = 0;  // the place's height, or fewer: a band of rows at a time
   XShmSegmentInfo segment_{};
   bool shared_ = false;
   std::vector<char> plainData_;  // the image's pixels when they are not in shared memory
 
-  int sourceWidth_ = 0, sourceHeight_ = 0;
-  std::vector<std::uint32_t> painted_, shown_;  // this frame's and the last frame's picture
-  std::vector<unsigned long> rowValues_;        // one source row's pixel values
-  std::vector<int> sourceColumn_;               // of each target column
-  std::vector<int> firstTargetColumn_;          // of each source column, and the end
-  std::vector<int> firstTargetRow_;             // of each source row, and the end
+  std::array<unsigned long, 256> colourValues_{};  // of the colour numbers, once known
+  std::array<bool, 256> valueKnown_{};
+  std::vector<unsigned long> rowValues_;  // one picture row's pixel values
+  std::vector<int> sourceColumn_;         // of each column of the place
+  std::vector<int> sourceRow_;            // of each row of the place
 };
 
 }  // namespace pluvaro

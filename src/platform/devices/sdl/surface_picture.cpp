@@ -70,7 +70,7 @@ PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const s
   const PicturePlace place = placeSampled(size.width, size.height, drawable.width, drawable.height);
   if (place != place_ || note != note_) whole_ = true;
   if (whole_) shown_.forget();
-  const std::vector<RowSpan>& changed = shown_.take(screen, blinkLit);
+  const std::vector<PictureBand>& changed = shown_.catchUp(screen, blinkLit);
   if (!whole_ && changed.empty()) {
     if (sendAgain_) SDL_UpdateWindowSurface(window_);
     sendAgain_ = false;
@@ -81,11 +81,12 @@ PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const s
   if (whole_) SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
   const std::array<std::uint32_t, 256> colours = surfaceColours(surface->format, shown_.palette());
   std::vector<SDL_Rect> sent;
-  for (const RowSpan& rows : changed) {
-    paintPlacedRows(shown_, rows, colours, surfacePixels(surface), surface->pitch / 4, place);
-    const int top = placedEdge(rows.first, size.height, place.height);
-    const int end = placedEdge(rows.first + rows.count, size.height, place.height);
-    if (end > top) sent.push_back({place.left, place.top + top, place.width, end - top});
+  for (const PictureBand& band : changed) {
+    paintPlacedBand(shown_, band, colours, surfacePixels(surface), surface->pitch / 4, place);
+    const PicturePlace area = placedBand(size, place, band);
+    if (area.width > 0 && area.height > 0) {
+      sent.push_back({area.left, area.top, area.width, area.height});
+    }
   }
   if (!note.empty()) {
     drawNote(surface, drawable, note);

@@ -3,8 +3,8 @@
 // are only a software rasteriser this costs the least. The picture is enlarged by whole factors
 // with nearest-neighbour sampling, or reduced in a window too small for it (placeSampled), and
 // centred; the black bars around it are drawn only when the window's size, the picture's place
-// or the note changes, or the window asks to be drawn again; otherwise only the rows of the
-// picture that changed are repainted and sent to the window.
+// or the note changes, or the window asks to be drawn again; otherwise only the bands of the
+// picture that changed are repainted and sent to the window, each as the rectangle it covers.
 #include <SDL.h>
 
 #include <string>

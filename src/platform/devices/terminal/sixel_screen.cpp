@@ -61,14 +61,16 @@ void SixelScreen::layOut(const ScreenState& state) {
     areaHeight = std::min<std::int64_t>(areaHeight, terminal_.maxGraphicHeight);
   }
   picture_ = sixelPictureSize(state.pixelWidth, state.pixelHeight, areaWidth, areaHeight);
-  sourceColumn_.resize(static_cast<std::size_t>(picture_.width));
-  for (int x = 0; x < picture_.width; ++x) {
-    sourceColumn_[static_cast<std::size_t>(x)] = x * state.pixelWidth / picture_.width;
-  }
-  sourceRow_.resize(static_cast<std::size_t>(picture_.height));
-  for (int y = 0; y < picture_.height; ++y) {
-    sourceRow_[static_cast<std::size_t>(y)] = y * state.pixelHeight / picture_.height;
-  }
+  // Each frame pixel on the picture's pixels from its placedEdge to the next one's.
+  const auto map = [](std::vector<int>& source, int count, int placed) {
+    source.resize(static_cast<std::size_t>(placed));
+    for (int i = 0; i < count; ++i) {
+      std::fill(source.begin() + placedEdge(i, count, placed),
+                source.begin() + placedEdge(i + 1, count, placed), i);
+    }
+  };
+  map(sourceColumn_, state.pixelWidth, picture_.width);
+  map(sourceRow_, state.pixelHeight, picture_.height);
 }
 
 void SixelScreen::update(const ScreenState& state, const Palette& palette, std::string& out) {

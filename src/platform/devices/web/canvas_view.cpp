@@ -39,7 +39,7 @@ void CanvasView::present(const Screen& screen, bool blinkLit, double emulatedMil
       placeWithWholeFactors(size.width, size.height, drawable.width, drawable.height);
   const bool whole = drawable != drawable_ || place != place_;
   if (whole) shown_.forget();
-  const std::vector<RowSpan>& changed = shown_.take(screen, blinkLit);
+  const std::vector<PictureBand>& changed = shown_.catchUp(screen, blinkLit);
   if (changed.empty() && !whole) return;
   if (const std::size_t count =
           static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height);
@@ -48,19 +48,21 @@ void CanvasView::present(const Screen& screen, bool blinkLit, double emulatedMil
     pixelCount_ = count;
   }
   const std::array<std::uint32_t, 256> colours = canvasColours(shown_.palette());
-  // The rows from the first that changed to the last, in one copy: fewer calls into the canvas
-  // cost less than the unchanged rows between them.
-  int first = size.height, end = 0;
-  for (const RowSpan& rows : changed) {
-    paintEnlargedRows(shown_, rows, colours, {pixels_.get(), pixelCount_}, size.width,
-                      EnlargedPlace{});
-    first = std::min(first, rows.first);
-    end = std::max(end, rows.first + rows.count);
+  // The rectangle holding every changed band, in one copy: fewer calls into the canvas cost
+  // less than the unchanged pixels between the bands.
+  PictureBand changes{size.height, 0, size.width, 0};
+  for (const PictureBand& band : changed) {
+    paintPlacedBand(shown_, band, colours, {pixels_.get(), pixelCount_}, size.width,
+                    PicturePlace{0, 0, size.width, size.height});
+    changes = {std::min(changes.firstRow, band.firstRow), std::max(changes.endRow, band.endRow),
+               std::min(changes.firstColumn, band.firstColumn),
+               std::max(changes.endColumn, band.endColumn)};
   }
-  pluvaro_canvas_present(reinterpret_cast<const std::uint8_t*>(pixels_.get()), size.width,
-                         size.height, first, std::max(end - first, 0), drawable.width,
-                         drawable.height, place.left, place.top, place.scaleX, place.scaleY,
-                         whole ? 1 : 0, emulatedMillis);
+  pluvaro_canvas_present(
+      reinterpret_cast<const std::uint8_t*>(pixels_.get()), size.width, size.height,
+      changes.firstRow, std::max(changes.endRow - changes.firstRow, 0), changes.firstColumn,
+      std::max(changes.endColumn - changes.firstColumn, 0), drawable.width, drawable.height,
+      place.left, place.top, place.scaleX, place.scaleY, whole ? 1 : 0, emulatedMillis);
   drawable_ = drawable;
   place_ = place;
 }

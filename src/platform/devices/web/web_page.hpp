@@ -12,15 +12,17 @@ int pluvaro_page_visible();
 // not at every call).
 void pluvaro_canvas_size(int* width, int* height);
 // Shows the picture in the canvas, sized `drawableWidth` x `drawableHeight`: `pixels` are its
-// `width` x `height` RGBA pixels, of which only rows `firstRow` to firstRow + rowCount - 1
-// changed since the last call; the page copies those rows to its picture and draws them
+// `width` x `height` RGBA pixels, of which only the rectangle of rows `firstRow` to firstRow +
+// rowCount - 1 and columns `firstColumn` to firstColumn + columnCount - 1 changed since the last
+// call; the page copies that rectangle to its picture and draws it
 // enlarged scaleX x scaleY (nearest neighbour) with the picture's top left at (left, top).
 // `whole`: the canvas's size or the picture's place changed, so the black bars and the whole
 // picture are drawn. `emulatedMillis` is the emulated PC's time of the picture, which the page
 // shows to whoever watches it.
 void pluvaro_canvas_present(const std::uint8_t* pixels, int width, int height, int firstRow,
-                            int rowCount, int drawableWidth, int drawableHeight, int left, int top,
-                            int scaleX, int scaleY, int whole, double emulatedMillis);
+                            int rowCount, int firstColumn, int columnCount, int drawableWidth,
+                            int drawableHeight, int left, int top, int scaleX, int scaleY,
+                            int whole, double emulatedMillis);
 // Offers RGBA pixels as a PNG download named `name`.
 void pluvaro_download_picture(const std::uint8_t* pixels, int width, int height, const char* name);
 // Offers the text as a download named `name`.

@@ -75,24 +75,23 @@ mergeInto(LibraryManager.library, {
   },
 
   pluvaro_canvas_present__deps: ['$pluvaroCanvas'],
-  pluvaro_canvas_present: function (pixels, width, height, firstRow, rowCount, drawableWidth,
-                                    drawableHeight, left, top, scaleX, scaleY, whole,
-                                    emulatedMillis) {
+  pluvaro_canvas_present: function (pixels, width, height, firstRow, rowCount, firstColumn,
+                                    columnCount, drawableWidth, drawableHeight, left, top, scaleX,
+                                    scaleY, whole, emulatedMillis) {
     const c = pluvaroCanvas;
-    // The canvas holds the picture at its own size, and only the band of rows that changed is
-    // put into it; its box on the black stage, set when the layout changes, enlarges it by
-    // whole factors.
+    // The canvas holds the picture at its own size, and only the rectangle that changed is put
+    // into it; its box on the black stage, set when the layout changes, enlarges it by whole
+    // factors.
     const screen = c.sized(c.screen(), width, height);
-    let first = firstRow, end = firstRow + rowCount;
+    let x = firstColumn, columns = columnCount, y = firstRow, rows = rowCount;
     if (whole) {
       c.place(screen, left, top, width * scaleX, height * scaleY);
-      first = 0;
-      end = height;
+      [x, columns, y, rows] = [0, width, 0, height];
       Module.pluvaro.layoutSize = [drawableWidth, drawableHeight];
     }
-    if (end > first) {
-      screen.getContext('2d').putImageData(c.view(pixels, width, height), 0, 0, 0, first, width,
-                                           end - first);
+    if (columns > 0 && rows > 0) {
+      screen.getContext('2d').putImageData(c.view(pixels, width, height), 0, 0, x, y, columns,
+                                           rows);
     }
     Module.pluvaro.shownAtMillis = emulatedMillis;
     Module.pluvaro.frames++;

@@ -1,45 +1,36 @@
 #pragma once
-// The screen's picture in a Win32 window through plain GDI: the palette picture itself (8-bit
-// colour numbers with the mode's palette, blinking colour lit or off, as the DIB's colour table)
-// is stretched by StretchDIBits with nearest-neighbour sampling to the 4:3 layout of the drawable
-// area, between black bars, so that every pixel stays crisp. Only the bands of rows that changed
-// since the last frame are sent, and of each only the columns that changed: a running picture
-// changes a few pixels per frame.
+// The screen's picture in a Win32 window through plain GDI, laid onto the 4:3 layout of the
+// drawable area (placeFilling) between black bars. The picture is sampled with nearest neighbour
+// here, through the same mapping that gives the area repainted for a changed band (placedBand),
+// into a 32-bit image at the device's size (the mode's palette, with its blinking colour lit or
+// off), and the changed bands' rectangles are copied 1:1 from it by SetDIBitsToDevice. GDI is
+// left nothing to stretch: how StretchDIBits rounds the edges of a part of a picture stretched by
+// a factor that is not whole is its own, and what it drew and what was repainted would part by a
+// row or a column. A running picture changes a few pixels per frame.
 #include <windows.h>
 
 #include <cstdint>
 #include <vector>
 
-#include "platform/shared/picture/picture_layout.hpp"
-#include "services/palette.hpp"
+#include "platform/shared/picture/shown_picture.hpp"
 
 namespace pluvaro {
-
-class Screen;
 
 class GdiPicture {
  public:
   // Draws the picture into `dc` whose drawable area is `width` x `height` pixels: all of it with
-  // the bars when `whole` (or the layout, the picture's size or its palette changed), else what
-  // changed since the last call.
+  // the bars when `whole` (or the layout changed), else what changed since the last call.
   void present(HDC dc, const Screen& screen, bool blinkLit, int width, int height, bool whole);
 
  private:
   void drawBars(HDC dc, int width, int height) const;
-  // Sends the source rows [firstRow, endRow) and columns [firstColumn, endColumn).
-  void send(HDC dc, const std::uint8_t* indices, int pitch, int firstRow, int endRow,
-            int firstColumn, int endColumn);
+  // Copies `area` of the placed picture (relative to its place) into the window.
+  void send(HDC dc, PicturePlace area) const;
 
-  struct PaletteBitmapInfo {
-    BITMAPINFOHEADER header;
-    RGBQUAD colours[256];
-  };
-  PaletteBitmapInfo info_{};
-  PictureLayout layout_;
-  int sourceWidth_ = 0, sourceHeight_ = 0;
-  Palette shownPalette_{};
-  std::vector<std::uint8_t> text_;   // the text mode's grid as colour numbers
-  std::vector<std::uint8_t> shown_;  // the picture as last sent, rows of sourceWidth_
+  ShownPicture shown_;
+  PicturePlace place_;
+  // The picture at its place's size, as the rows of a 32-bit DIB.
+  std::vector<std::uint32_t> placed_;
 };
 
 }  // namespace pluvaro

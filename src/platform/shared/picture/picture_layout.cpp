@@ -46,16 +46,28 @@ int placedEdge(int index, int count, int placed) {
   return static_cast<int>((static_cast<long>(index) * placed + count - 1) / count);
 }
 
-PicturePlace placeSampled(int sourceWidth, int sourceHeight, int drawableWidth,
+PicturePlace placeFilling(int sourceWidth, int sourceHeight, int drawableWidth,
                           int drawableHeight) {
   const PictureLayout area =
       layoutPicture(sourceWidth, sourceHeight, drawableWidth, drawableHeight);
-  if (area.width < sourceWidth || area.height < sourceHeight) {
-    return {area.x, area.y, area.width, area.height};
-  }
+  return {area.x, area.y, area.width, area.height};
+}
+
+PicturePlace placeSampled(int sourceWidth, int sourceHeight, int drawableWidth,
+                          int drawableHeight) {
+  const PicturePlace area = placeFilling(sourceWidth, sourceHeight, drawableWidth, drawableHeight);
+  if (area.width < sourceWidth || area.height < sourceHeight) return area;
   const EnlargedPlace place =
       placeWithWholeFactors(sourceWidth, sourceHeight, drawableWidth, drawableHeight);
   return {place.left, place.top, sourceWidth * place.scaleX, sourceHeight * place.scaleY};
+}
+
+PicturePlace placedBand(PictureSize picture, PicturePlace place, PictureBand band) {
+  const int left = placedEdge(band.firstColumn, picture.width, place.width);
+  const int top = placedEdge(band.firstRow, picture.height, place.height);
+  return {place.left + left, place.top + top,
+          std::max(placedEdge(band.endColumn, picture.width, place.width) - left, 0),
+          std::max(placedEdge(band.endRow, picture.height, place.height) - top, 0)};
 }
 
 PictureSize fourByThreeHolding(PictureSize size) {

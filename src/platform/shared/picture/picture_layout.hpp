@@ -43,6 +43,23 @@ struct PicturePlace {
 // picture pixels to device pixels for every display that samples the picture itself.
 int placedEdge(int index, int count, int placed);
 
+// The picture sampled onto the whole 4:3 area of layoutPicture, nothing filtered: each picture
+// pixel on the device pixels placedEdge gives it, so that the last step to a size that is not a
+// whole multiple repeats some rows and columns once more than the others.
+PicturePlace placeFilling(int sourceWidth, int sourceHeight, int drawableWidth, int drawableHeight);
+
+// Rows [firstRow, endRow) and columns [firstColumn, endColumn) of a picture.
+struct PictureBand {
+  int firstRow = 0, endRow = 0, firstColumn = 0, endColumn = 0;
+  friend constexpr bool operator==(const PictureBand&, const PictureBand&) = default;
+};
+
+// The device pixels that a band of a `picture` laid at `place` covers, from placedEdge of its
+// first row and column to placedEdge of its ends: what a display repaints for the band is
+// exactly what painting it at that place writes. Empty (width or height 0) where the band's
+// rows or columns are all left out of a reduced picture.
+PicturePlace placedBand(PictureSize picture, PicturePlace place, PictureBand band);
+
 // The picture sampled alone, nothing filtered: enlarged by whole factors (placeWithWholeFactors)
 // where the 4:3 area of layoutPicture holds it at its own size, else reduced to that area, so
 // that it never reaches past the drawable area however small that is.

@@ -1,7 +1,9 @@
 #pragma once
 // For a display that repaints only what changed: the screen's picture in colour numbers as it
-// was last shown, with the palette it was shown in, the rows in which the screen now differs
-// from it, and the painting of such rows at their place on the device into 32-bit pixels.
+// was last shown, with the palette it was shown in, the bands of rows in which the screen now
+// differs from it with the columns that changed, and the painting of such bands at their place
+// on the device. No display keeps a copy of its own: each paints and sends the bands it is handed
+// at placedBand, the one mapping of picture pixels to device pixels.
 #include <array>
 #include <cstdint>
 #include <span>
@@ -14,19 +16,15 @@
 
 namespace pluvaro {
 
-struct RowSpan {
-  int first = 0, count = 0;
-  friend constexpr bool operator==(const RowSpan&, const RowSpan&) = default;
-};
-
 class ShownPicture {
  public:
-  // Takes the screen's picture as it stands (in the text mode the grid drawn with the font; in
-  // mode 10 the blinking colour lit or off as `blinkLit` says) and returns the spans of rows,
-  // top to bottom, in which it differs from the picture taken before: every row when the size
-  // or the palette changed, or after forget().
-  const std::vector<RowSpan>& take(const Screen& screen, bool blinkLit);
-  // The next take() reports every row.
+  // Brings the shown picture up to the screen as it stands (in the text mode the grid drawn with
+  // the font; in mode 10 the blinking colour lit or off as `blinkLit` says) and returns what
+  // changed, top to bottom: each run of consecutive changed rows as one band, with the columns
+  // from the first to the last that changed in any of its rows. One band of the whole picture
+  // when its size or its palette changed, or after forget().
+  const std::vector<PictureBand>& catchUp(const Screen& screen, bool blinkLit);
+  // The next catchUp() reports the whole picture.
   void forget() { known_ = false; }
 
   PictureSize size() const { return size_; }
@@ -38,24 +36,21 @@ class ShownPicture {
 
  private:
   std::vector<std::uint8_t> indices_;
-  std::vector<std::uint8_t> text_;  // the text mode's picture, drawn afresh for each take
+  std::vector<std::uint8_t> text_;  // the text mode's picture, drawn afresh for each catchUp
   PictureSize size_;
   const Palette* palette_ = &defaultPalette(0);
   bool known_ = false;
-  std::vector<RowSpan> changed_;
+  std::vector<PictureBand> changed_;
 };
 
-// Paints `rows` of the shown picture into `pixels` (rows `pitch` apart) at `place`, each picture
-// pixel on the device pixels placedEdge gives it, in colours[its colour number]. Paints nothing
-// when the rows at their place would not lie wholly inside `pixels`.
-void paintPlacedRows(const ShownPicture& shown, RowSpan rows,
-                     const std::array<std::uint32_t, 256>& colours, std::span<std::uint32_t> pixels,
-                     int pitch, PicturePlace place);
-
-// The same for a picture enlarged by whole factors: each picture pixel a block of scaleX x
-// scaleY pixels.
-void paintEnlargedRows(const ShownPicture& shown, RowSpan rows,
-                       const std::array<std::uint32_t, 256>& colours,
-                       std::span<std::uint32_t> pixels, int pitch, EnlargedPlace place);
+// Paints `band` of the shown picture into `pixels` (rows `pitch` apart) at `place`, each picture
+// pixel on the device pixels placedEdge gives it, in colours[its colour number]: exactly the
+// pixels of placedBand(shown.size(), place, band). Paints nothing when the band is not within
+// the picture or its place would not lie wholly inside `pixels`. For 32-bit pixels and for
+// 8-bit ones (colour numbers, with the identity as `colours`).
+template <typename Pixel>
+void paintPlacedBand(const ShownPicture& shown, PictureBand band,
+                     const std::array<Pixel, 256>& colours, std::span<Pixel> pixels, int pitch,
+                     PicturePlace place);
 
 }  // namespace pluvaro
