@@ -25,7 +25,7 @@
 #include "platform/sim/sim_host.hpp"
 #include "services/message_text.hpp"
 #ifndef _WIN32
-#include "platform/shared/realtime/stop_signals.hpp"
+#include "platform/shared/os/stop_signals.hpp"
 #endif
 
 namespace {

@@ -6,19 +6,15 @@
 
 #include <cerrno>
 #include <cstring>
-#include <system_error>
 #include <vector>
 
 #include "platform/shared/files/whole_file.hpp"
+#include "platform/shared/os/program_folder.hpp"
 #include "platform/shared/png/kept_picture.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
 
 namespace pluvaro {
 namespace {
-
-// A settings file beyond this size is not copied into a recipe; the program reads its first 28
-// bytes only.
-constexpr std::size_t maxSettingsBytes = 65'536;
 
 // Writes `text` to `file`, which keepPicture has claimed, whole or not at all (the claimed empty
 // name stays until the script is complete), and lets whoever may read it run it.
@@ -52,50 +48,10 @@ Result<void> writeExecutable(const std::filesystem::path& file, const std::strin
 
 }  // namespace
 
-StartupSettings captureStartupSettings(const std::filesystem::path& file) {
-  StartupSettings settings;
-  // Without O_NONBLOCK a named pipe of that name would hold the open until someone writes to it,
-  // before the program could refuse it; a regular file reads the same either way.
-  const int descriptor = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-  if (descriptor < 0) {
-    if (errno != ENOENT) settings.unreadable = std::strerror(errno);
-    return settings;
-  }
-  struct stat status {};
-  if (fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-    settings.unreadable = "not a regular file";
-    close(descriptor);
-    return settings;
-  }
-  std::string bytes;
-  char buffer[4096];
-  for (;;) {
-    const ssize_t count = read(descriptor, buffer, sizeof buffer);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) {
-      settings.unreadable = std::strerror(errno);
-      break;
-    }
-    if (count == 0) break;
-    bytes.append(buffer, static_cast<std::size_t>(count));
-    if (bytes.size() > maxSettingsBytes) {
-      settings.unreadable = "larger than " + std::to_string(maxSettingsBytes) + " bytes";
-      break;
-    }
-  }
-  close(descriptor);
-  if (settings.unreadable.empty()) {
-    settings.bytes = std::move(bytes);
-    settings.readOnly = access(file.c_str(), W_OK) != 0;
-  }
-  return settings;
-}
-
 std::optional<std::string> simulatorBesideThisProgram() {
-  std::error_code error;
-  const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) return std::nullopt;
-  const std::filesystem::path simulator = self.parent_path() / "pluvaro-sim";
+  const std::optional<std::filesystem::path> folder = programFolder();
+  if (!folder) return std::nullopt;
+  const std::filesystem::path simulator = *folder / "pluvaro-sim";
   if (access(simulator.c_str(), X_OK) != 0) return std::nullopt;
   return simulator.string();
 }

@@ -1,8 +1,7 @@
 #pragma once
-// Ctrl+F6: the picture kept as Ctrl+F5 keeps it, and beside it its recipe,
-// `pluvaro-YYYYMMDD-HHMMSS.sh`, which draws the same screen again in pluvaro-sim. Also where the
-// recipe's ingredients come from: the settings file as the program found it at the start, and the
-// pluvaro-sim installed beside this program.
+// Ctrl+F6 on a POSIX system: the picture kept as Ctrl+F5 keeps it, and beside it its recipe,
+// `pluvaro-YYYYMMDD-HHMMSS.sh`, which draws the same screen again in pluvaro-sim, the one
+// installed beside this program when it is there.
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,9 +11,6 @@
 #include "services/screen.hpp"
 
 namespace pluvaro {
-
-// Reads `file` as the program is about to find it.
-StartupSettings captureStartupSettings(const std::filesystem::path& file);
 
 // pluvaro-sim in the directory of the running executable, when it is there and executable.
 std::optional<std::string> simulatorBesideThisProgram();

@@ -1,4 +1,4 @@
-#include "platform/shared/realtime/stop_signals.hpp"
+#include "platform/shared/os/stop_signals.hpp"
 
 #include <pthread.h>
 
