@@ -4,27 +4,15 @@
 #include <fstream>
 #include <iterator>
 #include <optional>
-#include <system_error>
 
 #include "platform/shared/files/whole_file.hpp"
-#include "platform/shared/os/program_folder.hpp"
+#include "platform/shared/os/simulator_beside.hpp"
 #include "platform/shared/png/kept_picture.hpp"
 #include "platform/shared/recipe/recipe_powershell.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
 
 namespace pluvaro {
 namespace {
-
-// pluvaro-sim.exe beside this program, when it is there.
-std::optional<std::string> simulatorBesideThisProgram() {
-  const std::optional<std::filesystem::path> folder = programFolder();
-  if (!folder) return std::nullopt;
-  const std::filesystem::path simulator = *folder / L"pluvaro-sim.exe";
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(simulator, error)) return std::nullopt;
-  const std::u8string text = simulator.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 // Writes the script as UTF-8 with its byte-order mark, which Windows PowerShell needs to read
 // anything beyond ASCII in it (a folder's name, say); whole or not at all, over the name that

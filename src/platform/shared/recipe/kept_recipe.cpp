@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/shared/files/whole_file.hpp"
-#include "platform/shared/os/program_folder.hpp"
+#include "platform/shared/os/simulator_beside.hpp"
 #include "platform/shared/png/kept_picture.hpp"
 #include "platform/shared/recipe/recipe_script.hpp"
 
@@ -47,14 +47,6 @@ Result<void> writeExecutable(const std::filesystem::path& file, const std::strin
 }
 
 }  // namespace
-
-std::optional<std::string> simulatorBesideThisProgram() {
-  const std::optional<std::filesystem::path> folder = programFolder();
-  if (!folder) return std::nullopt;
-  const std::filesystem::path simulator = *folder / "pluvaro-sim";
-  if (access(simulator.c_str(), X_OK) != 0) return std::nullopt;
-  return simulator.string();
-}
 
 Result<KeptRecipe> keepPictureAndRecipe(const Screen& screen, const SessionRecipe& recipe,
                                         const std::filesystem::path& folder,

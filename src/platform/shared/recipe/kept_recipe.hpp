@@ -3,7 +3,6 @@
 // `pluvaro-YYYYMMDD-HHMMSS.sh`, which draws the same screen again in pluvaro-sim, the one
 // installed beside this program when it is there.
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "platform/shared/pacing/session_record.hpp"
@@ -11,9 +10,6 @@
 #include "services/screen.hpp"
 
 namespace pluvaro {
-
-// pluvaro-sim in the directory of the running executable, when it is there and executable.
-std::optional<std::string> simulatorBesideThisProgram();
 
 struct KeptRecipe {
   std::filesystem::path picture;         // where the picture was written
