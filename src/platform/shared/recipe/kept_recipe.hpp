@@ -1,7 +1,7 @@
 #pragma once
-// Ctrl+F6 on a POSIX system: the picture kept as Ctrl+F5 keeps it, and beside it its recipe,
-// `pluvaro-YYYYMMDD-HHMMSS.sh`, which draws the same screen again in pluvaro-sim, the one
-// installed beside this program when it is there.
+// Ctrl+F6 on a POSIX system (the recipe is a shell's script): the picture kept as Ctrl+F5 keeps it,
+// and beside it its recipe, `pluvaro-YYYYMMDD-HHMMSS.sh`, which draws the same screen again in
+// pluvaro-sim, the one installed beside this program when it is there.
 #include <filesystem>
 #include <string>
 
