@@ -1,8 +1,9 @@
 #pragma once
 // The calls on the settings file that differ between the systems, so that the settings file's
 // logic is the same on each: one file per system (system_files_posix.cpp for Linux and the web
-// page's file system, system_files_windows.cpp), and the naming of a new file whole, which
-// differs again between Linux and the web page (new_name_linux.cpp, new_name_browser.cpp).
+// page's file system, system_files_windows.cpp for everything on Windows), and on the first two
+// the naming of a new file whole, which differs between them (new_name_linux.cpp,
+// new_name_browser.cpp).
 #include <sys/stat.h>
 #include <sys/types.h>
 
