@@ -15,11 +15,11 @@
 #include "control/program.hpp"
 #include "platform/devices/sdl/sdl_device.hpp"
 #include "platform/devices/terminal/terminal_device.hpp"
+#include "platform/shared/os/settings_capture.hpp"
+#include "platform/shared/os/system_wall_clock.hpp"
 #include "platform/shared/pacing/host_options.hpp"
 #include "platform/shared/pacing/paced_host.hpp"
-#include "platform/shared/realtime/system_wall_clock.hpp"
 #include "platform/shared/recipe/folder_picture_keeper.hpp"
-#include "platform/shared/recipe/kept_recipe.hpp"
 #include "services/message_text.hpp"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "control/program.hpp"
 #include "platform/devices/saver/saver_device.hpp"
 #include "platform/devices/saver/settings_home.hpp"
+#include "platform/shared/os/system_wall_clock.hpp"
 #include "platform/shared/pacing/paced_host.hpp"
-#include "platform/shared/realtime/system_wall_clock.hpp"
 #include "private_settings.hpp"
 
 namespace {

@@ -18,15 +18,13 @@
 #include "platform/shared/files/whole_file.hpp"
 #include "platform/shared/movie/movie_encoder.hpp"
 #include "platform/shared/movie/write_movie.hpp"
+#include "platform/shared/os/stop_signals.hpp"
 #include "platform/shared/pacing/settings_notes.hpp"
 #include "platform/shared/session/script_values.hpp"
 #include "platform/shared/session/sim_options.hpp"
 #include "platform/sim/movie_recorder.hpp"
 #include "platform/sim/sim_host.hpp"
 #include "services/message_text.hpp"
-#ifndef _WIN32
-#include "platform/shared/realtime/stop_signals.hpp"
-#endif
 
 namespace {
 
@@ -82,36 +80,17 @@ pluvaro::Result<void> checkOutputs(const pluvaro::SimOptions& options) {
 // left half written and no temporary file is left behind. (Windows: not taken up.)
 class SignalStop final : public pluvaro::StopCheck {
  public:
-#ifdef _WIN32
-  bool stopRequested() override {
-    return false;
-  }
-  int received() const {
-    return 0;
-  }
-#else
-  bool stopRequested() override {
-    return signals_.waitFor(std::chrono::microseconds{0});
-  }
-  int received() const {
-    return signals_.received();
-  }
+  bool stopRequested() override { return signals_.waitFor(std::chrono::microseconds{0}); }
+  int received() const { return signals_.received(); }
 
  private:
   pluvaro::StopSignals signals_;
-#endif
 };
 
 // The exit status after a stop by `signal`, which the user is told of: the shell's own for a
 // program killed by it.
 int stoppedBy(int signal, const pluvaro::SimHost& host) {
-  std::string name = "signal " + std::to_string(signal);
-#ifndef _WIN32
-  if (signal == SIGINT) name = "SIGINT";
-  if (signal == SIGTERM) name = "SIGTERM";
-  if (signal == SIGHUP) name = "SIGHUP";
-#endif
-  std::cerr << "pluvaro-sim: stopped by " << name << " at "
+  std::cerr << "pluvaro-sim: stopped by " << pluvaro::signalName(signal) << " at "
             << pluvaro::scriptSecondsText(host.nowNanos()) << " s; nothing more is written\n";
   return 128 + signal;
 }

@@ -13,7 +13,7 @@
 #include "config/config_file_name.hpp"
 #include "config/record_text.hpp"
 #include "config/setting_records.hpp"
-#include "platform/shared/recipe/kept_recipe.hpp"
+#include "platform/shared/os/settings_capture.hpp"
 
 namespace pluvaro {
 namespace {

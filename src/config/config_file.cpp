@@ -2,12 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#ifdef _WIN32
-#include <io.h>
-#include <process.h>
-#else
 #include <unistd.h>
-#endif
 
 #include <cerrno>
 #include <cstdio>
@@ -16,38 +11,13 @@
 #include <string>
 #include <system_error>
 
+#include "config/system_files.hpp"
+
 namespace pluvaro {
 namespace {
 
 constexpr int recordBytes = 3;
 constexpr int recordStride = 4;
-
-#ifdef _WIN32
-// Bytes as they are (no newline translation), and no handle inherited by programs started later.
-constexpr int openFlags = O_BINARY | O_NOINHERIT;
-
-// Windows' C runtime has no positional transfers; the program has one thread and the file has
-// one user, so a seek before each transfer does the same.
-ssize_t readAt(int descriptor, void* bytes, std::size_t count, off_t offset) {
-  if (_lseek(descriptor, offset, SEEK_SET) < 0) return -1;
-  return _read(descriptor, bytes, static_cast<unsigned>(count));
-}
-ssize_t writeAt(int descriptor, const void* bytes, std::size_t count, off_t offset) {
-  if (_lseek(descriptor, offset, SEEK_SET) < 0) return -1;
-  return _write(descriptor, bytes, static_cast<unsigned>(count));
-}
-#else
-// O_NONBLOCK keeps a FIFO or device of that name from hanging the open before it can be refused;
-// on a regular file it changes nothing.
-constexpr int openFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-
-ssize_t readAt(int descriptor, void* bytes, std::size_t count, off_t offset) {
-  return ::pread(descriptor, bytes, count, offset);
-}
-ssize_t writeAt(int descriptor, const void* bytes, std::size_t count, off_t offset) {
-  return ::pwrite(descriptor, bytes, count, offset);
-}
-#endif
 
 std::string fileLocation() {
   std::error_code failed;
@@ -62,6 +32,7 @@ Checked<> fail(ErrorCode code, const std::string& reason) {
 }
 
 ErrorCode codeForErrno(int error, ErrorCode otherwise) {
+  if (quotaExceeded(error)) return ErrorCode::DiskFull;
   switch (error) {
     case ENOENT:
       return ErrorCode::FileNotFound;
@@ -70,9 +41,6 @@ ErrorCode codeForErrno(int error, ErrorCode otherwise) {
     case EROFS:
       return ErrorCode::PermissionDenied;
     case ENOSPC:
-#ifdef EDQUOT
-    case EDQUOT:
-#endif
     case EFBIG:
       return ErrorCode::DiskFull;
     case EIO:
@@ -97,9 +65,7 @@ Checked<> failErrno(int error, const std::string& action, ErrorCode otherwise,
 const char* kindOfFile(mode_t mode) {
   if (S_ISDIR(mode)) return "a directory";
   if (S_ISFIFO(mode)) return "a named pipe";
-#ifdef S_ISSOCK
-  if (S_ISSOCK(mode)) return "a socket";
-#endif
+  if (isSocket(mode)) return "a socket";
   if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
   return "not a regular file";
 }
@@ -131,71 +97,11 @@ std::string recordName(int record) {
   return "record " + std::to_string(record);
 }
 
-// Whether anything, a dangling symbolic link too, has the settings file's name.
-bool nameTaken() {
-  struct stat status {};
-#ifdef _WIN32
-  return stat(configFileName, &status) == 0 || errno != ENOENT;
-#else
-  return lstat(configFileName, &status) == 0 || errno != ENOENT;
-#endif
-}
-
-int processId() {
-#ifdef _WIN32
-  return _getpid();
-#else
-  return static_cast<int>(getpid());
-#endif
-}
-
 // A name beside the settings file for a new one until it is whole; `attempt` tells the names of
 // one process apart.
 std::string unfinishedName(int attempt) {
   return "." + std::string(configFileName) + "-" + std::to_string(processId()) + "-" +
          std::to_string(attempt);
-}
-
-// The new file's contents on the disk before it gets the name: a crash just after must not leave
-// a settings file whose bytes never arrived.
-int syncToDisk(int descriptor) {
-#ifdef _WIN32
-  return _commit(descriptor);
-#else
-  return ::fsync(descriptor);
-#endif
-}
-
-// Gives the whole file `from` the name `to`, unless something already has that name: 0, EEXIST
-// when something has, or the reason of another failure.
-int nameWithoutReplacing(const char* from, const char* to) {
-#if defined(_WIN32)
-  // The C runtime's rename never replaces an existing file.
-  if (std::rename(from, to) == 0) return 0;
-  const int error = errno;
-  return nameTaken() ? EEXIST : error;
-#elif defined(__EMSCRIPTEN__)
-  // The page's file system holds no hard links, and this program is its only user, so nothing can
-  // come between the look and the rename.
-  if (nameTaken()) return EEXIST;
-  return std::rename(from, to) == 0 ? 0 : errno;
-#else
-  // A link fails when the name is taken, where a rename would replace what another program (a
-  // second copy started at the same moment) has made there meanwhile.
-  if (::link(from, to) == 0) {
-    ::unlink(from);
-    return 0;
-  }
-  const int error = errno;
-#ifdef RENAME_NOREPLACE
-  // A file system without hard links (FAT, some network and FUSE ones): a rename that refuses a
-  // taken name does the same.
-  if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS) {
-    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0 ? 0 : errno;
-  }
-#endif
-  return error;
-#endif
 }
 
 }  // namespace
@@ -212,7 +118,7 @@ void ConfigFile::close() {
 }
 
 Checked<> probeConfigFile() {
-  const int descriptor = ::open(configFileName, O_RDONLY | openFlags);
+  const int descriptor = openFile(configFileName, O_RDONLY, 0);
   if (descriptor < 0) {
     return failErrno(errno, "cannot open the file for reading", ErrorCode::PathFileAccessError);
   }
@@ -224,7 +130,7 @@ Checked<> probeConfigFile() {
 Checked<> openConfigFile(ConfigFile& file) {
   file.close();
   bool readOnly = false;
-  int descriptor = ::open(configFileName, O_RDWR | O_CREAT | openFlags, 0666);
+  int descriptor = openFile(configFileName, O_RDWR | O_CREAT, 0666);
   if (descriptor < 0) {
     const int error = errno;
     if (error != EACCES && error != EPERM && error != EROFS) {
@@ -232,7 +138,7 @@ Checked<> openConfigFile(ConfigFile& file) {
     }
     // Writing is not allowed: either the file exists but is read-only, or it is missing and the
     // directory does not let it be created.
-    descriptor = ::open(configFileName, O_RDONLY | openFlags);
+    descriptor = openFile(configFileName, O_RDONLY, 0);
     if (descriptor < 0) {
       if (errno == ENOENT) {
         return failErrno(error, "cannot create the file", ErrorCode::PathFileAccessError,
@@ -249,13 +155,13 @@ Checked<> openConfigFile(ConfigFile& file) {
 }
 
 Checked<> openConfigFileForDefaults(ConfigFile& file) {
-  if (nameTaken()) return openConfigFile(file);
+  if (nameTaken(configFileName)) return openConfigFile(file);
   file.close();
   std::string name;
   int descriptor = -1;
   for (int attempt = 0; descriptor < 0 && attempt < 100; ++attempt) {
     name = unfinishedName(attempt);
-    descriptor = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | openFlags, 0666);
+    descriptor = openFile(name.c_str(), O_RDWR | O_CREAT | O_EXCL, 0666);
     if (descriptor < 0 && errno != EEXIST) break;
   }
   if (descriptor < 0) {
@@ -274,6 +180,8 @@ Checked<> finishConfigFile(ConfigFile& file) {
     file.close();
     return {};
   }
+  // The new file's contents on the disk before it gets the name: a crash just after must not
+  // leave a settings file whose bytes never arrived.
   if (syncToDisk(file.descriptor_) != 0) {
     const int error = errno;
     file.close();

@@ -1,12 +1,12 @@
 // The layers of src/: each folder includes only itself and the folders below it, so that no two
 // folders include each other. The logic (services up to control) never sees a host; each device
 // adapter (platform/devices) sees the services and what the hosts share (platform/shared:
-// keyboard, the session and its script, pacing, picture, files, png, realtime, films, and the
-// recipes of pictures), never another device; what the hosts share never sees a device or the
-// simulated PC (platform/sim). The configuration file's name and the ranges of the settings are
-// the facts of the program that a host may see: the web page's host keeps that file in the page's
-// storage, the recipes recreate it, and the hosts tell of one whose values the settings form does
-// not take.
+// keyboard, the session and its script, pacing, picture, files, png, the operating system's
+// services (os), films, and the recipes of pictures), never another device; what the hosts share
+// never sees a device or the simulated PC (platform/sim). The configuration file's name and the
+// ranges of the settings are the facts of the program that a host may see: the web page's host
+// keeps that file in the page's storage, the recipes recreate it, and the hosts tell of one whose
+// values the settings form does not take.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -37,19 +37,21 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
     {"platform/shared/movie",
      {"services", "platform/shared/picture", "platform/shared/files", "platform/shared/png",
       "platform/shared/movie"}},
-    {"platform/shared/realtime",
-     {"services", "platform/shared/pacing", "platform/shared/realtime"}},
+    {"platform/shared/os",
+     {"services", "platform/shared/session", "platform/shared/pacing", "platform/shared/files",
+      "platform/shared/os"}},
     {"platform/shared/recipe",
      {"services", "platform/shared/session", "platform/shared/pacing", "platform/shared/picture",
-      "platform/shared/files", "platform/shared/png", "platform/shared/recipe"}},
+      "platform/shared/files", "platform/shared/png", "platform/shared/os",
+      "platform/shared/recipe"}},
     {"platform/devices/sdl",
      {"services", "platform/shared/keyboard", "platform/shared/pacing", "platform/shared/picture",
-      "platform/shared/png", "platform/shared/realtime", "platform/devices/sdl"}},
+      "platform/shared/png", "platform/shared/os", "platform/devices/sdl"}},
     {"platform/devices/terminal",
      {"services", "platform/shared/keyboard", "platform/shared/pacing", "platform/shared/picture",
-      "platform/shared/realtime", "platform/devices/terminal"}},
+      "platform/shared/os", "platform/devices/terminal"}},
     {"platform/devices/saver",
-     {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/realtime",
+     {"services", "platform/shared/pacing", "platform/shared/picture", "platform/shared/os",
       "platform/devices/saver"}},
     {"platform/devices/web",
      {"services", "platform/shared/keyboard", "platform/shared/pacing", "platform/shared/picture",
@@ -59,8 +61,8 @@ const std::map<std::string, std::set<std::string>> allowedIncludes = {
       "platform/shared/png", "platform/shared/movie", "platform/sim"}},
     {"platform/devices/windows",
      {"services", "config", "platform/shared/keyboard", "platform/shared/pacing",
-      "platform/shared/picture", "platform/shared/files", "platform/shared/png",
-      "platform/shared/recipe", "platform/devices/windows"}},
+      "platform/shared/picture", "platform/shared/files", "platform/shared/os",
+      "platform/shared/png", "platform/shared/recipe", "platform/devices/windows"}},
 };
 
 // Headers of one fact each that every folder may include; they include nothing of the program.
@@ -105,6 +107,18 @@ TEST(Layering, EveryFolderIncludesOnlyItselfAndTheFoldersBelowIt) {
     const std::string text = sourceText(std::filesystem::path("src") / fact);
     EXPECT_FALSE(text.empty()) << fact << " is missing";
     EXPECT_FALSE(std::regex_search(text, include)) << fact << " includes a header of the program";
+  }
+}
+
+// The logic is one program on every system: what differs between them lies in a file for each
+// system that the build chooses (as config/system_files_*.cpp), never in a conditional.
+TEST(Layering, TheLogicChoosesNoSystem) {
+  const std::regex conditional(R"re((^|\n)\s*#\s*(if|ifdef|ifndef|elif)\b)re");
+  for (const auto& file : sourceFilesIn("src")) {
+    const std::string folder = folderOf(file.lexically_relative("src").generic_string());
+    if (folder.starts_with("platform")) continue;
+    EXPECT_FALSE(std::regex_search(sourceText(file), conditional))
+        << file << ", part of the logic, compiles one way or another by a conditional";
   }
 }
 

@@ -43,15 +43,18 @@
   }
 
   // A message says what a key did for two seconds, in the title and over the canvas (where it
-  // shows in full screen too); the title shows the host's status line otherwise.
+  // shows in full screen too); the title shows the host's status line otherwise. The host's own
+  // messages come with their line, the title it gives them; the page names itself before its own.
   let statusLine = 'Pluvaro';
   let message = '';
+  let messageLine = '';
   let messageTimer = null;
   function showTitle() {
-    document.title = message ? 'Pluvaro \u2014 ' + message : statusLine;
+    document.title = message ? messageLine : statusLine;
   }
-  function tell(text) {
+  function tell(text, line = 'Pluvaro \u2014 ' + text) {
     message = text;
+    messageLine = line;
     const note = byId('note');
     note.textContent = text;
     note.hidden = false;
@@ -89,7 +92,7 @@
     storeSettings,
     showStatus(line, hostMessage) {
       statusLine = line;
-      if (hostMessage) tell(hostMessage); else showTitle();
+      if (hostMessage) tell(hostMessage, line); else showTitle();
     },
     tell,
     replayReached: false,

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "platform/devices/terminal/terminal_device.hpp"
+#include "platform/shared/os/system_wall_clock.hpp"
 #include "platform/shared/pacing/paced_host.hpp"
-#include "platform/shared/realtime/system_wall_clock.hpp"
 #include "platform/shared/recipe/folder_picture_keeper.hpp"
 #include "services/machine.hpp"
 #include "services/unwind.hpp"

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "platform/devices/terminal/terminal_device.hpp"
+#include "platform/shared/os/system_wall_clock.hpp"
 #include "platform/shared/pacing/paced_host.hpp"
 #include "platform/shared/png/screen_picture.hpp"
-#include "platform/shared/realtime/system_wall_clock.hpp"
 #include "services/machine.hpp"
 #include "services/unwind.hpp"
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "control/program.hpp"
+#include "platform/shared/os/settings_capture.hpp"
 #include "platform/shared/pacing/paced_host.hpp"
 #include "platform/shared/png/kept_picture.hpp"
 #include "platform/shared/png/palette_png.hpp"

@@ -6,7 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 
-#include "platform/shared/realtime/stop_signals.hpp"
+#include "platform/shared/os/stop_signals.hpp"
 
 namespace pluvaro {
 namespace {

@@ -8,7 +8,7 @@
 #include <chrono>
 #include <thread>
 
-#include "platform/shared/realtime/system_wall_clock.hpp"
+#include "platform/shared/os/system_wall_clock.hpp"
 
 extern "C" void takeNoAction(int /*signal*/) {}
 

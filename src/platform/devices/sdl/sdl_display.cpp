@@ -10,8 +10,8 @@
 #include "platform/devices/sdl/surface_picture.hpp"
 #include "platform/devices/sdl/window_icon.hpp"
 #include "platform/devices/sdl/x11_full_screen.hpp"
+#include "platform/shared/os/utf8_locale.hpp"
 #include "platform/shared/picture/picture_layout.hpp"
-#include "platform/shared/realtime/utf8_locale.hpp"
 #include "services/font.hpp"
 
 namespace pluvaro {

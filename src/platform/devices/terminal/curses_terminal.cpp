@@ -9,7 +9,7 @@
 #include <optional>
 
 #include "platform/devices/terminal/terminal_key_map.hpp"
-#include "platform/shared/realtime/utf8_locale.hpp"
+#include "platform/shared/os/utf8_locale.hpp"
 #include "services/codepage437.hpp"
 
 namespace pluvaro {

@@ -7,7 +7,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <string>
+
+#include "platform/shared/os/steady_nanos.hpp"
 
 namespace pluvaro {
 namespace {
@@ -35,18 +38,22 @@ struct Replies {
   std::string failure;  // why they could not be read whole; empty when they could
 };
 
+// The hosts' steady clock, which the pacing reads too.
+std::chrono::nanoseconds steadyNow() {
+  return std::chrono::nanoseconds(steadyNanos());
+}
+
 Replies readReplies(int tty, std::chrono::milliseconds timeout) {
-  using Clock = std::chrono::steady_clock;
   Replies replies;
-  const Clock::time_point start = Clock::now();
-  Clock::time_point lastByte = start;
+  const std::chrono::nanoseconds start = steadyNow();
+  std::chrono::nanoseconds lastByte = start;
   while (!repliesComplete(replies.bytes)) {
-    const Clock::time_point waitUntil =
+    const std::chrono::nanoseconds waitUntil =
         replies.bytes.empty()
             ? start + timeout
             : std::min(start + answerLimit, std::max(start + timeout, lastByte + answerGap));
     const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(waitUntil - Clock::now());
+        std::chrono::duration_cast<std::chrono::milliseconds>(waitUntil - steadyNow());
     if (left.count() <= 0) break;
     pollfd waiting{tty, POLLIN, 0};
     const int ready = poll(&waiting, 1, static_cast<int>(left.count()) + 1);
@@ -57,7 +64,7 @@ Replies readReplies(int tty, std::chrono::milliseconds timeout) {
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (count <= 0) break;
     replies.bytes.append(buffer, static_cast<std::size_t>(count));
-    lastByte = Clock::now();
+    lastByte = steadyNow();
     if (replies.bytes.size() > longestReplies) {
       replies.failure = "its answers ran past " + std::to_string(longestReplies) + " bytes";
       return replies;

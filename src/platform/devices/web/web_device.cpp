@@ -1,34 +1,12 @@
 #include "platform/devices/web/web_device.hpp"
 
-#include <emscripten/emscripten.h>
-
 #include <utility>
 
 #include "platform/devices/web/browser_key_map.hpp"
 #include "platform/devices/web/web_page.hpp"
-#include "platform/shared/pacing/local_time.hpp"
 #include "services/screen.hpp"
 
 namespace pluvaro {
-
-BrowserClock::BrowserClock() : lastYieldNanos_(BrowserClock::nowNanos()) {}
-
-std::uint64_t BrowserClock::nowNanos() {
-  return static_cast<std::uint64_t>(emscripten_get_now() * 1e6);
-}
-
-void BrowserClock::sleepForNanos(std::uint64_t nanos) {
-  pluvaro_sleep(static_cast<double>(nanos) / 1e6);
-  lastYieldNanos_ = nowNanos();
-}
-
-std::uint64_t BrowserClock::timeOfDayMicros() {
-  return localTimeOfDayMicros();
-}
-
-void BrowserClock::yieldIfDue(std::uint64_t periodNanos) {
-  if (nowNanos() - lastYieldNanos_ >= periodNanos) sleepForNanos(0);
-}
 
 WebDevice::WebDevice(BrowserClock& clock, const std::optional<ReplayedSettings>& replayed)
     : clock_(clock),

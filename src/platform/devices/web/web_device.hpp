@@ -15,29 +15,13 @@
 
 #include <emscripten/html5.h>
 
+#include "platform/devices/web/browser_clock.hpp"
 #include "platform/devices/web/canvas_view.hpp"
 #include "platform/devices/web/stored_settings.hpp"
 #include "platform/devices/web/web_picture_keeper.hpp"
 #include "platform/shared/pacing/host_device.hpp"
-#include "platform/shared/pacing/wall_clock.hpp"
 
 namespace pluvaro {
-
-// The browser's clock; its sleeps suspend the program and let the page run.
-class BrowserClock final : public WallClock {
- public:
-  // The page has just had its turn when the program starts: the first frame is drawn before the
-  // browser gets the next.
-  BrowserClock();
-  std::uint64_t nowNanos() override;
-  void sleepForNanos(std::uint64_t nanos) override;
-  std::uint64_t timeOfDayMicros() override;
-  // Lets the browser have its turn when it has not had one for `periodNanos`.
-  void yieldIfDue(std::uint64_t periodNanos);
-
- private:
-  std::uint64_t lastYieldNanos_;
-};
 
 class WebDevice final : public HostDevice {
  public:

@@ -18,7 +18,4 @@ class WindowsPictureKeeper final : public PictureKeeper {
   std::string keepRecipe(const Screen& screen, const SessionRecipe& recipe) override;
 };
 
-// pluvaro.cfg in the current directory as the program is about to find it.
-StartupSettings startupSettingsHere();
-
 }  // namespace pluvaro

@@ -1,10 +1,8 @@
 #pragma once
-// Ctrl+F6: the picture kept as Ctrl+F5 keeps it, and beside it its recipe,
-// `pluvaro-YYYYMMDD-HHMMSS.sh`, which draws the same screen again in pluvaro-sim. Also where the
-// recipe's ingredients come from: the settings file as the program found it at the start, and the
-// pluvaro-sim installed beside this program.
+// Ctrl+F6 on a POSIX system (the recipe is a shell's script): the picture kept as Ctrl+F5 keeps it,
+// and beside it its recipe, `pluvaro-YYYYMMDD-HHMMSS.sh`, which draws the same screen again in
+// pluvaro-sim, the one installed beside this program when it is there.
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "platform/shared/pacing/session_record.hpp"
@@ -12,12 +10,6 @@
 #include "services/screen.hpp"
 
 namespace pluvaro {
-
-// Reads `file` as the program is about to find it.
-StartupSettings captureStartupSettings(const std::filesystem::path& file);
-
-// pluvaro-sim in the directory of the running executable, when it is there and executable.
-std::optional<std::string> simulatorBesideThisProgram();
 
 struct KeptRecipe {
   std::filesystem::path picture;         // where the picture was written

@@ -1,11 +1,19 @@
-#include "platform/shared/realtime/system_wall_clock.hpp"
-
 #include <chrono>
 
+#include "platform/shared/os/steady_nanos.hpp"
+#include "platform/shared/os/stop_signals.hpp"
+#include "platform/shared/os/system_wall_clock.hpp"
 #include "platform/shared/pacing/local_time.hpp"
-#include "platform/shared/pacing/steady_nanos.hpp"
 
 namespace pluvaro {
+
+struct SystemWallClock::Waiting {
+  StopSignals stopSignals;
+};
+
+SystemWallClock::SystemWallClock() : waiting_(std::make_unique<Waiting>()) {}
+
+SystemWallClock::~SystemWallClock() = default;
 
 std::uint64_t SystemWallClock::nowNanos() {
   return steadyNanos();
@@ -18,7 +26,7 @@ void SystemWallClock::sleepForNanos(std::uint64_t nanos) {
   std::uint64_t now = steadyNanos();
   do {
     const std::uint64_t left = end > now ? end - now : 0;
-    if (stopSignals_.waitFor(std::chrono::microseconds(left / 1000))) return;
+    if (waiting_->stopSignals.waitFor(std::chrono::microseconds(left / 1000))) return;
     now = steadyNanos();
   } while (now + 1000 <= end);
 }
@@ -29,8 +37,9 @@ std::uint64_t SystemWallClock::timeOfDayMicros() {
 
 bool SystemWallClock::stopRequested() {
   // A signal may come while no sleep waits for it (at the fastest speed, say).
-  if (!stopSignals_.requested()) stopSignals_.waitFor(std::chrono::microseconds{0});
-  return stopSignals_.requested();
+  StopSignals& stops = waiting_->stopSignals;
+  if (!stops.requested()) stops.waitFor(std::chrono::microseconds{0});
+  return stops.requested();
 }
 
 }  // namespace pluvaro

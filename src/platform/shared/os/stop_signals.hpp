@@ -1,11 +1,12 @@
 #pragma once
-// SIGINT, SIGTERM and SIGHUP as a request to end the program in order. The signals are blocked in
-// the thread that creates this object (and so in every thread it starts later) and taken up
-// synchronously by `waitFor`, so no signal handler and no global flag is involved.
-#include <signal.h>
-
+// SIGINT, SIGTERM and SIGHUP as a request to end the program in order. On a POSIX system the
+// signals are blocked in the thread that creates this object (and so in every thread it starts
+// later) and taken up synchronously by `waitFor`, so no signal handler and no global flag is
+// involved. Windows sends a console program none of them: there no stop is ever requested.
 #include <atomic>
 #include <chrono>
+#include <memory>
+#include <string>
 
 namespace pluvaro {
 
@@ -24,9 +25,13 @@ class StopSignals {
   int received() const { return received_.load(std::memory_order_relaxed); }
 
  private:
-  sigset_t stopSet_;
-  sigset_t previousMask_;
+  // The signals waited for and the mask to restore, on the systems that have them.
+  struct Masks;
+  std::unique_ptr<Masks> masks_;
   std::atomic<int> received_{0};
 };
+
+// "SIGINT", "SIGTERM" or "SIGHUP" for a stop signal, "signal 6" for another.
+std::string signalName(int signal);
 
 }  // namespace pluvaro

@@ -1,4 +1,4 @@
-#include "platform/shared/realtime/utf8_locale.hpp"
+#include "platform/shared/os/utf8_locale.hpp"
 
 #include <langinfo.h>
 
