@@ -178,6 +178,12 @@ TEST(SimOptionsTest, EachErrorIsOneLineThatNamesTheOption) {
        "--movie: 360000001 frames fall between --movie-from and --until; a film has at most "
        "100000"},
       {{"--movie-speed", "1", "--movie-from", "2"}, "--movie-from needs --movie FILE"},
+      // No frame of a film that begins after the end could be taken; one at the end is taken.
+      {{"--movie-from", "50", "--movie", "f.gif", "--until", "10"},
+       "--movie-from: 50 s is after --until 10 s: no frame of the film would be taken"},
+      {{"--movie", "f.gif", "--movie-from", "3600.000000001"},
+       "--movie-from: 3600.000000001 s is after --until 3600 s: no frame of the film would be "
+       "taken"},
       // The first error is the one told.
       {{"--key", "F1", "--bogus"}, "--key needs T=NAME"},
   };

@@ -201,11 +201,13 @@ TEST(MovieTimesTest, FramesFallAtTheirMomentsAndLastTheirShareOfASecond) {
 
 TEST(MovieTimesTest, AFilmWhoseFirstFrameIsNeverReachedIsNotWritten) {
   TempDir run, out;
-  const auto result = runSim(
-      run.path(), {"--movie", (out / "late.gif").string(), "--movie-from", "9", "--until", "2"});
+  // A film beginning after --until is refused before the run; Esc ends this one sooner.
+  const auto result =
+      runSim(run.path(), {"--movie", (out / "late.gif").string(), "--movie-from", "9", "--key",
+                          "1=Space", "--key", "3=Esc", "--until", "20"});
   EXPECT_EQ(result.exitStatus, 0);
   EXPECT_EQ(result.err, "pluvaro-sim: warning: --movie " + (out / "late.gif").string() +
-                            " not written: the run ended at 2 s, before its first frame at 9 s\n");
+                            " not written: the run ended at 3 s, before its first frame at 9 s\n");
   EXPECT_FALSE(std::filesystem::exists(out / "late.gif"));
 }
 

@@ -62,6 +62,7 @@ TEST(SimRunTest, WrongArgumentsAreRefusedWithExitStatusTwoBeforeAnythingRuns) {
       {{"--movie", "film.avi"}, "is not a film file: its name ends in .gif, .webm or .mp4"},
       {{"--movie", "f.gif", "--movie-fps", "0"}, "--movie-fps"},
       {{"--movie-speed", "2"}, "--movie-speed needs --movie FILE"},
+      {{"--movie", "f.gif", "--movie-from", "50", "--until", "10"}, "is after --until 10 s"},
       {{"--dir", "/nonexistent/pluvaro"}, "cannot enter --dir", false},
       {{"--movie", "/nonexistent/pluvaro/f.webm"},
        "--movie /nonexistent/pluvaro/f.webm: there is no directory /nonexistent/pluvaro",

@@ -192,11 +192,18 @@ void readMovieSpeed(Reading& reading, std::string_view value) {
   reading.movieTiming.speedThousandths = *thousandths;
 }
 
-// The film, once every option is read: its options without --movie are an error, and so is a
-// film of more frames up to the --until time than a film may have.
+// The film, once every option is read: its options without --movie are an error, and so are a
+// film whose first frame comes after the --until time (no frame of it could be taken) and one of
+// more frames up to the --until time than a film may have.
 void finishMovie(Reading& reading) {
   if (reading.movieFile) {
-    const std::uint64_t frames = reading.movieTiming.framesUntil(reading.options.script.stopNanos);
+    const std::uint64_t stopNanos = reading.options.script.stopNanos;
+    if (reading.movieTiming.fromNanos > stopNanos) {
+      return reading.fail("--movie-from: " + scriptSecondsText(reading.movieTiming.fromNanos) +
+                          " s is after --until " + scriptSecondsText(stopNanos) +
+                          " s: no frame of the film would be taken");
+    }
+    const std::uint64_t frames = reading.movieTiming.framesUntil(stopNanos);
     if (frames > MovieTiming::maxFrames) {
       return reading.fail("--movie: " + std::to_string(frames) +
                           " frames fall between --movie-from and --until; a film has at most " +
@@ -285,7 +292,8 @@ constexpr OptionRow optionRows[] = {
      .read = readMovie},
     {.name = option::movieFrom,
      .value = "T",
-     .help = "the film's first frame at time T (default 0); its last is the run's end",
+     .help = "the film's first frame at time T (default 0), at most the --until time;\n"
+             "its last is the run's end",
      .read = readMovieFrom},
     {.name = option::movieFps,
      .value = "N",
