@@ -165,9 +165,10 @@ int runSimulation(const pluvaro::SimOptions& options, SignalStop& stop) {
     // The frames' file is made now, before --dir is entered (a relative TMPDIR names a folder
     // of the starting directory) and before the run that would fill it.
     try {
-      recorder.emplace(options.movie->timing, [&](std::size_t frames, std::uint64_t nowNanos) {
-        progress->taken(frames, nowNanos);
-      });
+      recorder.emplace(
+          options.movie->timing,
+          [&](std::size_t frames, std::uint64_t nowNanos) { progress->taken(frames, nowNanos); },
+          options.scale);
     } catch (const std::runtime_error& failure) {
       std::cerr << "pluvaro-sim: --movie "
                 << pluvaro::escapedForMessage(options.movie->file.string()) << ": "
@@ -194,7 +195,7 @@ int runSimulation(const pluvaro::SimOptions& options, SignalStop& stop) {
               << pluvaro::escapedForMessage(failed ? "the current directory" : here.string())
               << " ('pluvaro-sim --help' lists the options)\n";
   }
-  pluvaro::SimHost host(options.script, recorder ? &*recorder : nullptr, &stop);
+  pluvaro::SimHost host(options.script, recorder ? &*recorder : nullptr, &stop, options.scale);
   // The program's state holds whole screens; it lives on the heap, not on the stack.
   auto program = std::make_unique<pluvaro::Program>(host);
   const pluvaro::ProgramEnd end = pluvaro::runProgram(*program);

@@ -7,6 +7,7 @@
 
 #include "platform/shared/movie/movie_frames.hpp"
 #include "platform/shared/movie/movie_timing.hpp"
+#include "platform/shared/session/sim_options.hpp"
 #include "platform/sim/sim_host.hpp"
 
 namespace pluvaro {
@@ -16,8 +17,9 @@ class MovieRecorder final : public ScreenTaker {
   // Told after each frame taken: how many are taken, and the virtual time.
   using Progress = std::function<void(std::size_t taken, std::uint64_t nowNanos)>;
 
-  explicit MovieRecorder(MovieTiming timing, Progress progress = {})
-      : timing_(timing), progress_(std::move(progress)) {}
+  // Each frame is enlarged by `scale`.
+  explicit MovieRecorder(MovieTiming timing, Progress progress = {}, PictureScale scale = {})
+      : timing_(timing), progress_(std::move(progress)), scale_(scale) {}
 
   std::uint64_t nextDueNanos() const override { return timing_.frameAtNanos(frames_.count()); }
   void take(const Screen& screen, std::uint64_t nowNanos) override;
@@ -27,6 +29,7 @@ class MovieRecorder final : public ScreenTaker {
  private:
   MovieTiming timing_;
   Progress progress_;
+  PictureScale scale_;
   MovieFrames frames_;
 };
 

@@ -26,7 +26,7 @@ std::uint64_t later(std::uint64_t now, std::uint64_t by) {
 
 }  // namespace
 
-SimHost::SimHost(SimScript script, ScreenTaker* taker, StopCheck* stop)
+SimHost::SimHost(SimScript script, ScreenTaker* taker, StopCheck* stop, PictureScale shotScale)
     : startOfDayMicros_(script.startOfDayMicros),
       costNanos_(script.costNanos),
       stopNanos_(script.stopNanos),
@@ -36,7 +36,8 @@ SimHost::SimHost(SimScript script, ScreenTaker* taker, StopCheck* stop)
       taker_(taker),
       takerDueNanos_(taker != nullptr ? taker->nextDueNanos()
                                       : std::numeric_limits<std::uint64_t>::max()),
-      stop_(stop) {}
+      stop_(stop),
+      shotScale_(shotScale) {}
 
 void SimHost::beforeTimedOperation() {
   if (const std::optional<std::uint64_t> cost = due_.costDue(nowNanos_)) costNanos_ = *cost;

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/shared/session/session_cursor.hpp"
+#include "platform/shared/session/sim_options.hpp"
 #include "platform/shared/session/sim_script.hpp"
 #include "services/clock_units.hpp"
 #include "services/host.hpp"
@@ -51,7 +52,8 @@ class SimHost final : public Host {
   // screenshots, after them. `stop`, when given, is asked every stopCheckAdvances advances
   // (often enough for a stop to be seen within milliseconds, seldom enough to cost nothing) and
   // ends the run, as a program end of status 0, when it says so.
-  explicit SimHost(SimScript script, ScreenTaker* taker = nullptr, StopCheck* stop = nullptr);
+  explicit SimHost(SimScript script, ScreenTaker* taker = nullptr, StopCheck* stop = nullptr,
+                   PictureScale shotScale = {});
   static constexpr std::uint64_t stopCheckAdvances = 4096;
 
   void attach(HostLink link) override { link_.emplace(link); }
@@ -74,7 +76,7 @@ class SimHost final : public Host {
   std::span<const ScheduledShot> shotsNotReached() const {
     return std::span(shots_).subspan(shotsWritten_);
   }
-  // Writes the screen as it stands to `file` as a palette PNG.
+  // Writes the screen as it stands to `file` as a palette PNG, enlarged by the shots' scale.
   Result<void> writeShot(const std::filesystem::path& file) const;
 
  private:
@@ -89,6 +91,7 @@ class SimHost final : public Host {
   ScreenTaker* taker_;
   std::uint64_t takerDueNanos_;  // the taker's next moment, kept for the cheap test of each advance
   StopCheck* stop_;
+  PictureScale shotScale_;
   std::uint64_t advances_ = 0;
   std::optional<HostLink> link_;
   std::string firstSkippedFileFailure_;

@@ -84,6 +84,12 @@ TEST(SimOptionsTest, EachAcceptedFormReadsBackAsItsCanonicalCommandLine) {
        {},
        {"--movie", "/f.mp4", "--movie-from", "0", "--movie-fps", "25", "--movie-speed", "10",
         "--until", "3600"}},
+      // The enlargement comes before --until; the default one is not written.
+      {{"--square-pixels", "--scale", "6", "--scale", "2.0"},
+       setup,
+       {},
+       {"--scale", "2", "--square-pixels", "--until", "3600"}},
+      {{"--scale", "1"}, setup, {}, ending},
       {{"--until", "1000000000", "--start", "23:59:59.99"},
        {"--start", "23:59:59.99", "--cost-us", "1000"},
        {},
@@ -184,6 +190,10 @@ TEST(SimOptionsTest, EachErrorIsOneLineThatNamesTheOption) {
       {{"--movie", "f.gif", "--movie-from", "3600.000000001"},
        "--movie-from: 3600.000000001 s is after --until 3600 s: no frame of the film would be "
        "taken"},
+      {{"--scale", "0"}, "--scale: \"0\" is not a whole factor from 1 to 6"},
+      {{"--scale", "7"}, "--scale: \"7\" is not a whole factor from 1 to 6"},
+      {{"--scale", "1.5"}, "--scale: \"1.5\" is not a whole factor from 1 to 6"},
+      {{"--scale", "x"}, "--scale: \"x\" is not a whole factor from 1 to 6"},
       // The first error is the one told.
       {{"--key", "F1", "--bogus"}, "--key needs T=NAME"},
   };

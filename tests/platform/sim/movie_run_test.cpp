@@ -2,6 +2,7 @@
 // pictures of the same moments.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -196,6 +197,40 @@ TEST(MovieTimesTest, FramesFallAtTheirMomentsAndLastTheirShareOfASecond) {
       const double shape = 320.0 * film.sampleAspectWidth / (200.0 * film.sampleAspectHeight);
       EXPECT_NEAR(shape, 4.0 / 3.0, 0.005) << name;
     }
+  }
+}
+
+// --scale enlarges every frame as it enlarges the shots: each the unscaled film's frame with each
+// pixel N x N, and the same pixel aspect.
+TEST(MovieTimesTest, AScaledFilmIsTheFilmEnlarged) {
+  TempDir out;
+  std::vector<DecodedFilm> films;
+  for (const char* scale : {"1", "3"}) {
+    TempDir run;
+    const auto file = out / (std::string(scale) + ".gif");
+    const auto result = runSim(run.path(), {"--key", "1=Space", "--movie", file.string(), "--scale",
+                                            scale, "--until", "2"});
+    ASSERT_EQ(result.exitStatus, 0) << result.err;
+    films.push_back(decodeFilm(file));
+    ASSERT_EQ(films.back().error, "") << scale;
+  }
+  const DecodedFilm &plain = films[0], &scaled = films[1];
+  ASSERT_EQ(scaled.frames.size(), plain.frames.size());
+  EXPECT_EQ(scaled.sampleAspectWidth * plain.sampleAspectHeight,
+            plain.sampleAspectWidth * scaled.sampleAspectHeight);
+  for (std::size_t i = 0; i < plain.frames.size(); ++i) {
+    DecodedFrame enlarged = plain.frames[i];
+    enlarged.width *= 3;
+    enlarged.height *= 3;
+    enlarged.rgb.resize(enlarged.rgb.size() * 9);
+    for (int y = 0; y < enlarged.height; ++y) {
+      for (int x = 0; x < enlarged.width; ++x) {
+        const std::uint8_t* from = plain.frames[i].at(x / 3, y / 3);
+        std::copy(from, from + 3,
+                  enlarged.rgb.data() + (static_cast<std::size_t>(y) * enlarged.width + x) * 3);
+      }
+    }
+    EXPECT_EQ(firstDifference(scaled.frames[i], enlarged), "") << "frame " << i;
   }
 }
 

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "platform/shared/png/palette_png.hpp"
@@ -20,6 +23,11 @@ PalettePicture pictureIn(const std::filesystem::path& file) {
   Result<PalettePicture> reading = readPalettePng(file);
   if (!reading) ADD_FAILURE() << reading.error();
   return std::move(reading).valueOr(PalettePicture{});
+}
+
+std::size_t litPixelsOf(const PalettePicture& picture) {
+  return static_cast<std::size_t>(std::count_if(picture.indices.begin(), picture.indices.end(),
+                                                [](std::uint8_t index) { return index != 0; }));
 }
 
 bool allZero(const PalettePicture& picture) {
@@ -62,6 +70,7 @@ TEST(SimRunTest, WrongArgumentsAreRefusedWithExitStatusTwoBeforeAnythingRuns) {
       {{"--movie", "film.avi"}, "is not a film file: its name ends in .gif, .webm or .mp4"},
       {{"--movie", "f.gif", "--movie-fps", "0"}, "--movie-fps"},
       {{"--movie-speed", "2"}, "--movie-speed needs --movie FILE"},
+      {{"--scale", "7"}, "is not a whole factor from 1 to 6"},
       {{"--movie", "f.gif", "--movie-from", "50", "--until", "10"}, "is after --until 10 s"},
       {{"--dir", "/nonexistent/pluvaro"}, "cannot enter --dir", false},
       {{"--movie", "/nonexistent/pluvaro/f.webm"},
@@ -161,6 +170,63 @@ TEST(SimRunTest, RunsWithTheSameOptionsGiveTheSamePictures) {
 
 // A cost changed at time 0 is the cost from the start; a change of cost and a jump of the clock
 // change the picture that a moment shows.
+// --scale and --square-pixels: each shot is the unscaled one with each pixel the nearest of the
+// enlarged picture's, the palette kept, and a pixel aspect that keeps the 4:3 shape. The script
+// shows the picture in mode 12 (640 x 480, square pixels) at 2.4 s and, after the settings form
+// chose mode 13, in 320 x 200 (pixels 5:6) at 6.8 s.
+TEST(SimRunTest, ScaledShotsAreTheShotsEnlargedByNearestNeighbour) {
+  struct Scaled {
+    std::vector<std::string> options;
+    int mode12Width, mode12Height, mode13Width, mode13Height;
+    PixelAspect mode13Aspect;
+  };
+  const std::vector<Scaled> cases = {
+      {{}, 640, 480, 320, 200, {5, 6}},
+      {{"--scale", "3"}, 1920, 1440, 960, 600, {5, 6}},
+      {{"--square-pixels"}, 640, 480, 320, 240, {1, 1}},
+      {{"--scale", "2", "--square-pixels"}, 1280, 960, 640, 480, {1, 1}},
+  };
+  std::vector<std::pair<PalettePicture, PalettePicture>> shots;
+  for (const Scaled& c : cases) {
+    TempDir dir, out;
+    std::vector<std::string> args = {"--key",   "1=Space",
+                                     "--key",   "3=F1",
+                                     "--type",  "3.5=13",
+                                     "--key",   "3.6=Enter",
+                                     "--key",   "4.5=Esc",
+                                     "--shot",  "2.4=" + (out / "12.png").string(),
+                                     "--shot",  "6.8=" + (out / "13.png").string(),
+                                     "--until", "7"};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    const auto run = runSim(dir.path(), args);
+    ASSERT_EQ(run.exitStatus, 0) << run.err;
+    shots.emplace_back(pictureIn(out / "12.png"), pictureIn(out / "13.png"));
+  }
+  const auto& [plain12, plain13] = shots[0];
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Scaled& c = cases[i];
+    const std::string name = ::testing::PrintToString(c.options);
+    for (const auto& [plain, scaled, width, height, aspect] :
+         {std::tuple{&plain12, &shots[i].first, c.mode12Width, c.mode12Height, PixelAspect{}},
+          std::tuple{&plain13, &shots[i].second, c.mode13Width, c.mode13Height, c.mode13Aspect}}) {
+      ASSERT_EQ(scaled->width, width) << name;
+      ASSERT_EQ(scaled->height, height) << name;
+      EXPECT_EQ(scaled->aspect, aspect) << name;
+      EXPECT_EQ(scaled->paletteSize, plain->paletteSize) << name;
+      EXPECT_EQ(scaled->palette, plain->palette) << name;
+      int wrong = 0;
+      for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+          wrong += scaled->pixel(x, y) !=
+                   plain->pixel(x * plain->width / width, y * plain->height / height);
+        }
+      }
+      EXPECT_EQ(wrong, 0) << name << " " << width << "x" << height;
+    }
+  }
+  EXPECT_GT(litPixelsOf(plain13), 0u) << "mode 13 shows the picture";
+}
+
 TEST(SimRunTest, CostChangesAndJumpsAtTheirMoments) {
   TempDir shots;
   const auto picture = [&](const std::string& name, std::vector<std::string> args) {

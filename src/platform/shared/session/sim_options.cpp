@@ -17,7 +17,8 @@ constexpr std::string_view dir = "--dir", start = "--start", cost = "--cost-us",
                            key = "--key", type = "--type", shot = "--shot", until = "--until",
                            noGraphics = "--no-graphics", help = "--help", movie = "--movie",
                            movieFrom = "--movie-from", movieFps = "--movie-fps",
-                           movieSpeed = "--movie-speed";
+                           movieSpeed = "--movie-speed", scale = "--scale",
+                           squarePixels = "--square-pixels";
 }
 
 // The options read so far, and the first error met.
@@ -179,6 +180,21 @@ void readMovieFps(Reading& reading, std::string_view value) {
   reading.movieTiming.framesPerSecond = static_cast<unsigned>(*thousandths / 1000);
 }
 
+void readScale(Reading& reading, std::string_view value) {
+  const auto thousandths = parseThousandths(value);
+  if (!thousandths || *thousandths % 1000 != 0 || *thousandths < 1000 ||
+      *thousandths > std::uint64_t{PictureScale::maxFactor} * 1000) {
+    return reading.fail("--scale: " + quotedForMessage(value) +
+                        " is not a whole factor from 1 to " +
+                        std::to_string(PictureScale::maxFactor));
+  }
+  reading.options.scale.factor = static_cast<int>(*thousandths / 1000);
+}
+
+void readSquarePixels(Reading& reading, std::string_view) {
+  reading.options.scale.squarePixels = true;
+}
+
 void readMovieSpeed(Reading& reading, std::string_view value) {
   reading.movieOption = option::movieSpeed;
   const auto thousandths = parseThousandths(value);
@@ -304,6 +320,16 @@ constexpr OptionRow optionRows[] = {
      .help = "the film runs X times as fast as the virtual time, 0.001 to 1000 (default\n"
              "10): a frame every X / N seconds of virtual time",
      .read = readMovieSpeed},
+    {.name = option::scale,
+     .value = "N",
+     .help = "the screenshots and the film's frames enlarged N times, each pixel N x N,\n"
+             "N from 1 to 6 (default 1), for viewers that show a small picture small",
+     .read = readScale},
+    {.name = option::squarePixels,
+     .help = "in the modes whose pixels are not square on a 4:3 monitor (320 x 200,\n"
+             "640 x 350, text...), rows or columns repeated so that each pixel is square:\n"
+             "the picture has its 4:3 shape in a viewer that ignores the pixel aspect",
+     .read = readSquarePixels},
     {.name = option::until,
      .value = "T",
      .help = "stop the run at time T (default 3600)",
@@ -481,6 +507,9 @@ SimCommandLine simCommandLine(const SimOptions& options) {
     line.ending.push_back({option::movieFps, std::to_string(timing.framesPerSecond)});
     line.ending.push_back({option::movieSpeed, thousandthsText(timing.speedThousandths)});
   }
+  if (options.scale.factor != 1)
+    line.ending.push_back({option::scale, std::to_string(options.scale.factor)});
+  if (options.scale.squarePixels) line.ending.push_back({option::squarePixels, {}});
   line.ending.push_back({option::until, scriptSecondsText(script.stopNanos)});
   return line;
 }

@@ -15,6 +15,19 @@
 
 namespace pluvaro {
 
+// How the screenshots and the film's frames are enlarged, for viewers that ignore PNG's pHYs and
+// players that ignore a film's pixel aspect: a small screen shows tiny there, and a mode of tall
+// pixels squashed.
+struct PictureScale {
+  // Each pixel becomes factor x factor. At most 6, so that the widest screen (640 pixels) stays
+  // within the 4096 pixels across that PNG readers such as pluvaro's own take.
+  static constexpr int maxFactor = 6;
+  int factor = 1;
+  // Rows (or columns) repeated as well, so that a pixel that is not square on a 4:3 monitor
+  // becomes a square one: 320 x 200 is shown as 320 x 240.
+  bool squarePixels = false;
+};
+
 // A film of the run, its frames taken at the moments of `timing`.
 struct MovieRequest {
   std::filesystem::path file;
@@ -28,6 +41,7 @@ struct SimOptions {
   // Written when the program has ended or the run has stopped, in the order given.
   std::vector<std::filesystem::path> endShots;
   std::optional<MovieRequest> movie;
+  PictureScale scale;  // of the screenshots and the film's frames
   bool help = false;
 };
 
