@@ -234,6 +234,35 @@ TEST(MovieTimesTest, AScaledFilmIsTheFilmEnlarged) {
   }
 }
 
+// With --square-pixels mode 13 (320 x 200, pixels 5:6) becomes 320 x 240 and fills the film's
+// 640 x 480 at twice its size, as its shot of the same moment shows it, where it would otherwise
+// be centred with a border; the film says its pixels are square.
+TEST(MovieTimesTest, ASquarePixelFilmShowsMode13AsItsShot) {
+  TempDir run, out;
+  const auto result = runSim(
+      run.path(), {"--key", "1=Space", "--key", "3=F1", "--type", "3.5=13", "--key", "3.6=Enter",
+                   "--key", "4.5=Esc", "--until", "7", "--square-pixels", "--movie",
+                   (out / "f.gif").string(), "--shot", "6.8=" + (out / "mode13.png").string()});
+  ASSERT_EQ(result.exitStatus, 0) << result.err;
+  const DecodedFilm film = decodeFilm(out / "f.gif");
+  ASSERT_EQ(film.error, "");
+  ASSERT_EQ(film.frames.size(), framesInFilm);
+  EXPECT_EQ(film.sampleAspectWidth, film.sampleAspectHeight);
+  const PalettePicture shot = loadShot(out / "mode13.png");
+  ASSERT_EQ(shot.width, 320);
+  ASSERT_EQ(shot.height, 240);
+  DecodedFrame expected;
+  expected.width = 640;
+  expected.height = 480;
+  for (int y = 0; y < expected.height; ++y) {
+    for (int x = 0; x < expected.width; ++x) {
+      const Rgb c = shot.palette[shot.pixel(x / 2, y / 2)];
+      expected.rgb.insert(expected.rgb.end(), {c.red, c.green, c.blue});
+    }
+  }
+  EXPECT_EQ(firstDifference(film.frames[17], expected), "");
+}
+
 TEST(MovieTimesTest, AFilmWhoseFirstFrameIsNeverReachedIsNotWritten) {
   TempDir run, out;
   // A film beginning after --until is refused before the run; Esc ends this one sooner.
