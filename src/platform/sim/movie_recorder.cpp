@@ -4,7 +4,7 @@
 
 namespace pluvaro {
 
-void MovieRecorder::take(const Screen& screen, std::uint64_t nowNanos) {
+void MovieRecorder::capture(const Screen& screen, std::uint64_t nowNanos) {
   frames_.add(pictureOf(screen));
   if (progress_) progress_(frames_.count(), nowNanos);
 }

@@ -20,7 +20,7 @@ DeviceFacts SaverDevice::facts() const {
 }
 
 DeviceInput SaverDevice::pump() {
-  const XSaverWindow::Happenings happenings = window_->pumpEvents();
+  const XSaverWindow::Happenings happenings = window_->pump();
   DeviceInput input;
   input.gone = happenings.gone;
   input.redraw = happenings.redrawWanted;

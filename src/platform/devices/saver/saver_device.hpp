@@ -20,7 +20,7 @@ class SaverDevice final : public HostDevice {
   DeviceFacts facts() const override;
   // Ends the program (DeviceInput::gone) when the window is destroyed.
   DeviceInput pump() override;
-  bool visible() const override { return window_->shown(); }
+  bool visible() const override { return window_->visible(); }
   bool present(const Screen& screen, const Frame& frame) override;
   // A screen saver shows no status.
   bool showStatus(const HostStatus&) override { return false; }

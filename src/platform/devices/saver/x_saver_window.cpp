@@ -98,7 +98,7 @@ XSaverWindow::~XSaverWindow() {
   XCloseDisplay(display_);
 }
 
-XSaverWindow::Happenings XSaverWindow::pumpEvents() {
+XSaverWindow::Happenings XSaverWindow::pump() {
   Happenings happenings;
   while (XPending(display_) > 0) {
     XEvent event;

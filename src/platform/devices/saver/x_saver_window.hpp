@@ -33,10 +33,10 @@ class XSaverWindow {
     bool redrawWanted = false;  // exposed, resized or mapped: the whole window is drawn anew
   };
   // Reads the events that are waiting and the errors they brought.
-  Happenings pumpEvents();
+  Happenings pump();
   // Whether the window is mapped: an unmapped one is not drawn into.
-  bool shown() const { return mapped_; }
-  // Draws the picture (see XPicture::present); afterwards pumpEvents tells if the window went.
+  bool visible() const { return mapped_; }
+  // Draws the picture (see XPicture::present); afterwards pump tells if the window went.
   void present(const Screen& screen, bool blinkLit, bool whole);
 
  private:

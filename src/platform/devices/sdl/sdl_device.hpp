@@ -32,8 +32,8 @@ class SdlDevice final : public HostDevice {
 
  private:
   explicit SdlDevice(std::unique_ptr<SdlDisplay> display) : display_(std::move(display)) {}
-  void take(const SDL_Event& event, DeviceInput& input);
-  void takeKeyPress(const SDL_KeyboardEvent& press, DeviceInput& input);
+  void translate(const SDL_Event& event, DeviceInput& input);
+  void translateKeyPress(const SDL_KeyboardEvent& press, DeviceInput& input);
 
   std::unique_ptr<SdlDisplay> display_;
   PictureSize presentedDrawable_;  // the window's drawable size at the last frame; 0 x 0 before

@@ -30,11 +30,11 @@ DeviceInput Win32Device::pump() {
   DeviceInput input;
   input.gone = happenings.gone;
   input.redraw = happenings.redrawWanted;
-  for (const Win32Window::KeyEvent& key : happenings.keys) take(key, input);
+  for (const Win32Window::KeyEvent& key : happenings.keys) translate(key, input);
   return input;
 }
 
-void Win32Device::take(const Win32Window::KeyEvent& key, DeviceInput& input) const {
+void Win32Device::translate(const Win32Window::KeyEvent& key, DeviceInput& input) const {
   if (key.character) {
     if (const std::optional<KeyText> text = keyTextForCharacter(key.code)) {
       input.keys.push_back(*text);

@@ -33,7 +33,7 @@ class Win32Device final : public HostDevice {
  private:
   explicit Win32Device(std::unique_ptr<Win32Window> window, Win32Window::Role role)
       : window_(std::move(window)), role_(role) {}
-  void take(const Win32Window::KeyEvent& key, DeviceInput& input) const;
+  void translate(const Win32Window::KeyEvent& key, DeviceInput& input) const;
 
   std::unique_ptr<Win32Window> window_;
   Win32Window::Role role_;
