@@ -26,11 +26,9 @@ DeviceFacts Win32Device::facts() const {
 }
 
 DeviceInput Win32Device::pump() {
-  const Win32Window::Happenings happenings = window_->pump();
-  DeviceInput input;
-  input.gone = happenings.gone;
-  input.redraw = happenings.redrawWanted;
-  for (const Win32Window::KeyEvent& key : happenings.keys) translate(key, input);
+  std::vector<Win32Window::KeyEvent> keys;
+  DeviceInput input = window_->pump(keys);
+  for (const Win32Window::KeyEvent& key : keys) translate(key, input);
   return input;
 }
 
