@@ -1,4 +1,12 @@
 #pragma once
+// What it offers:
+//   host keys     none (the screen-saver system owns keyboard and pointer)
+//   graphics      every mode
+//   keyboard      none: the host types the key that leaves the title screen
+//   full screen   none of its own (the window it is given)
+//   status line   none
+//   frame period  1/30 s
+//
 // The screen saver as a paced host's device: the screen drawn into a window of the screen-saver
 // system (or the root window, or one of its own), at most 30 frames a second. Nobody types on
 // it (the system owns keyboard and pointer), so the host types the one key that leaves the
