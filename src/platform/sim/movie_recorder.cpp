@@ -5,7 +5,7 @@
 
 namespace pluvaro {
 
-void MovieRecorder::take(const Screen& screen, std::uint64_t nowNanos) {
+void MovieRecorder::capture(const Screen& screen, std::uint64_t nowNanos) {
   frames_.add(scaledPicture(pictureOf(screen), scale_.factor, scale_.squarePixels));
   if (progress_) progress_(frames_.count(), nowNanos);
 }

@@ -22,7 +22,7 @@ class MovieRecorder final : public ScreenTaker {
       : timing_(timing), progress_(std::move(progress)), scale_(scale) {}
 
   std::uint64_t nextDueNanos() const override { return timing_.frameAtNanos(frames_.count()); }
-  void take(const Screen& screen, std::uint64_t nowNanos) override;
+  void capture(const Screen& screen, std::uint64_t nowNanos) override;
 
   const MovieFrames& frames() const { return frames_; }
 

@@ -55,7 +55,7 @@ void SimHost::beforeTimedOperation() {
     }
   }
   while (nowNanos_ >= takerDueNanos_) {
-    taker_->take(link_->screen, nowNanos_);
+    taker_->capture(link_->screen, nowNanos_);
     takerDueNanos_ = taker_->nextDueNanos();
   }
   if (nowNanos_ >= stopNanos_) throw ProgramEnd{0, {}};

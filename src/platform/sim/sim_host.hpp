@@ -36,7 +36,7 @@ class ScreenTaker {
   // The virtual time at which the next picture is due; UINT64_MAX when none is.
   virtual std::uint64_t nextDueNanos() const = 0;
   // The screen at `nowNanos`, the first advance that reaches nextDueNanos().
-  virtual void take(const Screen& screen, std::uint64_t nowNanos) = 0;
+  virtual void capture(const Screen& screen, std::uint64_t nowNanos) = 0;
 };
 
 // Tells whether the run is to end before its time (the user stopped pluvaro-sim by a signal).

@@ -119,7 +119,7 @@ class RegularTaker final : public ScreenTaker {
  public:
   explicit RegularTaker(std::uint64_t intervalNanos) : interval_(intervalNanos) {}
   std::uint64_t nextDueNanos() const override { return takenAt.size() * interval_; }
-  void take(const Screen&, std::uint64_t nowNanos) override { takenAt.push_back(nowNanos); }
+  void capture(const Screen&, std::uint64_t nowNanos) override { takenAt.push_back(nowNanos); }
 
   std::vector<std::uint64_t> takenAt;
 

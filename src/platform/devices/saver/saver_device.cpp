@@ -20,11 +20,7 @@ DeviceFacts SaverDevice::facts() const {
 }
 
 DeviceInput SaverDevice::pump() {
-  const XSaverWindow::Happenings happenings = window_->pumpEvents();
-  DeviceInput input;
-  input.gone = happenings.gone;
-  input.redraw = happenings.redrawWanted;
-  return input;
+  return window_->pump();
 }
 
 bool SaverDevice::present(const Screen& screen, const Frame& frame) {

@@ -1,4 +1,12 @@
 #pragma once
+// What it offers:
+//   host keys     none (the screen-saver system owns keyboard and pointer)
+//   graphics      every mode
+//   keyboard      none: the host types the key that leaves the title screen
+//   full screen   none of its own (the window it is given)
+//   status line   none
+//   frame period  1/30 s
+//
 // The screen saver as a paced host's device: the screen drawn into a window of the screen-saver
 // system (or the root window, or one of its own), at most 30 frames a second. Nobody types on
 // it (the system owns keyboard and pointer), so the host types the one key that leaves the
@@ -20,7 +28,7 @@ class SaverDevice final : public HostDevice {
   DeviceFacts facts() const override;
   // Ends the program (DeviceInput::gone) when the window is destroyed.
   DeviceInput pump() override;
-  bool visible() const override { return window_->shown(); }
+  bool visible() const override { return window_->visible(); }
   bool present(const Screen& screen, const Frame& frame) override;
   // A screen saver shows no status.
   bool showStatus(const HostStatus&) override { return false; }

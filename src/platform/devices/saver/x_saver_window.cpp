@@ -98,8 +98,8 @@ XSaverWindow::~XSaverWindow() {
   XCloseDisplay(display_);
 }
 
-XSaverWindow::Happenings XSaverWindow::pumpEvents() {
-  Happenings happenings;
+DeviceInput XSaverWindow::pump() {
+  DeviceInput input;
   while (XPending(display_) > 0) {
     XEvent event;
     XNextEvent(display_, &event);
@@ -109,25 +109,25 @@ XSaverWindow::Happenings XSaverWindow::pumpEvents() {
         if (event.xconfigure.width != width_ || event.xconfigure.height != height_) {
           width_ = event.xconfigure.width;
           height_ = event.xconfigure.height;
-          happenings.redrawWanted = true;
+          input.redraw = true;
         }
         break;
       case Expose:
-        if (event.xexpose.count == 0) happenings.redrawWanted = true;
+        if (event.xexpose.count == 0) input.redraw = true;
         break;
       case MapNotify:
         mapped_ = true;
-        happenings.redrawWanted = true;
+        input.redraw = true;
         break;
       case UnmapNotify:
         mapped_ = false;
         break;
       case DestroyNotify:
-        if (event.xdestroywindow.window == window_) happenings.gone = true;
+        if (event.xdestroywindow.window == window_) input.gone = true;
         break;
       case ClientMessage:
         if (ownWindow_ && static_cast<Atom>(event.xclient.data.l[0]) == deleteWindow_) {
-          happenings.gone = true;
+          input.gone = true;
         }
         break;
       default:
@@ -135,8 +135,8 @@ XSaverWindow::Happenings XSaverWindow::pumpEvents() {
     }
   }
   if (isGoneWindowError(takeXError())) errorSeen_ = true;
-  happenings.gone = happenings.gone || errorSeen_;
-  return happenings;
+  input.gone = input.gone || errorSeen_;
+  return input;
 }
 
 void XSaverWindow::present(const Screen& screen, bool blinkLit, bool whole) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/devices/saver/saver_options.hpp"
+#include "platform/shared/pacing/host_device.hpp"
 #include "services/result.hpp"
 #include "services/screen.hpp"
 
@@ -28,15 +29,12 @@ class XSaverWindow {
   XSaverWindow(const XSaverWindow&) = delete;
   XSaverWindow& operator=(const XSaverWindow&) = delete;
 
-  struct Happenings {
-    bool gone = false;          // the window was destroyed (or closed, when it is the saver's own)
-    bool redrawWanted = false;  // exposed, resized or mapped: the whole window is drawn anew
-  };
-  // Reads the events that are waiting and the errors they brought.
-  Happenings pumpEvents();
+  // Reads the events that are waiting and the errors they brought: the window gone (destroyed,
+  // or closed when it is the saver's own) or to be drawn anew (exposed, resized or mapped).
+  DeviceInput pump();
   // Whether the window is mapped: an unmapped one is not drawn into.
-  bool shown() const { return mapped_; }
-  // Draws the picture (see XPicture::present); afterwards pumpEvents tells if the window went.
+  bool visible() const { return mapped_; }
+  // Draws the picture (see XPicture::present); afterwards pump tells if the window went.
   void present(const Screen& screen, bool blinkLit, bool whole);
 
  private:

@@ -57,11 +57,11 @@ DeviceFacts SdlDevice::facts() const {
 DeviceInput SdlDevice::pump() {
   DeviceInput input;
   SDL_Event event;
-  while (!input.gone && SDL_PollEvent(&event) != 0) take(event, input);
+  while (!input.gone && SDL_PollEvent(&event) != 0) translate(event, input);
   return input;
 }
 
-void SdlDevice::take(const SDL_Event& event, DeviceInput& input) {
+void SdlDevice::translate(const SDL_Event& event, DeviceInput& input) {
   switch (event.type) {
     case SDL_QUIT:
       input.gone = true;
@@ -78,7 +78,7 @@ void SdlDevice::take(const SDL_Event& event, DeviceInput& input) {
       input.redraw = true;
       break;
     case SDL_KEYDOWN:
-      takeKeyPress(event.key, input);
+      translateKeyPress(event.key, input);
       break;
     case SDL_TEXTINPUT:
       for (const KeyText key : typedKeys(event.text.text)) input.keys.push_back(key);
@@ -88,7 +88,7 @@ void SdlDevice::take(const SDL_Event& event, DeviceInput& input) {
   }
 }
 
-void SdlDevice::takeKeyPress(const SDL_KeyboardEvent& press, DeviceInput& input) {
+void SdlDevice::translateKeyPress(const SDL_KeyboardEvent& press, DeviceInput& input) {
   const SDL_Keycode key = press.keysym.sym;
   const std::uint16_t modifiers = press.keysym.mod;
   if (const std::optional<HostCommand> command = hostCommandFor(key, modifiers)) {

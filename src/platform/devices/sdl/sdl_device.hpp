@@ -1,4 +1,12 @@
 #pragma once
+// What it offers:
+//   host keys     all five: full screen, slower, faster, keep the picture, keep it with its recipe
+//   graphics      every mode
+//   keyboard      the window's keys
+//   full screen   Alt+Enter
+//   status line   in the title; in full screen the message as a note over the picture
+//   frame period  the display's refresh period
+//
 // The window on a desktop as a paced host's device: the screen shown in a window, keys from the
 // window. Its host keys (Alt+Enter for full screen, Ctrl+F11 and Ctrl+F12 for the speed, Ctrl+F5
 // to keep a picture, Ctrl+F6 to keep it with its recipe) never reach the program. The title
@@ -32,8 +40,8 @@ class SdlDevice final : public HostDevice {
 
  private:
   explicit SdlDevice(std::unique_ptr<SdlDisplay> display) : display_(std::move(display)) {}
-  void take(const SDL_Event& event, DeviceInput& input);
-  void takeKeyPress(const SDL_KeyboardEvent& press, DeviceInput& input);
+  void translate(const SDL_Event& event, DeviceInput& input);
+  void translateKeyPress(const SDL_KeyboardEvent& press, DeviceInput& input);
 
   std::unique_ptr<SdlDisplay> display_;
   PictureSize presentedDrawable_;  // the window's drawable size at the last frame; 0 x 0 before

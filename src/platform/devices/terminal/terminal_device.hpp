@@ -1,4 +1,12 @@
 #pragma once
+// What it offers:
+//   host keys     the speed and keeping the screen with its recipe (below); no full screen
+//   graphics      only where the terminal shows sixel graphics, at most ten pictures a second
+//   keyboard      the terminal's keys
+//   full screen   none (the terminal is what it is)
+//   status line   below the screen, or on the terminal's last line below a picture
+//   frame period  20 ms
+//
 // The terminal as a paced host's device, when no graphical display is available: the text mode
 // is the terminal itself. In a terminal that shows sixel graphics the graphics modes are
 // pictures in it, at most ten a second so that a slow link keeps up; elsewhere every graphics

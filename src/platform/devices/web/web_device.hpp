@@ -1,4 +1,12 @@
 #pragma once
+// What it offers:
+//   host keys     all five: full screen, slower, faster, download the picture, and with its recipe
+//   graphics      every mode
+//   keyboard      the page's keys
+//   full screen   Alt+Enter or a double click, asked for by the page itself
+//   status line   handed to the page, which shows it
+//   frame period  1/60 s
+//
 // The web page as a paced host's device: the screen drawn into the page's canvas, keys from the
 // page's keyboard events, pluvaro.cfg in the page's storage. The program's loops never return,
 // so the page gets its turn at the frame boundaries (the pacing's sleeps on BrowserClock, and

@@ -26,15 +26,13 @@ DeviceFacts Win32Device::facts() const {
 }
 
 DeviceInput Win32Device::pump() {
-  const Win32Window::Happenings happenings = window_->pump();
-  DeviceInput input;
-  input.gone = happenings.gone;
-  input.redraw = happenings.redrawWanted;
-  for (const Win32Window::KeyEvent& key : happenings.keys) take(key, input);
+  std::vector<Win32Window::KeyEvent> keys;
+  DeviceInput input = window_->pump(keys);
+  for (const Win32Window::KeyEvent& key : keys) translate(key, input);
   return input;
 }
 
-void Win32Device::take(const Win32Window::KeyEvent& key, DeviceInput& input) const {
+void Win32Device::translate(const Win32Window::KeyEvent& key, DeviceInput& input) const {
   if (key.character) {
     if (const std::optional<KeyText> text = keyTextForCharacter(key.code)) {
       input.keys.push_back(*text);

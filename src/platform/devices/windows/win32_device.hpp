@@ -1,4 +1,14 @@
 #pragma once
+// What it offers, for the window of pluvaro.exe and the saver's settings (/c), and for the
+// screen saver and its preview (/s, /p):
+//   host keys     /c all five: full screen, slower, faster, keep the picture, and with its recipe;
+//                 /s, /p none
+//   graphics      every mode
+//   keyboard      /c the window's keys; /s, /p none: the host types the key that leaves the title
+//   full screen   /c Alt+Enter; /s covers every monitor
+//   status line   /c in the title, in full screen the message as a note; /s, /p none
+//   frame period  /c 1/60 s; /s, /p 1/30 s
+//
 // Pluvaro's devices on Windows, one Win32Window each: the screen saver's window over every
 // monitor (/s) and its preview in the Screen Saver Settings dialog (/p), at most 30 frames a
 // second, on which nobody types (in /s any key, button or mouse move ends the saver, so the host
@@ -33,7 +43,7 @@ class Win32Device final : public HostDevice {
  private:
   explicit Win32Device(std::unique_ptr<Win32Window> window, Win32Window::Role role)
       : window_(std::move(window)), role_(role) {}
-  void take(const Win32Window::KeyEvent& key, DeviceInput& input) const;
+  void translate(const Win32Window::KeyEvent& key, DeviceInput& input) const;
 
   std::unique_ptr<Win32Window> window_;
   Win32Window::Role role_;

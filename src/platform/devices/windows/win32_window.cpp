@@ -1,5 +1,7 @@
 #include "platform/devices/windows/win32_window.hpp"
 
+#include <utility>
+
 #include "services/screen.hpp"
 
 namespace pluvaro {
@@ -156,7 +158,7 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
       PAINTSTRUCT paint;
       BeginPaint(window_, &paint);
       EndPaint(window_, &paint);
-      happenings_.redrawWanted = true;
+      input_.redraw = true;
       return 0;
     }
     case WM_ERASEBKGND:
@@ -168,18 +170,18 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
         SetWindowPos(window_, HWND_TOPMOST, screen.left, screen.top, screen.right - screen.left,
                      screen.bottom - screen.top, SWP_NOACTIVATE);
       }
-      happenings_.redrawWanted = true;
+      input_.redraw = true;
       break;
     case WM_SIZE:
     case WM_MOVE:
-      happenings_.redrawWanted = true;
+      input_.redraw = true;
       break;
     case WM_CLOSE:
-      happenings_.gone = true;
+      input_.gone = true;
       return 0;
     case WM_DESTROY:
       // Destroyed from outside: the dialog that holds the preview closes it with itself.
-      happenings_.gone = true;
+      input_.gone = true;
       window_ = nullptr;
       return 0;
     default:
@@ -198,16 +200,16 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
       case WM_XBUTTONDOWN:
       case WM_MOUSEWHEEL:
       case WM_MOUSEHWHEEL:
-        happenings_.gone = true;
+        input_.gone = true;
         return 0;
       case WM_ACTIVATEAPP:
         // Another program in front: the user is back, and the keys go to that program.
-        if (wake_.activeProgram(w != FALSE)) happenings_.gone = true;
+        if (wake_.activeProgram(w != FALSE)) input_.gone = true;
         break;
       case WM_MOUSEMOVE: {
         POINT at{};
         GetCursorPos(&at);
-        if (wake_.mouseAt(at.x, at.y)) happenings_.gone = true;
+        if (wake_.mouseAt(at.x, at.y)) input_.gone = true;
         return 0;
       }
       case WM_SYSCOMMAND:
@@ -215,7 +217,7 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
         // system's close ends it.
         if ((w & 0xFFF0) == SC_SCREENSAVE) return 0;
         if ((w & 0xFFF0) == SC_CLOSE) {
-          happenings_.gone = true;
+          input_.gone = true;
           return 0;
         }
         break;
@@ -249,27 +251,27 @@ void Win32Window::keyEvent(bool character, WPARAM code, LPARAM flags) {
   event.held = {.shift = held(VK_SHIFT), .ctrl = held(VK_CONTROL), .alt = held(VK_MENU)};
   event.numLock = (GetKeyState(VK_NUMLOCK) & 1) != 0;
   event.repeat = (flags & (1 << 30)) != 0;
-  happenings_.keys.push_back(event);
+  keys_.push_back(event);
 }
 
-Win32Window::Happenings Win32Window::pump() {
+DeviceInput Win32Window::pump(std::vector<KeyEvent>& keys) {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) happenings_.gone = true;
+    if (message.message == WM_QUIT) input_.gone = true;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
   if (role_ == Role::Preview) followParent();
-  if (window_ == nullptr) happenings_.gone = true;
-  Happenings happened = std::move(happenings_);
-  happenings_ = {};
-  return happened;
+  if (window_ == nullptr) input_.gone = true;
+  keys.insert(keys.end(), keys_.begin(), keys_.end());
+  keys_.clear();
+  return std::exchange(input_, {});
 }
 
 void Win32Window::followParent() {
   if (window_ == nullptr) return;
   if (!IsWindow(parent_)) {
-    happenings_.gone = true;
+    input_.gone = true;
     return;
   }
   // A child stands at the parent's origin; a window of its own over the parent's area goes
@@ -283,7 +285,7 @@ void Win32Window::followParent() {
   if (!EqualRect(&wanted, &place)) {
     MoveWindow(window_, wanted.left, wanted.top, wanted.right - wanted.left,
                wanted.bottom - wanted.top, FALSE);
-    happenings_.redrawWanted = true;
+    input_.redraw = true;
   }
 }
 
@@ -321,7 +323,7 @@ void Win32Window::toggleFullscreen() {
                  SWP_FRAMECHANGED | SWP_SHOWWINDOW);
   }
   fullscreen_ = !fullscreen_;
-  happenings_.redrawWanted = true;
+  input_.redraw = true;
 }
 
 void Win32Window::drawNote(const std::string& note) {

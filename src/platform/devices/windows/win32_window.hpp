@@ -3,7 +3,7 @@
 // the screen saver's window over the whole virtual screen (every monitor, topmost, no cursor),
 // the live preview as a child of the Screen Saver Settings dialog's little monitor, and the
 // window of pluvaro.exe (and of the saver's settings) with its title, icon and full screen.
-// Its messages are read on the logic's thread by pump(), which says what happened.
+// Its messages are read on the logic's thread by pump(), which says what they brought.
 #include <windows.h>
 
 #include <memory>
@@ -14,6 +14,7 @@
 #include "platform/devices/windows/gdi_picture.hpp"
 #include "platform/devices/windows/scr_wake.hpp"
 #include "platform/shared/keyboard/pc_extended_keys.hpp"
+#include "platform/shared/pacing/host_device.hpp"
 
 namespace pluvaro {
 
@@ -34,12 +35,6 @@ class Win32Window {
     bool repeat = false;
   };
 
-  struct Happenings {
-    std::vector<KeyEvent> keys;  // the window's keys (the saver's windows take none)
-    bool redrawWanted = false;   // exposed, resized or moved: draw the whole area again
-    bool gone = false;           // closed, its parent gone, or (the saver) the user is back
-  };
-
   // Opens the window; `parent` is the preview's parent, or the settings window's owner (or
   // nullptr). Nothing, with the reason in `why`, when it cannot be made.
   static std::unique_ptr<Win32Window> open(Role role, HWND parent, std::string& why);
@@ -47,7 +42,10 @@ class Win32Window {
   Win32Window(const Win32Window&) = delete;
   Win32Window& operator=(const Win32Window&) = delete;
 
-  Happenings pump();
+  // Reads the waiting messages: the window gone (closed, its parent gone, or for the saver the
+  // user back) or to be drawn anew (exposed, resized or moved), its keys (the saver's windows
+  // take none) appended to `keys` for the device to translate.
+  DeviceInput pump(std::vector<KeyEvent>& keys);
   bool visible() const;
   void present(const Screen& screen, bool blinkLit, bool whole);
   // The window's title, from UTF-8.
@@ -70,7 +68,8 @@ class Win32Window {
   HDC dc_ = nullptr;
   GdiPicture picture_;
   ScrWake wake_;
-  Happenings happenings_;
+  DeviceInput input_;           // what the messages brought since the last pump, but the keys
+  std::vector<KeyEvent> keys_;  // the keys since the last pump
   bool fullscreen_ = false;
   RECT windowedPlace_{};  // where the window stood before it went full screen
 };

@@ -108,7 +108,7 @@ void PacedHost::service() {
   if (const std::optional<ClockJump> jump = pc_.pace()) record_.jumped(*jump);
   if (wall_.stopRequested()) throw ProgramEnd{0, ""};
   if (replay_) replayDue();
-  take(device_.pump());
+  handle(device_.pump());
   if (!facts_.keyboard) typeForStillScreen();
   if (status_.expire(wall_.nowNanos())) showStatus();
   // The keys typed now are received by the next poll, which first pays the cost now in force.
@@ -180,7 +180,7 @@ std::vector<std::string> PacedHost::closingNotes(const ProgramEnd& end) const {
   return notes;
 }
 
-void PacedHost::take(const DeviceInput& input) {
+void PacedHost::handle(const DeviceInput& input) {
   if (input.gone) throw ProgramEnd{0, ""};
   if (input.redraw || input.resized) redrawWanted_ = wholeWanted_ = true;
   for (const KeyText key : input.keys) typeKey(key);
@@ -220,7 +220,7 @@ void PacedHost::changeSpeed(PcSpeed speed) {
   pc_.setSpeed(speed);
   record_.costChanged({pc_.nowNanos(), speed.costNanos()});
   everyChargeAttends_ = !speed.fastest();
-  toldSpeedChange();
+  announceSpeed();
 }
 
 void PacedHost::setCost(std::uint64_t costNanos) {
@@ -229,10 +229,10 @@ void PacedHost::setCost(std::uint64_t costNanos) {
   pc_.setCostNanos(costNanos);
   record_.costChanged({pc_.nowNanos(), pc_.costNanos()});
   everyChargeAttends_ = true;
-  toldSpeedChange();
+  announceSpeed();
 }
 
-void PacedHost::toldSpeedChange() {
+void PacedHost::announceSpeed() {
   speedStatusShown_ = speedStatus();
   speedStatusWall_ = wall_.nowNanos();
   status_.setSpeed(speedStatusShown_);

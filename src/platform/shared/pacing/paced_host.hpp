@@ -83,11 +83,11 @@ class PacedHost final : public Host {
   std::vector<std::string> closingNotes(const ProgramEnd& end) const;
 
  private:
-  void take(const DeviceInput& input);
+  void handle(const DeviceInput& input);  // ends the run, types the keys, carries out the commands
   // What the replay makes at this frame boundary; ends the run at its end.
   void replayDue();
   void setCost(std::uint64_t costNanos);
-  void toldSpeedChange();     // shows the new speed
+  void announceSpeed();       // shows the new speed
   void typeKey(KeyText key);  // a full queue drops the key (and the replay's queue the same)
   void carryOut(HostCommand command);
   void changeSpeed(PcSpeed speed);
