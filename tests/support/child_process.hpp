@@ -82,4 +82,18 @@ bool eventually(Probe probe, std::chrono::milliseconds timeout = std::chrono::se
   }
 }
 
+// Presses Esc by `pressEsc` until `program` (a ChildProcess or a PtyTerminal) ends, since the
+// keys typed before the first picture begins are discarded; its exit status, or nothing when it
+// still runs after about 30 seconds.
+template <class PressEsc, class Program>
+std::optional<int> escUntilEnded(PressEsc pressEsc, Program& program) {
+  std::optional<int> status;
+  eventually([&] {
+    pressEsc();
+    status = program.waitFor(std::chrono::milliseconds(500));
+    return status.has_value();
+  });
+  return status;
+}
+
 }  // namespace pluvaro::testing

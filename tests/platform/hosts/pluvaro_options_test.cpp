@@ -114,15 +114,14 @@ TEST(PluvaroOptions, TheWindowStartsFullScreenOnTheFoldersSettingsAtTheGivenSpee
   }));
   EXPECT_TRUE(eventually([&] { return display.windowTitle(*window) == "Pluvaro — 4 pass/ms"; }))
       << display.windowTitle(*window);
-  // Keys typed before the first picture begins are discarded: Esc until the program ends.
   display.run({"xdotool", "windowfocus", "--sync", *window});
-  std::optional<int> status;
-  EXPECT_TRUE(eventually([&] {
-    display.run({"xdotool", "key", "Escape"});
-    status = pluvaro.waitFor(std::chrono::milliseconds(500));
-    return status.has_value();
-  }));
-  EXPECT_EQ(status, 0) << readFileBytes(here / "err");
+  EXPECT_EQ(escUntilEnded(
+                [&] {
+                  display.run({"xdotool", "key", "Escape"});
+                },
+                pluvaro),
+            0)
+      << readFileBytes(here / "err");
   EXPECT_EQ(readFileBytes(settings / "pluvaro.cfg"), introOffFile);
   EXPECT_FALSE(std::filesystem::exists(here / "pluvaro.cfg"));
 }
@@ -140,14 +139,8 @@ TEST(PluvaroOptions, TheTerminalIsTheHostWithTerminalEvenWithADisplay) {
   EXPECT_TRUE(eventually([&] { return terminal.output().find("0.5 pass/ms") != std::string::npos; },
                          std::chrono::seconds(10)))
       << readFileBytes(here / "err");
-  // Keys typed before the first picture begins are discarded: Esc until the program ends.
-  std::optional<int> status;
-  EXPECT_TRUE(eventually([&] {
-    terminal.type("\x1b");
-    status = terminal.waitFor(std::chrono::milliseconds(500));
-    return status.has_value();
-  }));
-  EXPECT_EQ(status, 0) << readFileBytes(here / "err");
+  EXPECT_EQ(escUntilEnded([&] { terminal.type("\x1b"); }, terminal), 0)
+      << readFileBytes(here / "err");
   EXPECT_EQ(readFileBytes(here / "err"),
             "pluvaro: --terminal, so the terminal shows the pictures as sixel graphics\n");
   EXPECT_EQ(readFileBytes(settings / "pluvaro.cfg"), quietConfigFile(" 13"));

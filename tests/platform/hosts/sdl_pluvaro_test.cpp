@@ -226,14 +226,7 @@ TEST(SdlPluvaroTest, AnEmptySettingsFileIsToldOf) {
            "border colour 0, which the settings form does not take: F1 sets them";
   })) << display.windowTitle(*window);
   display.run({"xdotool", "windowfocus", "--sync", *window});
-  // The keys typed before the first picture begins are discarded: Esc until the program ends.
-  std::optional<int> status;
-  EXPECT_TRUE(eventually([&] {
-    display.run({"xdotool", "key", "Escape"});
-    status = pluvaro.waitFor(std::chrono::milliseconds(500));
-    return status.has_value();
-  }));
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(escUntilEnded([&] { display.run({"xdotool", "key", "Escape"}); }, pluvaro), 0);
   EXPECT_TRUE(readFileBytes(scratch / "err")
                   .starts_with("pluvaro: pluvaro.cfg in " + dir.path().string() +
                                " holds screen mode 0, pixel fields 0, grain 0 and border colour 0, "
