@@ -73,10 +73,11 @@ test('Ctrl+F6 downloads the picture and a recipe that pluvaro-sim draws it from'
   }
 });
 
-// The gallery's rows: each picture links to the replay of its row's settings, keys and moment.
+// The gallery's rows (in docs/pluvaro-sim.md): each picture has a link to the replay of its row's
+// settings, keys and moment in the page that scripts/serve-web serves.
 function galleryRows() {
-  const readme = fs.readFileSync(path.join(__dirname, '..', '..', 'README.md'), 'utf8');
-  return readme.split('\n').filter((line) => line.startsWith('| ') && line.includes('](docs/gallery/'))
+  const page = fs.readFileSync(path.join(__dirname, '..', '..', 'docs', 'pluvaro-sim.md'), 'utf8');
+  return page.split('\n').filter((line) => line.startsWith('| ') && line.includes('](gallery/'))
     .map((line) => {
       const [, fragment] = /\]\(http:\/\/127\.0\.0\.1:8080\/(#[^)]*)\)/.exec(line) || [];
       const [, format, args] = / \| `'([^']*)'` \| `([^`]*)` \|$/.exec(line);

@@ -1,9 +1,9 @@
-// The examples of README.md and of the manual pages, taken from the source tree as they stand:
-// each runs as written in an empty directory of its own, in a terminal without a graphical
-// display, and ends with status 0 and nothing on standard error. README's commands name the
-// executables below build/release/apps as seen from the top of the source tree; the manual
-// pages name them as installed. /tmp is a fresh, empty directory for each example, as on a
-// machine where none of them ran before.
+// The examples of README.md, of the pages of docs/ and of the manual pages, taken from the source
+// tree as they stand: each runs as written in an empty directory of its own, in a terminal without
+// a graphical display, and ends with status 0 and nothing on standard error. The Markdown
+// documents' commands name the executables below build/release/apps as seen from the top of the
+// source tree; the manual pages name them as installed. /tmp is a fresh, empty directory for each
+// example, as on a machine where none of them ran before.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -40,23 +40,36 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-// README.md's shell blocks that run pluvaro-sim (the others build, install or test the project).
-std::vector<Example> readmeExamples() {
+// The shell blocks that run pluvaro-sim in a Markdown document (the others build, install or test
+// the project).
+std::vector<Example> markdownExamples(const fs::path& document) {
   std::vector<Example> examples;
   std::string block;
   bool inBlock = false;
-  for (const std::string& line : linesOf(readFileBytes(sourceDir / "README.md"))) {
+  const std::string name = fs::relative(document, sourceDir).string();
+  for (const std::string& line : linesOf(readFileBytes(document))) {
     if (!inBlock && line == "```sh") {
       inBlock = true;
       block.clear();
     } else if (inBlock && line == "```") {
       inBlock = false;
       if (block.find("build/release/apps/pluvaro-sim ") != std::string::npos) {
-        examples.push_back({"README.md: " + block.substr(0, block.find('\n')), block});
+        examples.push_back({name + ": " + block.substr(0, block.find('\n')), block});
       }
     } else if (inBlock) {
       block += line + "\n";
     }
+  }
+  return examples;
+}
+
+// Those of README.md and of the pages of docs/, which the README links.
+std::vector<Example> documentExamples() {
+  std::vector<Example> examples = markdownExamples(sourceDir / "README.md");
+  for (const auto& entry : fs::directory_iterator(sourceDir / "docs")) {
+    if (entry.path().extension() != ".md") continue;
+    const std::vector<Example> page = markdownExamples(entry.path());
+    examples.insert(examples.end(), page.begin(), page.end());
   }
   return examples;
 }
@@ -148,7 +161,7 @@ void runExample(const Example& example) {
 
 TEST(DocumentedExamples, RunAsWrittenInAnEmptyDirectory) {
   for (const auto& examples :
-       {readmeExamples(), manualPageExamples("pluvaro-sim.1"), manualPageExamples("pluvaro.6")}) {
+       {documentExamples(), manualPageExamples("pluvaro-sim.1"), manualPageExamples("pluvaro.6")}) {
     ASSERT_FALSE(examples.empty()) << "no examples found where they are expected";
     for (const Example& example : examples) runExample(example);
   }
