@@ -157,9 +157,12 @@ TEST(SaverDaemonTest, XscreensaverRunsTheSaverInstalledBelowUsrLocalByTheReadmes
   }
   TempDir stage;
   std::filesystem::permissions(stage.path(), std::filesystem::perms(0755));
-  const RunResult install =
-      runProcess("/usr/bin/env", {"DESTDIR=" + stage.path().string(), PLUVARO_CMAKE, "--install",
-                                  PLUVARO_BUILD_DIR, "--prefix", "/usr/local"});
+  // Every install rule is of the component Unspecified; naming it gives this install a manifest
+  // of its own (install_manifest_Unspecified.txt), so that it does not write over the one that
+  // the install test's uninstall reads when both run at once.
+  const RunResult install = runProcess(
+      "/usr/bin/env", {"DESTDIR=" + stage.path().string(), PLUVARO_CMAKE, "--install",
+                       PLUVARO_BUILD_DIR, "--prefix", "/usr/local", "--component", "Unspecified"});
   ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
   const std::string path =
       (stage / "usr/libexec/xscreensaver").string() + ":" + (stage / "usr/local/bin").string();
