@@ -112,8 +112,10 @@ class DesktopExec : public ::testing::Test {
  protected:
   void SetUp() override {
     fs::create_directories(home / "bin");
-    // Stands in for pluvaro: notes the directory it was started in.
-    writeFileBytes(home / "bin/pluvaro", "#!/bin/sh\npwd > \"$HOME/started-in\"\n");
+    // Stands in for pluvaro: notes the folder its --dir names, which must exist.
+    writeFileBytes(home / "bin/pluvaro",
+                   "#!/bin/sh\n[ \"$1\" = --dir ] && [ $# = 2 ] && [ -d \"$2\" ] && "
+                   "printf %s \"$2\" > \"$HOME/started-in\"\n");
     fs::permissions(home / "bin/pluvaro", fs::perms::owner_all);
     auto arguments = execArguments(unescapeValue(desktopKeys()["Exec"]));
     ASSERT_TRUE(arguments) << "the Exec line's quoting is broken";
@@ -129,18 +131,15 @@ class DesktopExec : public ::testing::Test {
     return runProcess("/usr/bin/env", variables);
   }
 
-  std::string startedIn() {
-    std::string directory = readFileBytes(home / "started-in");
-    if (!directory.empty() && directory.back() == '\n') directory.pop_back();
-    return directory;
-  }
+  std::string startedIn() { return readFileBytes(home / "started-in"); }
 
   TempDir scratch;
   fs::path home = scratch / "a home with spaces";
   std::vector<std::string> exec;
 };
 
-TEST_F(DesktopExec, StartsPluvaroInItsOwnConfigurationDirectory) {
+// As `pluvaro --dir ~/.config/pluvaro`, the folder made first, as it is missing on a new account.
+TEST_F(DesktopExec, StartsPluvaroOnTheSaversSettingsFolder) {
   const RunResult run = launch({});
   ASSERT_EQ(run.exitStatus, 0) << run.err;
   EXPECT_EQ(startedIn(), (home / ".config/pluvaro").string());

@@ -35,13 +35,18 @@ void expectCompressedCopyOf(const fs::path& file, const fs::path& original) {
 void expectSaverLayout(const fs::path& root, const fs::path& prefix) {
   const fs::path source = PLUVARO_SOURCE_DIR;
   expectExecutable(prefix / "bin/pluvaro-saver");
-  const fs::path link = root / "usr/libexec/xscreensaver/pluvaro";
-  ASSERT_TRUE(fs::is_symlink(link)) << link << " is not a link";
-  // Relative, so that it leads to the saver in the tree as on the machine.
-  EXPECT_EQ(fs::read_symlink(link), fs::relative(prefix / "bin/pluvaro-saver", link.parent_path()));
-  EXPECT_TRUE(fs::equivalent(link, prefix / "bin/pluvaro-saver"));
-  expectCopyOf(root / "usr/share/xscreensaver/config/pluvaro.xml",
-               source / "packaging/saver/pluvaro.xml");
+  // xscreensaver finds the saver's settings and manual page by the link's name, pluvaro-saver;
+  // the name of earlier versions, pluvaro, still runs the saver for entries written for them.
+  const fs::path link = root / "usr/libexec/xscreensaver/pluvaro-saver";
+  for (const fs::path& name : {link, root / "usr/libexec/xscreensaver/pluvaro"}) {
+    ASSERT_TRUE(fs::is_symlink(name)) << name << " is not a link";
+    // Relative, so that it leads to the saver in the tree as on the machine.
+    EXPECT_EQ(fs::read_symlink(name),
+              fs::relative(prefix / "bin/pluvaro-saver", name.parent_path()));
+    EXPECT_TRUE(fs::equivalent(name, prefix / "bin/pluvaro-saver")) << name;
+  }
+  expectCopyOf(root / "usr/share/xscreensaver/config/pluvaro-saver.xml",
+               source / "packaging/saver/pluvaro-saver.xml");
   expectCopyOf(prefix / "share/applications/screensavers/pluvaro.desktop",
                source / "packaging/saver/pluvaro-screensaver.desktop");
   expectCompressedCopyOf(prefix / "share/man/man6/pluvaro-saver.6.gz",

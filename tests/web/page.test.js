@@ -143,6 +143,25 @@ test('the module starts without streaming compilation and from a server that doe
   }
 });
 
+// A browser fetches no program for index.html opened as a file: the page says how to serve it
+// instead of the fetch's own "Failed to fetch".
+test('index.html opened as a file says to serve it with scripts/serve-web', async () => {
+  const { pathToFileURL } = require('url');
+  const path = require('path');
+  const context = await browser.newContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(pathToFileURL(path.join(b.site, 'index.html')).href);
+    await page.waitForFunction(() => window.pluvaroPage.ended, null, { timeout: 10000 });
+    assert.equal(await page.evaluate(() => window.pluvaroPage.exitStatus), 1);
+    const report = await page.textContent('#report');
+    assert.match(report, /^pluvaro: this page is opened as a file, .*run scripts\/serve-web /);
+    assert.doesNotMatch(report, /Failed to fetch/);
+  } finally {
+    await context.close();
+  }
+});
+
 test('a replay link beyond what a host records is refused with its line, at once', async () => {
   const refused = 'pluvaro: the replay link cannot be played: cost-us: ';
   const bounds = ' is not the cost of a poll at a speed a host runs at (from 0.002 to 8000 microseconds)';

@@ -118,13 +118,18 @@
   byId('screen').getContext('2d');
   byId('stage').getBoundingClientRect();
 
+  // A browser fetches nothing for a page opened as a file, so the program never arrives.
+  const openedAsFile = 'pluvaro: this page is opened as a file, and a browser loads the program ' +
+      'only from a web server: run scripts/serve-web in the source tree and open the address ' +
+      'it prints.';
   window.Module = {
     pluvaro: hooks,
     onAbort(what) { hooks.ended(1, 'pluvaro: ' + what); },
     instantiateWasm(imports, receive) {
       window.pluvaroCode.then((code) => WebAssembly.instantiate(code, imports))
           .then((instance) => receive(instance),
-                (failure) => hooks.ended(1, 'pluvaro: the program cannot start: ' + failure));
+                (failure) => hooks.ended(1, location.protocol === 'file:'
+                    ? openedAsFile : 'pluvaro: the program cannot start: ' + failure));
       return {};
     },
   };

@@ -1,6 +1,7 @@
 // The saver's command line, its window ids and the home of its settings.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <regex>
 #include <set>
 #include <utility>
@@ -106,18 +107,78 @@ TEST(SaverOptionsTest, ReadsTheSpeedAsStepsOfTheLadderAndTheHelpAndVersionReques
             "not a speed: \"3\" (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)");
 }
 
-// xscreensaver's settings offer the speeds of pluvaro.xml: every one of the ladder, each accepted.
+// pluvaro-saver.xml's menus, as xscreensaver's settings dialog reads them: each <select> with
+// the arg-set of each <option>, empty for an option that passes nothing.
+std::map<std::string, std::vector<std::string>> xscreensaverMenus() {
+  const std::string xml =
+      testing::readFileBytes(PLUVARO_SOURCE_DIR "/packaging/saver/pluvaro-saver.xml");
+  const std::regex argSet(R"re(arg-set="([^"]*)")re");
+  std::map<std::string, std::vector<std::string>> menus;
+  const std::string selectTag = "<select id=\"";
+  for (std::size_t at = xml.find(selectTag); at != std::string::npos;
+       at = xml.find(selectTag, at + 1)) {
+    const std::size_t idStart = at + selectTag.size();
+    std::vector<std::string>& options =
+        menus[xml.substr(idStart, xml.find('"', idStart) - idStart)];
+    const std::size_t selectEnd = xml.find("</select>", at);
+    for (std::size_t option = xml.find("<option ", at); option < selectEnd;
+         option = xml.find("<option ", option + 1)) {
+      const std::string tag = xml.substr(option, xml.find('>', option) - option);
+      std::smatch found;
+      options.push_back(std::regex_search(tag, found, argSet) ? found[1].str() : "");
+    }
+  }
+  return menus;
+}
+
+// xscreensaver's settings offer every speed of the ladder, each accepted, the default passing
+// nothing.
 TEST(SaverOptionsTest, TheXscreensaverSettingsOfferEverySpeed) {
-  const std::string xml = testing::readFileBytes(PLUVARO_SOURCE_DIR "/packaging/saver/pluvaro.xml");
-  const std::regex speedOption(R"re(arg-set="--speed ([^"]*)")re");
-  std::set<int> offered{0};  // the option without arg-set is the default
-  for (std::sregex_iterator it(xml.begin(), xml.end(), speedOption), end; it != end; ++it) {
-    const std::optional<PcSpeed> speed = PcSpeed::parse((*it)[1].str());
-    ASSERT_TRUE(speed) << (*it)[1];
+  std::map<std::string, std::vector<std::string>> menus = xscreensaverMenus();
+  std::set<int> offered;
+  for (const std::string& argSet : menus["speed"]) {
+    if (argSet.empty()) {
+      offered.insert(0);
+      continue;
+    }
+    ASSERT_TRUE(argSet.starts_with("--speed ")) << argSet;
+    const std::optional<PcSpeed> speed = PcSpeed::parse(argSet.substr(8));
+    ASSERT_TRUE(speed) << argSet;
     offered.insert(speed->step());
   }
   EXPECT_EQ(offered, (std::set<int>{-3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7}));
+  const std::string xml =
+      testing::readFileBytes(PLUVARO_SOURCE_DIR "/packaging/saver/pluvaro-saver.xml");
   EXPECT_NE(xml.find(R"(<command arg="--root"/>)"), std::string::npos);
+}
+
+// Every setting is a menu whose first entry passes nothing (the dialog's default: the value of
+// pluvaro.cfg) and whose others pass each value the saver takes, once: a slider passes nothing
+// at its default position, so that value could not be chosen over pluvaro.cfg's.
+TEST(SaverOptionsTest, TheXscreensaverSettingsOfferEveryValueOfEverySetting) {
+  std::map<std::string, std::vector<std::string>> menus = xscreensaverMenus();
+  for (const char* setting :
+       {"mode", "fields", "grain", "delay", "border", "border-colour", "intro"}) {
+    SCOPED_TRACE(setting);
+    const std::vector<std::string>& options = menus[setting];
+    ASSERT_FALSE(options.empty()) << "no menu";
+    EXPECT_EQ(options.front(), "");
+    const std::string option = std::string("--") + setting;
+    std::set<std::string> offered;
+    for (std::size_t i = 1; i < options.size(); ++i) {
+      ASSERT_TRUE(options[i].starts_with(option + " ")) << options[i];
+      EXPECT_TRUE(offered.insert(options[i].substr(option.size() + 1)).second) << options[i];
+    }
+    std::set<std::string> taken;
+    for (std::string value : {"on", "off"}) {
+      if (parseSaverOptions({option, value}, nullptr)) taken.insert(value);
+    }
+    for (int number = -1; number <= 100; ++number) {
+      const std::string value = std::to_string(number);
+      if (parseSaverOptions({option, value}, nullptr)) taken.insert(value);
+    }
+    EXPECT_EQ(offered, taken);
+  }
 }
 
 // The settings dialog's options: each within the settings form's range, flags on or off (or the

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <fstream>
+#include <optional>
+#include <sstream>
+#include <system_error>
 #include <vector>
 
 #include "services/palette.hpp"
@@ -63,10 +66,11 @@ void giveToNobody(const std::filesystem::path& path) {
 // `settingsFile` as the user's pluvaro.cfg: activated, it shows mode 13's picture; deactivated,
 // the saver ends, and the daemon reports no crash. Without `installedPath` the entry runs the
 // build's saver through the status recorder, and the saver ends with status 0; with it, the
-// entry's program is `pluvaro`, which the daemon looks up on the PATH `installedPath`, after the
-// saver folder of its own that it puts first.
+// entry's program is `installedProgram`, which the daemon looks up on the PATH `installedPath`,
+// after the saver folder of its own that it puts first.
 void runUnderXscreensaver(const std::string& entry, const std::string& settingsFile,
-                          const std::string& installedPath = {}) {
+                          const std::string& installedPath = {},
+                          const std::string& installedProgram = {}) {
   XvfbDisplay display;
   TempDir scratch;
   const std::filesystem::path home = scratch / "home";
@@ -87,7 +91,7 @@ void runUnderXscreensaver(const std::string& entry, const std::string& settingsF
                  "unfade: False\n"
                  "splash: False\n"
                  "programs: \"Pluvaro\" " +
-                     (installedPath.empty() ? recorder.string() : "pluvaro") + " " + entry +
+                     (installedPath.empty() ? recorder.string() : installedProgram) + " " + entry +
                      " \\n\n");
   std::filesystem::permissions(scratch.path(), std::filesystem::perms(0755));
   for (const auto& path : {home, home / ".config", settings, settings / "pluvaro.cfg",
@@ -139,24 +143,33 @@ TEST(SaverDaemonTest, XscreensaverRunsPluvaroWhenActivatedAndEndsItWithStatusZer
   runUnderXscreensaver("--root", quietConfigFile(" 13"));
 }
 
-// The README's entry `pluvaro --root` after an install below /usr/local (staged below DESTDIR):
-// the daemon finds the link to the saver in its own saver folder, not the window program of the
-// same name in the prefix's bin, which refuses --root.
+// The README's entry `pluvaro-saver --root` after an install below /usr/local (staged below
+// DESTDIR), and the entry `pluvaro --root` that earlier versions asked for: the daemon finds the
+// links to the saver in its own saver folder, the old name's too, not the window program of that
+// name in the prefix's bin, which refuses --root.
 TEST(SaverDaemonTest, XscreensaverRunsTheSaverInstalledBelowUsrLocalByTheReadmesEntry) {
-  const std::filesystem::path system = "/usr/libexec/xscreensaver/pluvaro";
-  if (std::filesystem::exists(std::filesystem::symlink_status(system))) {
-    GTEST_SKIP() << system << " is installed on this machine, and xscreensaver, which puts "
-                 << system.parent_path() << " first on the saver's PATH, would run it instead";
+  for (const char* name : {"pluvaro-saver", "pluvaro"}) {
+    const std::filesystem::path system = std::filesystem::path("/usr/libexec/xscreensaver") / name;
+    if (std::filesystem::exists(std::filesystem::symlink_status(system))) {
+      GTEST_SKIP() << system << " is installed on this machine, and xscreensaver, which puts "
+                   << system.parent_path() << " first on the saver's PATH, would run it instead";
+    }
   }
   TempDir stage;
   std::filesystem::permissions(stage.path(), std::filesystem::perms(0755));
-  const RunResult install =
-      runProcess("/usr/bin/env", {"DESTDIR=" + stage.path().string(), PLUVARO_CMAKE, "--install",
-                                  PLUVARO_BUILD_DIR, "--prefix", "/usr/local"});
+  // Every install rule is of the component Unspecified; naming it gives this install a manifest
+  // of its own (install_manifest_Unspecified.txt), so that it does not write over the one that
+  // the install test's uninstall reads when both run at once.
+  const RunResult install = runProcess(
+      "/usr/bin/env", {"DESTDIR=" + stage.path().string(), PLUVARO_CMAKE, "--install",
+                       PLUVARO_BUILD_DIR, "--prefix", "/usr/local", "--component", "Unspecified"});
   ASSERT_EQ(install.exitStatus, 0) << install.out << install.err;
-  runUnderXscreensaver(
-      "--root", quietConfigFile(" 13"),
-      (stage / "usr/libexec/xscreensaver").string() + ":" + (stage / "usr/local/bin").string());
+  const std::string path =
+      (stage / "usr/libexec/xscreensaver").string() + ":" + (stage / "usr/local/bin").string();
+  for (const char* program : {"pluvaro-saver", "pluvaro"}) {
+    SCOPED_TRACE(program);
+    runUnderXscreensaver("--root", quietConfigFile(" 13"), path, program);
+  }
 }
 
 // The settings dialog's options, over the user's mode 12 with the title screen on: mode 13 and
@@ -166,21 +179,41 @@ TEST(SaverDaemonTest, XscreensaverRunsPluvaroWithTheSettingsDialogsOptions) {
                        defaultConfigFile());
 }
 
-// xscreensaver's settings dialog reads pluvaro.xml (from the source tree, bound over the
+// The pluvaro.cfg in the folder of the running saver's private copy (below `temporary`), once
+// there is one.
+std::optional<std::string> privateSettingsFile(const std::filesystem::path& temporary) {
+  std::optional<std::string> bytes;
+  eventually([&] {
+    for (const auto& folder : std::filesystem::directory_iterator(temporary)) {
+      const std::filesystem::path file = folder.path() / "pluvaro.cfg";
+      std::error_code missing;
+      if (std::filesystem::file_size(file, missing) == 27) {
+        bytes = readFileBytes(file);
+      }
+    }
+    return bytes.has_value();
+  });
+  return bytes;
+}
+
+// xscreensaver's settings dialog reads pluvaro-saver.xml (from the source tree, bound over the
 // dialog's own folder in a mount namespace of its own) without a warning, and rebuilds from it
-// the command of an entry that sets every option: each one matched a control of the dialog.
-TEST(SaverDaemonTest, XscreensaverSettingsReadsPluvaroXmlAndMatchesEveryOption) {
+// the command of an entry that sets every option, each one to the value the settings form
+// defaults to where it has one: each matched a control of the dialog and is passed on, so that
+// the saver, run as the dialog would run it over a pluvaro.cfg of 5 fields, draws 1.
+TEST(SaverDaemonTest, XscreensaverSettingsReadsPluvaroXmlAndPassesOnEveryChoice) {
   XvfbDisplay display;
   TempDir scratch;
   const std::filesystem::path config = scratch / "config";
   std::filesystem::create_directories(config);
-  std::filesystem::copy_file(PLUVARO_SOURCE_DIR "/packaging/saver/pluvaro.xml",
-                             config / "pluvaro.xml");
+  std::filesystem::copy_file(PLUVARO_SOURCE_DIR "/packaging/saver/pluvaro-saver.xml",
+                             config / "pluvaro-saver.xml");
   const std::string options =
-      "--root --speed 4 --mode 9 --fields 7 --grain 3 --delay 5 --border on --border-colour 9 "
+      "--root --speed 4 --mode 9 --fields 1 --grain 2 --delay 0 --border on --border-colour 1 "
       "--intro off";
-  writeFileBytes(scratch / ".xscreensaver",
-                 "mode: one\nselected: 0\nprograms: \"Pluvaro\" pluvaro " + options + " \\n\n");
+  writeFileBytes(
+      scratch / ".xscreensaver",
+      "mode: one\nselected: 0\nprograms: \"Pluvaro\" pluvaro-saver " + options + " \\n\n");
   ChildOptions child;
   child.setEnvironment = {display.environment(), "HOME=" + scratch.path().string(),
                           leakCheckOfOwnCode()};
@@ -191,21 +224,46 @@ TEST(SaverDaemonTest, XscreensaverSettingsReadsPluvaroXmlAndMatchesEveryOption) 
       "mount --bind \"$1\" /usr/share/xscreensaver/config && exec xscreensaver-settings --debug";
   command.insert(command.end(), {"sh", "-c", script, "sh", config.string()});
   ChildProcess settings(command, child);
-  // The dialog's command, rebuilt from its controls, in their order. The dialog first schedules
-  // the entry's command as it stands, before it reads pluvaro.xml: only a preview scheduled after
-  // the reading was rebuilt from the controls.
-  const std::string rebuilt =
-      "pluvaro --root --speed 4 --mode 9 --fields 7 --grain 3 --delay 5 --border on "
-      "--border-colour 9 --intro off";
+  // The dialog's command, rebuilt from its controls, in their order: the first preview it
+  // schedules after reading pluvaro-saver.xml. (It schedules the entry's command as it stands
+  // before it reads the file, and again later.)
+  const std::string rebuilt = "pluvaro-saver " + options;
+  const std::string preview = "scheduling preview \"";
+  std::string firstAfterReading;
   const auto rebuiltAfterReading = [&] {
     const std::string log = readFileBytes(scratch / "settings.log");
-    const std::size_t reading = log.find("reading /usr/share/xscreensaver/config/pluvaro.xml");
-    return reading != std::string::npos &&
-           log.find("scheduling preview \"" + rebuilt + "\"", reading) != std::string::npos;
+    const std::size_t reading =
+        log.find("reading /usr/share/xscreensaver/config/pluvaro-saver.xml");
+    const std::size_t scheduled = log.find(preview, reading);
+    if (reading == std::string::npos || scheduled == std::string::npos) return false;
+    const std::size_t command = scheduled + preview.size();
+    firstAfterReading = log.substr(command, log.find('"', command) - command);
+    return true;
   };
-  EXPECT_TRUE(eventually(rebuiltAfterReading)) << readFileBytes(scratch / "settings.log");
+  ASSERT_TRUE(eventually(rebuiltAfterReading)) << readFileBytes(scratch / "settings.log");
+  EXPECT_EQ(firstAfterReading, rebuilt) << readFileBytes(scratch / "settings.log");
   const std::string log = readFileBytes(scratch / "settings.log");
   EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
+
+  // The saver with the dialog's options, in a window of its own, over a file of 5 fields.
+  const std::filesystem::path home = scratch / "saver";
+  const std::filesystem::path temporary = scratch / "tmp";
+  std::filesystem::create_directories(home / "pluvaro");
+  std::filesystem::create_directories(temporary);
+  writeFileBytes(home / "pluvaro" / "pluvaro.cfg", quietConfigFile(" 12", " 5"));
+  ChildOptions saverOptions;
+  saverOptions.setEnvironment = {display.environment(), "XDG_CONFIG_HOME=" + home.string(),
+                                 "TMPDIR=" + temporary.string(), leakCheckOfOwnCode()};
+  saverOptions.unsetEnvironment = {"XSCREENSAVER_WINDOW"};
+  saverOptions.standardError = scratch / "saver.log";
+  std::vector<std::string> saverCommand{PLUVARO_SAVER_PATH, "--window"};
+  std::istringstream words(firstAfterReading.substr(firstAfterReading.find(' ') + 1));
+  for (std::string word; words >> word;) saverCommand.push_back(word);
+  ChildProcess saver(saverCommand, saverOptions);
+  const std::optional<std::string> used = privateSettingsFile(temporary);
+  ASSERT_TRUE(used) << readFileBytes(scratch / "saver.log");
+  EXPECT_EQ(*used, configFile(" 9", " 1", " 2", " 0", "J", " 1", "N"));
+  EXPECT_EQ(readFileBytes(home / "pluvaro" / "pluvaro.cfg"), quietConfigFile(" 12", " 5"));
 }
 
 // xsecurelock runs its saver (through saver_multiplex, one per monitor) with -root and the

@@ -148,12 +148,15 @@ std::string_view saverUsage() {
          "a window of its own with --window, else in the window named by XSCREENSAVER_WINDOW,\n"
          "else on the whole screen (--root), else in a window of its own. Each option takes one\n"
          "dash too (-root, -window, -window-id ID), as xscreensaver writes them.\n"
-         "The settings are read from\n"
-         "${XDG_CONFIG_HOME:-~/.config}/pluvaro/pluvaro.cfg; the setting options (the screen\n"
-         "mode, the number of pixel fields, the largest grain, the delay in hundredths of a\n"
-         "second, the border frame and its colour, the title screen) replace its values for this\n"
-         "run, in a private copy of the file: the file itself is left as it is. --speed sets the\n"
-         "emulated PC's speed as a multiple of the default. SIGTERM or SIGINT ends it.\n";
+         "The settings are read from ${XDG_CONFIG_HOME:-~/.config}/pluvaro/pluvaro.cfg, as\n"
+         "Pluvaro's menu entry keeps them: pluvaro --dir ~/.config/pluvaro edits them (F1).\n"
+         "The setting options (the screen mode, the number of pixel fields, the largest grain,\n"
+         "the delay in hundredths of a second, the border frame and its colour, the title\n"
+         "screen) replace its values for this run, in a private copy of the file: the file\n"
+         "itself is left as it is. --speed sets the emulated PC's speed as a multiple of the\n"
+         "default. SIGTERM or SIGINT ends it.\n"
+         "man pluvaro-saver tells the rest (before installing: man -l man/pluvaro-saver.6 in the\n"
+         "source tree).\n";
 }
 
 }  // namespace pluvaro
