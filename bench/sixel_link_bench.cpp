@@ -10,7 +10,7 @@
 
 #include "control/main_loop.hpp"
 #include "generator/generator.hpp"
-#include "platform/devices/terminal/sixel_screen.hpp"
+#include "platform/devices/terminal/terminal_picture.hpp"
 #include "platform/shared/pacing/pc_speed.hpp"
 #include "services/clock_units.hpp"
 #include "services/host.hpp"

@@ -12,7 +12,7 @@
 
 #include "platform/devices/windows/scr_arguments.hpp"
 #include "platform/devices/windows/settings_folder.hpp"
-#include "platform/devices/windows/win32_device.hpp"
+#include "platform/devices/windows/windows_device.hpp"
 #include "windows_report.hpp"
 #include "windows_run.hpp"
 

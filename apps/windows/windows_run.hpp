@@ -1,7 +1,7 @@
 #pragma once
 // What the window and the screen saver share once their device is open: the program run under
 // the paced host with the Windows clock and picture keeper, and its end told to the user.
-#include "platform/devices/windows/win32_device.hpp"
+#include "platform/devices/windows/windows_device.hpp"
 
 namespace pluvaro {
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "platform/devices/saver/saver_options.hpp"
-#include "platform/devices/saver/x_saver_window.hpp"
+#include "platform/devices/saver/saver_window.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 #include "services/result.hpp"
 

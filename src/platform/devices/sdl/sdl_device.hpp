@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/devices/sdl/sdl_display.hpp"
+#include "platform/devices/sdl/sdl_window.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 #include "services/result.hpp"
 

@@ -18,7 +18,7 @@
 #include <string>
 
 #include "platform/devices/terminal/curses_terminal.hpp"
-#include "platform/devices/terminal/sixel_screen.hpp"
+#include "platform/devices/terminal/terminal_picture.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 #include "services/result.hpp"
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/devices/web/browser_key_map.hpp"
+#include "platform/devices/web/web_key_map.hpp"
 #include "platform/devices/web/web_page.hpp"
 #include "services/screen.hpp"
 

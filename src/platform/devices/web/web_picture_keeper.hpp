@@ -5,7 +5,7 @@
 // that replays the session in the page itself.
 #include <string>
 
-#include "platform/devices/web/canvas_view.hpp"
+#include "platform/devices/web/web_picture.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 
 namespace pluvaro {

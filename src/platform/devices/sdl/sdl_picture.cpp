@@ -1,4 +1,4 @@
-#include "platform/devices/sdl/surface_picture.hpp"
+#include "platform/devices/sdl/sdl_picture.hpp"
 
 #include <algorithm>
 #include <array>

@@ -1,5 +1,5 @@
 // A Win32 window's key presses and characters as PC key texts, and the window's own keys.
-#include "platform/devices/windows/win32_key_map.hpp"
+#include "platform/devices/windows/windows_key_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/devices/saver/x_saver_window.hpp"
+#include "platform/devices/saver/saver_window.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/devices/saver/saver_picture.hpp"
 #include "platform/devices/saver/x_errors.hpp"
-#include "platform/devices/saver/x_picture.hpp"
 #include "services/message_text.hpp"
 
 namespace pluvaro {

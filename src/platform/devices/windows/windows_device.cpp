@@ -1,6 +1,6 @@
-#include "platform/devices/windows/win32_device.hpp"
+#include "platform/devices/windows/windows_device.hpp"
 
-#include "platform/devices/windows/win32_key_map.hpp"
+#include "platform/devices/windows/windows_key_map.hpp"
 
 namespace pluvaro {
 namespace {

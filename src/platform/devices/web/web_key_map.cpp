@@ -1,4 +1,4 @@
-#include "platform/devices/web/browser_key_map.hpp"
+#include "platform/devices/web/web_key_map.hpp"
 
 #include <array>
 

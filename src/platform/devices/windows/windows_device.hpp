@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/devices/windows/win32_window.hpp"
+#include "platform/devices/windows/windows_window.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 #include "services/result.hpp"
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/devices/windows/gdi_picture.hpp"
 #include "platform/devices/windows/scr_wake.hpp"
+#include "platform/devices/windows/windows_picture.hpp"
 #include "platform/shared/keyboard/pc_extended_keys.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 

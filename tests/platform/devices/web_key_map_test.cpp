@@ -1,5 +1,5 @@
 // The web page's keydown events as PC key texts or as the page's own actions.
-#include "platform/devices/web/browser_key_map.hpp"
+#include "platform/devices/web/web_key_map.hpp"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "platform/shared/picture/shown_picture.hpp"
 #include "services/screen.hpp"
 
-#include "platform/devices/saver/x_picture.hpp"
+#include "platform/devices/saver/saver_picture.hpp"
 
 #include <X11/Xutil.h>
 #include <sys/ipc.h>

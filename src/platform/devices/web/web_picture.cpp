@@ -1,4 +1,4 @@
-#include "platform/devices/web/canvas_view.hpp"
+#include "platform/devices/web/web_picture.hpp"
 
 #include <algorithm>
 #include <array>

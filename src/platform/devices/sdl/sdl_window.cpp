@@ -1,4 +1,4 @@
-#include "platform/devices/sdl/sdl_display.hpp"
+#include "platform/devices/sdl/sdl_window.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/devices/sdl/direct_rendering.hpp"
-#include "platform/devices/sdl/surface_picture.hpp"
+#include "platform/devices/sdl/sdl_picture.hpp"
 #include "platform/devices/sdl/window_icon.hpp"
 #include "platform/devices/sdl/x11_full_screen.hpp"
 #include "platform/shared/os/utf8_locale.hpp"

@@ -1,6 +1,6 @@
 // The graphics modes as sixel pictures: their size in the terminal, and what is sent again after
 // a change (only the cells it touches), decoded as a terminal would show it.
-#include "platform/devices/terminal/sixel_screen.hpp"
+#include "platform/devices/terminal/terminal_picture.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/devices/windows/gdi_picture.hpp"
+#include "platform/devices/windows/windows_picture.hpp"
 
 #include <array>
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "platform/devices/windows/win32_window.hpp"
+#include "platform/devices/windows/windows_window.hpp"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "platform/devices/terminal/sixel_screen.hpp"
+#include "platform/devices/terminal/terminal_picture.hpp"
 
 #include <algorithm>
 #include <array>
