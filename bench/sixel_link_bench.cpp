@@ -56,7 +56,7 @@ class SixelLinkHost final : public Host {
   std::uint64_t nowNanos_ = 0;
   std::uint64_t nextPictureNanos_ = 0;
   std::optional<HostLink> link_;
-  SixelScreen sixel_{SixelTerminal{80, 30, 10, 20, 0, 0, 256}};
+  TerminalPicture sixel_{SixelTerminal{80, 30, 10, 20, 0, 0, 256}};
   std::string picture_;
 };
 

@@ -132,7 +132,7 @@ int main() {
     pluvaro::reportToUser(executable, why);
     return 2;
   }
-  const auto device = pluvaro::Win32Device::open(pluvaro::Win32Window::Role::Window, nullptr);
+  const auto device = pluvaro::WindowsDevice::open(pluvaro::WindowsWindow::Role::Window, nullptr);
   if (!device) {
     pluvaro::reportToUser(executable, "cannot open a window: " + device.error());
     return 1;

@@ -7,6 +7,6 @@ namespace pluvaro {
 
 // Runs the program on `device` and gives its exit status. Its error report shows on standard
 // error, and in a message box when `messageBox`; the closing notes on standard error only.
-int runOnWindows(Win32Device& device, const char* executable, bool messageBox);
+int runOnWindows(WindowsDevice& device, const char* executable, bool messageBox);
 
 }  // namespace pluvaro

@@ -23,7 +23,7 @@ std::string describe(const BrowserKey& press) {
          (press.alt ? " alt" : "") + (press.meta ? " meta" : "");
 }
 
-TEST(BrowserKeyMapTest, KeysGiveTheWindowsKeyTextsAndThePagesActions) {
+TEST(WebKeyMapTest, KeysGiveTheWindowsKeyTextsAndThePagesActions) {
   const std::vector<BrowserKeyCase> cases{
       {{"Enter"}, keys::Enter},
       {{"Escape"}, keys::Esc},

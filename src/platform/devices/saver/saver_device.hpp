@@ -36,9 +36,9 @@ class SaverDevice final : public HostDevice {
   void finish(const Screen&, const Frame&) override { window_.reset(); }
 
  private:
-  explicit SaverDevice(std::unique_ptr<XSaverWindow> window) : window_(std::move(window)) {}
+  explicit SaverDevice(std::unique_ptr<SaverWindow> window) : window_(std::move(window)) {}
 
-  std::unique_ptr<XSaverWindow> window_;
+  std::unique_ptr<SaverWindow> window_;
 };
 
 }  // namespace pluvaro

@@ -62,7 +62,7 @@ class WebDevice final : public HostDevice {
   void stopListening();
 
   BrowserClock& clock_;
-  CanvasView canvas_;
+  WebPicture picture_;
   StoredSettings settings_;
   WebPictureKeeper keeper_;
   bool listening_ = false;

@@ -12,7 +12,7 @@ namespace pluvaro {
 
 class WebPictureKeeper final : public PictureKeeper {
  public:
-  explicit WebPictureKeeper(CanvasView& canvas) : canvas_(canvas) {}
+  explicit WebPictureKeeper(WebPicture& picture) : picture_(picture) {}
 
   // "saved pluvaro-YYYYMMDD-HHMMSS.png" (to the browser's downloads).
   std::string keepPicture(const Screen& screen) override;
@@ -21,7 +21,7 @@ class WebPictureKeeper final : public PictureKeeper {
   std::string keepRecipe(const Screen& screen, const SessionRecipe& recipe) override;
 
  private:
-  CanvasView& canvas_;
+  WebPicture& picture_;
 };
 
 }  // namespace pluvaro
