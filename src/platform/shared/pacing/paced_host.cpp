@@ -1,14 +1,6 @@
 #include "platform/shared/pacing/paced_host.hpp"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
-#include "config/config_file_name.hpp"
 #include "platform/shared/pacing/presentation.hpp"
-#include "platform/shared/pacing/settings_notes.hpp"
 #include "services/clock_units.hpp"
 #include "services/screen.hpp"
 #include "services/unwind.hpp"
@@ -23,18 +15,6 @@ constexpr std::uint64_t blinkPhaseNanos = 266'666'667;
 constexpr std::uint64_t idleSleepNanos = 1'000'000;
 // A falling-behind speed is shown when less than this share of the set speed is reached.
 constexpr double behindShare = 0.9;
-// A settings file with values that draw nothing is told at the start for this long.
-constexpr std::uint64_t unusableSettingsNanos = 10 * nanosPerSecond;
-// How much of pluvaro.cfg the end reads to judge its values: the records lie at its start, far
-// within this.
-constexpr std::size_t settingsBytesJudged = 4096;
-
-// The folder the program's settings file is in, as the user would look for it.
-std::string currentFolder() {
-  std::error_code failed;
-  const std::filesystem::path directory = std::filesystem::current_path(failed);
-  return failed ? "the current folder" : directory.string();
-}
 
 }  // namespace
 
@@ -74,11 +54,10 @@ void PacedHost::attach(HostLink link) {
   record_.start(startOfDayMicros_, pc_.costNanos());
   everyChargeAttends_ = !pc_.speed().fastest();
   speedStatusWall_ = wall_.nowNanos();
-  if (const std::optional<std::string>& bytes = record_.startupSettings().bytes) {
-    if (const std::vector<std::string> unusable = unusableSettings(*bytes); !unusable.empty()) {
-      status_.tell(unusableSettingsStatus(unusable), wall_.nowNanos(), unusableSettingsNanos);
-      showStatus();
-    }
+  if (std::optional<std::string> status =
+          SettingsFileNews::statusAtStart(record_.startupSettings())) {
+    status_.tell(std::move(*status), wall_.nowNanos(), unusableSettingsShownNanos);
+    showStatus();
   }
 }
 
@@ -115,14 +94,7 @@ void PacedHost::service() {
   record_.stampKeys(pc_.nowNanos() + pc_.costNanos());
   presentWhenDue();
   reportSpeedReached();
-  if (!overwrittenToTell_.empty()) {
-    tell(settingsOverwrittenStatus(overwrittenToTell_));
-    overwrittenToTell_.clear();
-  }
-  if (failureToTell_) {
-    tell(settingsFailureStatus(failureToTell_->first, failureToTell_->second));
-    failureToTell_.reset();
-  }
+  for (std::string& status : settingsNews_.collectDue()) tell(std::move(status));
   if (replay_) pc_.boundaryBy(replay_->nextBoundaryNanos(pc_.costNanos()));
 }
 
@@ -135,49 +107,6 @@ void PacedHost::replayDue() {
   if (replay_->ended(pc_.nowNanos())) throw ProgramEnd{0, ""};
   if (const std::optional<std::uint64_t> cost = replay_->costDue(pc_.nowNanos())) setCost(*cost);
   for (const TimedKey& key : replay_->keysDue(pc_.nowNanos() + pc_.costNanos())) typeKey(key.key);
-}
-
-void PacedHost::failureSkipped(ErrorCode code, const std::string& detail) {
-  if (!isFileFailure(code) || failureToTell_) return;
-  failureToTell_.emplace(code, detail);
-  if (firstFailureDetail_.empty()) firstFailureDetail_ = detail;
-}
-
-void PacedHost::settingsOverwritten(const std::vector<int>& records) {
-  overwrittenToTell_ = records;
-  std::vector<int> all;
-  std::set_union(overwrittenInRun_.begin(), overwrittenInRun_.end(), records.begin(), records.end(),
-                 std::back_inserter(all));
-  overwrittenInRun_ = std::move(all);
-}
-
-std::vector<std::string> PacedHost::closingNotes(const ProgramEnd& end) const {
-  std::vector<std::string> notes;
-  if (!overwrittenInRun_.empty()) {
-    notes.push_back(settingsOverwrittenLine("pluvaro", overwrittenInRun_, currentFolder()));
-  }
-  if (!firstFailureDetail_.empty())
-    notes.push_back(settingsFailureLine("pluvaro", firstFailureDetail_));
-  std::string explained = failedStartExplanation(end, record_.startupSettings(), currentFolder());
-  if (!explained.empty()) {
-    notes.push_back(std::move(explained));
-    return notes;
-  }
-  // The settings file as the run leaves it: values that draw nothing, unless the settings form
-  // has saved better ones meanwhile. Only a regular file is read, and only as far as its
-  // records: a name that became a named pipe or a device during the run must not hold up the
-  // end or fill the memory.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(configFileName, error)) return notes;
-  std::ifstream file(configFileName, std::ios::binary);
-  std::string bytes(settingsBytesJudged, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
-  if (const std::vector<std::string> unusable = unusableSettings(bytes);
-      file.is_open() && !unusable.empty()) {
-    notes.push_back(unusableSettingsLine("pluvaro", unusable, currentFolder()));
-  }
-  return notes;
 }
 
 void PacedHost::handle(const DeviceInput& input) {
