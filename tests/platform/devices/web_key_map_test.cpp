@@ -73,7 +73,8 @@ TEST(WebKeyMapTest, KeysGiveTheWindowsKeyTextsAndThePagesActions) {
     const KeyMeaning meaning = meaningOf(c.press);
     EXPECT_EQ(meaning.text, c.text) << describe(c.press);
     EXPECT_EQ(meaning.command, c.command) << describe(c.press);
-    EXPECT_EQ(meaning.taken(), c.text.has_value() || c.command.has_value()) << describe(c.press);
+    EXPECT_EQ(meaning.meansAnything(), c.text.has_value() || c.command.has_value())
+        << describe(c.press);
   }
 }
 

@@ -64,7 +64,7 @@ bool WebDevice::handleKey(const EmscriptenKeyboardEvent& event) {
                                         .alt = event.altKey != 0,
                                         .meta = event.metaKey != 0});
   if (meaning.text) waiting_.keys.push_back(*meaning.text);
-  if (!meaning.command) return meaning.taken();
+  if (!meaning.command) return meaning.meansAnything();
   const HostCommand command = *meaning.command;
   if (event.repeat != 0 && !repeatsWhenHeld(command)) return true;
   switch (command) {

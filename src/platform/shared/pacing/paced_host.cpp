@@ -84,7 +84,7 @@ void PacedHost::service() {
   if (!frameDue_) return;
   frameDue_ = false;
   servedOperationNanos_ = pc_.nowNanos();
-  if (const std::optional<ClockJump> jump = pc_.pace()) record_.jumped(*jump);
+  if (const std::optional<ClockJump> jump = pc_.pace()) record_.addJump(*jump);
   if (wall_.stopRequested()) throw ProgramEnd{0, ""};
   if (replay_) replayDue();
   handle(device_.pump());
@@ -100,7 +100,7 @@ void PacedHost::service() {
 
 void PacedHost::replayDue() {
   while (const std::optional<ClockJump> jump = replay_->nextJumpDue(pc_.nowNanos())) {
-    record_.jumped({pc_.nowNanos(), jump->byNanos});
+    record_.addJump({pc_.nowNanos(), jump->byNanos});
     pc_.jumpBy(jump->byNanos);
   }
   // The device shows the screen as it stands, the replay's last picture, as the run ends.
@@ -118,7 +118,7 @@ void PacedHost::handle(const DeviceInput& input) {
 }
 
 void PacedHost::typeKey(KeyText key) {
-  record_.keyTyped(key);
+  record_.addKey(key);
   link_->keys.push(key);
 }
 
@@ -147,7 +147,7 @@ void PacedHost::changeSpeed(PcSpeed speed) {
   if (speed == pc_.speed()) return;
   if (pc_.speed().fastest()) record_.settleFastest(pc_.nowNanos(), pc_.chargesAtFastest());
   pc_.setSpeed(speed);
-  record_.costChanged({pc_.nowNanos(), speed.costNanos()});
+  record_.addCostChange({pc_.nowNanos(), speed.costNanos()});
   everyChargeAttends_ = !speed.fastest();
   announceSpeed();
 }
@@ -156,7 +156,7 @@ void PacedHost::setCost(std::uint64_t costNanos) {
   if (costNanos == pc_.costNanos()) return;
   if (pc_.speed().fastest()) record_.settleFastest(pc_.nowNanos(), pc_.chargesAtFastest());
   pc_.setCostNanos(costNanos);
-  record_.costChanged({pc_.nowNanos(), pc_.costNanos()});
+  record_.addCostChange({pc_.nowNanos(), pc_.costNanos()});
   everyChargeAttends_ = true;
   announceSpeed();
 }
