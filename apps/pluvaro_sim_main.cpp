@@ -100,31 +100,31 @@ int stoppedBy(int signal, const pluvaro::SimHost& host) {
 class MovieProgressLine {
  public:
   MovieProgressLine(const pluvaro::MovieRequest& movie, std::uint64_t stopNanos)
-      : shown_(isatty(STDERR_FILENO) == 1),
+      : onTerminal_(isatty(STDERR_FILENO) == 1),
         name_(pluvaro::escapedForMessage(movie.file.filename().string())),
         due_(movie.timing.framesUntil(stopNanos)) {}
   ~MovieProgressLine() {
-    if (shown_ && written_) std::cerr << '\n';
+    if (onTerminal_ && written_) std::cerr << '\n';
   }
   MovieProgressLine(const MovieProgressLine&) = delete;
   MovieProgressLine& operator=(const MovieProgressLine&) = delete;
 
-  void taken(std::size_t frames, std::uint64_t nowNanos) {
-    if (!shown_) return;
+  void showTaken(std::size_t frames, std::uint64_t nowNanos) {
+    if (!onTerminal_) return;
     std::cerr << "\rpluvaro-sim: " << name_ << ": frame " << frames << " of " << due_
               << " taken at " << pluvaro::scriptSecondsText(nowNanos / 1'000'000 * 1'000'000)
               << " s\x1b[K" << std::flush;
     written_ = true;
   }
-  void written(std::size_t frames, std::size_t total) {
-    if (!shown_) return;
+  void showWritten(std::size_t frames, std::size_t total) {
+    if (!onTerminal_) return;
     std::cerr << "\rpluvaro-sim: " << name_ << ": frame " << frames << " of " << total
               << " written\x1b[K" << std::flush;
     written_ = true;
   }
 
  private:
-  bool shown_;
+  bool onTerminal_;
   std::string name_;
   std::uint64_t due_;
   bool written_ = false;
@@ -144,7 +144,7 @@ int writeMovie(const pluvaro::MovieRequest& movie, const pluvaro::MovieRecorder&
   const pluvaro::Result<void> written =
       pluvaro::writeMovie(movie.file, movie.format, movie.timing.framesPerSecond, recorder.frames(),
                           [&](std::size_t frames, std::size_t total) {
-                            progress.written(frames, total);
+                            progress.showWritten(frames, total);
                             return !stop.stopRequested();
                           });
   if (written || stop.received() != 0) return 0;
@@ -167,7 +167,9 @@ int runSimulation(const pluvaro::SimOptions& options, SignalStop& stop) {
     try {
       recorder.emplace(
           options.movie->timing,
-          [&](std::size_t frames, std::uint64_t nowNanos) { progress->taken(frames, nowNanos); },
+          [&](std::size_t frames, std::uint64_t nowNanos) {
+            progress->showTaken(frames, nowNanos);
+          },
           options.scale);
     } catch (const std::runtime_error& failure) {
       std::cerr << "pluvaro-sim: --movie "

@@ -10,7 +10,7 @@
 
 #include "control/main_loop.hpp"
 #include "generator/generator.hpp"
-#include "platform/devices/terminal/sixel_screen.hpp"
+#include "platform/devices/terminal/terminal_picture.hpp"
 #include "platform/shared/pacing/pc_speed.hpp"
 #include "services/clock_units.hpp"
 #include "services/host.hpp"
@@ -56,7 +56,7 @@ class SixelLinkHost final : public Host {
   std::uint64_t nowNanos_ = 0;
   std::uint64_t nextPictureNanos_ = 0;
   std::optional<HostLink> link_;
-  SixelScreen sixel_{SixelTerminal{80, 30, 10, 20, 0, 0, 256}};
+  TerminalPicture sixel_{SixelTerminal{80, 30, 10, 20, 0, 0, 256}};
   std::string picture_;
 };
 

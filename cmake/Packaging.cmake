@@ -87,7 +87,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "simulated PC with a virtual clock and writes its screens as PNG files and its\n"
     "sessions as films (GIF, WebM, MP4).")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
-include(${CMAKE_CURRENT_LIST_DIR}/SaverInstall.cmake)
+if(TARGET pluvaro-saver)
+  include(${CMAKE_CURRENT_LIST_DIR}/SaverInstall.cmake)
+endif()
 set(CPACK_PACKAGE_CONTACT "${PLUVARO_PACKAGE_MAINTAINER}")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)

@@ -12,7 +12,7 @@
 
 #include "platform/devices/windows/scr_arguments.hpp"
 #include "platform/devices/windows/settings_folder.hpp"
-#include "platform/devices/windows/win32_device.hpp"
+#include "platform/devices/windows/windows_device.hpp"
 #include "windows_report.hpp"
 #include "windows_run.hpp"
 
@@ -20,19 +20,19 @@ namespace {
 
 constexpr char executable[] = "pluvaro.scr";
 
-pluvaro::Result<std::unique_ptr<pluvaro::Win32Device>> openDevice(
+pluvaro::Result<std::unique_ptr<pluvaro::WindowsDevice>> openDevice(
     const pluvaro::ScrArguments& arguments) {
-  using Role = pluvaro::Win32Window::Role;
+  using Role = pluvaro::WindowsWindow::Role;
   const auto window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(arguments.window));
   switch (arguments.run) {
     case pluvaro::ScrArguments::Run::FullScreen:
-      return pluvaro::Win32Device::open(Role::Saver, nullptr);
+      return pluvaro::WindowsDevice::open(Role::Saver, nullptr);
     case pluvaro::ScrArguments::Run::Preview:
-      return pluvaro::Win32Device::open(Role::Preview, window);
+      return pluvaro::WindowsDevice::open(Role::Preview, window);
     case pluvaro::ScrArguments::Run::Settings:
       break;
   }
-  return pluvaro::Win32Device::open(Role::Window, window);
+  return pluvaro::WindowsDevice::open(Role::Window, window);
 }
 
 // The mutex of a run that goes one at a time (scr_arguments.hpp), held until the program ends.
@@ -89,7 +89,7 @@ void bringSettingsToFront() {
         GetClassNameW(window, name, 64);
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
-        if (std::wstring_view(name) != pluvaro::Win32Window::className ||
+        if (std::wstring_view(name) != pluvaro::WindowsWindow::className ||
             process == GetCurrentProcessId() ||
             (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0 ||
             CompareStringOrdinal(executableOf(process).c_str(), -1, search.executable.c_str(), -1,

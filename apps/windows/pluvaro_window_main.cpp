@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "platform/devices/windows/settings_folder.hpp"
-#include "platform/devices/windows/win32_device.hpp"
 #include "platform/devices/windows/window_arguments.hpp"
+#include "platform/devices/windows/windows_device.hpp"
 #include "windows_report.hpp"
 #include "windows_run.hpp"
 
@@ -132,7 +132,7 @@ int main() {
     pluvaro::reportToUser(executable, why);
     return 2;
   }
-  const auto device = pluvaro::Win32Device::open(pluvaro::Win32Window::Role::Window, nullptr);
+  const auto device = pluvaro::WindowsDevice::open(pluvaro::WindowsWindow::Role::Window, nullptr);
   if (!device) {
     pluvaro::reportToUser(executable, "cannot open a window: " + device.error());
     return 1;

@@ -12,7 +12,7 @@
 
 namespace pluvaro {
 
-int runOnWindows(Win32Device& device, const char* executable, bool messageBox) {
+int runOnWindows(WindowsDevice& device, const char* executable, bool messageBox) {
   SystemWallClock clock;
   WindowsPictureKeeper keeper;
   PacedHost host(device, clock, &keeper);

@@ -1,12 +1,12 @@
 #pragma once
 // What the window and the screen saver share once their device is open: the program run under
 // the paced host with the Windows clock and picture keeper, and its end told to the user.
-#include "platform/devices/windows/win32_device.hpp"
+#include "platform/devices/windows/windows_device.hpp"
 
 namespace pluvaro {
 
 // Runs the program on `device` and gives its exit status. Its error report shows on standard
 // error, and in a message box when `messageBox`; the closing notes on standard error only.
-int runOnWindows(Win32Device& device, const char* executable, bool messageBox);
+int runOnWindows(WindowsDevice& device, const char* executable, bool messageBox);
 
 }  // namespace pluvaro

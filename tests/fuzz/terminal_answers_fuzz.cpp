@@ -9,8 +9,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/devices/terminal/sixel_screen.hpp"
 #include "platform/devices/terminal/terminal_abilities.hpp"
+#include "platform/devices/terminal/terminal_picture.hpp"
 
 namespace {
 

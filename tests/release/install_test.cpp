@@ -52,6 +52,28 @@ TEST(Install, StagesEveryFileBelowDestdirAndUninstallRemovesThem) {
   }
 }
 
+// A build where Xlib is missing (Wayland alone, say) has no screen saver, and so installs and
+// packages nothing of it: no link for xscreensaver leading nowhere, no entries of the saver, no
+// manual page of a program that is not there.
+TEST(Install, ABuildWithoutXlibInstallsNothingOfTheSaver) {
+  TempDir build;
+  const RunResult configured =
+      runProcess(PLUVARO_CMAKE, {"-S", PLUVARO_SOURCE_DIR, "-B", build.path().string(),
+                                 "-DPLUVARO_TESTS=OFF", "-DCMAKE_DISABLE_FIND_PACKAGE_X11=TRUE"});
+  ASSERT_EQ(configured.exitStatus, 0) << configured.out << configured.err;
+  std::vector<fs::path> scripts{build / "CPackConfig.cmake"};
+  for (const auto& entry : fs::recursive_directory_iterator(build.path())) {
+    if (entry.path().filename() == "cmake_install.cmake") scripts.push_back(entry.path());
+  }
+  for (const fs::path& script : scripts) {
+    const std::string text = readFileBytes(script);
+    ASSERT_FALSE(text.empty()) << script << " is missing";
+    for (const char* saver : {"pluvaro-saver", "xscreensaver"}) {
+      EXPECT_EQ(text.find(saver), std::string::npos) << script << " names " << saver;
+    }
+  }
+}
+
 // The package's control field `field`, without its trailing line end.
 std::string controlField(const fs::path& package, const std::string& field) {
   RunResult shown = runProcess("/usr/bin/dpkg-deb", {"-f", package.string(), field});

@@ -110,15 +110,14 @@ TEST(Layering, EveryFolderIncludesOnlyItselfAndTheFoldersBelowIt) {
   }
 }
 
-// The logic is one program on every system: what differs between them lies in a file for each
-// system that the build chooses (as config/system_files_*.cpp), never in a conditional.
-TEST(Layering, TheLogicChoosesNoSystem) {
+// The logic and what the hosts share are one program on every system: what differs between
+// systems lies in a file for each system that the build chooses (as config/system_files_*.cpp or
+// platform/shared/os/*_posix.cpp), never in a conditional; so is a device, which is one system's.
+TEST(Layering, NoFileChoosesItsSystemByAConditional) {
   const std::regex conditional(R"re((^|\n)\s*#\s*(if|ifdef|ifndef|elif)\b)re");
   for (const auto& file : sourceFilesIn("src")) {
-    const std::string folder = folderOf(file.lexically_relative("src").generic_string());
-    if (folder.starts_with("platform")) continue;
     EXPECT_FALSE(std::regex_search(sourceText(file), conditional))
-        << file << ", part of the logic, compiles one way or another by a conditional";
+        << file << " compiles one way or another by a conditional";
   }
 }
 

@@ -578,22 +578,22 @@ TEST(SessionRecord, ASpeedKeyBeyondAnEndOfTheLadderIsNoChange) {
 TEST(SessionRecord, IsBoundedAndTheFastestStepIsSettledAtItsAverageCost) {
   SessionRecord record;
   record.start(0, defaultCostNanos);
-  record.costChanged({1'000, 0});  // the fastest step
-  record.keyTyped(keys::F1);
+  record.addCostChange({1'000, 0});  // the fastest step
+  record.addKey(keys::F1);
   record.stampKeys(2'000);
   record.settleFastest(1'000 + 3'000'000, 1'000'000);  // a million charges in 3 ms
   EXPECT_EQ(record.events().costChanges, (std::vector<CostChange>{{1'000, 3}}));
   EXPECT_EQ(record.fastestFromNanos(), 1'000u);
   // Changes at one moment leave the last.
-  record.costChanged({5'000, 500'000});
-  record.costChanged({5'000, 250'000});
+  record.addCostChange({5'000, 500'000});
+  record.addCostChange({5'000, 250'000});
   EXPECT_EQ(record.events().costChanges.back(), (CostChange{5'000, 250'000}));
   EXPECT_EQ(record.events().costChanges.size(), 2u);
-  while (record.complete()) record.jumped({10'000, 300 * ms});
+  while (record.complete()) record.addJump({10'000, 300 * ms});
   EXPECT_EQ(record.events().jumps.size() + record.events().keys.size() +
                 record.events().costChanges.size(),
             0u);
-  record.keyTyped(keys::Esc);
+  record.addKey(keys::Esc);
   EXPECT_TRUE(record.events().keys.empty());
 }
 

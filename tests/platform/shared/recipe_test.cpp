@@ -47,15 +47,15 @@ SessionRecipe sampleRecipe() {
   recipe.record.start(23ULL * 3600 * 1'000'000 + 5ULL * 60 * 1'000'000 + 120'000, 1'000'000);
   recipe.record.setStartupSettings({std::string(" 7 \0", 4), false, {}});
   for (const KeyText key : {keys::F1, KeyText::character('1'), KeyText::character('3')}) {
-    recipe.record.keyTyped(key);
+    recipe.record.addKey(key);
     recipe.record.stampKeys(key == keys::F1 ? 2 * ms : 3 * ms);
   }
-  recipe.record.keyTyped(KeyText::character(' '));
-  recipe.record.keyTyped(KeyText::character('\''));
-  recipe.record.keyTyped(KeyText::character(130));
+  recipe.record.addKey(KeyText::character(' '));
+  recipe.record.addKey(KeyText::character('\''));
+  recipe.record.addKey(KeyText::character(130));
   recipe.record.stampKeys(4 * ms);
-  recipe.record.costChanged({5 * ms, 62'500});
-  recipe.record.jumped({6 * ms, 300 * ms});
+  recipe.record.addCostChange({5 * ms, 62'500});
+  recipe.record.addJump({6 * ms, 300 * ms});
   recipe.shotAtNanos = 400 * ms + 15'625;
   recipe.untilNanos = recipe.shotAtNanos + 62'500;
   return recipe;
@@ -315,7 +315,7 @@ TEST(RecipePowerShell, WritesTheSettingsBytesAndRunsTheSameCommandLine) {
 TEST(RecipeScript, SaysWhatItCannotReproduce) {
   SessionRecipe recipe = sampleRecipe();
   recipe.record.setStartupSettings({});
-  recipe.record.costChanged({7 * ms, 0});
+  recipe.record.addCostChange({7 * ms, 0});
   recipe.graphics = false;
   const std::string script = recipeScript(recipe, "pluvaro-x.png", std::nullopt);
   EXPECT_NE(script.find("There was no pluvaro.cfg at the start"), std::string::npos) << script;
@@ -335,7 +335,7 @@ TEST(RecipeScript, AReadOnlySettingsFileIsNotWrittenByTheReplay) {
   recipe.record.start(12ULL * 3600 * 1'000'000, defaultCostNanos);
   recipe.record.setStartupSettings({startFile, true, {}});
   const auto typeAt = [&](std::uint64_t at, const std::vector<KeyText>& keys) {
-    for (const KeyText key : keys) recipe.record.keyTyped(key);
+    for (const KeyText key : keys) recipe.record.addKey(key);
     recipe.record.stampKeys(at);
   };
   typeAt(2'000 * ms, {keys::F1});

@@ -68,15 +68,15 @@ TEST(ReplayLinkBounds, TakesEverySessionAHostRecords) {
   std::uint64_t now = 0;
   for (PcSpeed speed = PcSpeed::atStep(PcSpeed::slowestStep);; speed = speed.faster()) {
     now += 100 * ms;
-    record.costChanged({now, speed.costNanos()});
+    record.addCostChange({now, speed.costNanos()});
     if (speed.fastest()) break;
   }
   // A billion charges in a millisecond: faster than any machine, settled at the quickest.
   now += ms;
   record.settleFastest(now, 1'000'000'000);
-  record.jumped({now, 300 * ms});
+  record.addJump({now, 300 * ms});
   now += 300 * ms;
-  record.jumped({now, 250 * ms});
+  record.addJump({now, 250 * ms});
   recipe.shotAtNanos = now + 250 * ms;
   const Result<ReplayLink> link = readReplayFragment(replayFragment(recipe));
   ASSERT_TRUE(link) << link.error();

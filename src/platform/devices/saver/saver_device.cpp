@@ -10,7 +10,7 @@ constexpr std::uint64_t framePeriodNanos = 33'333'333;
 }  // namespace
 
 Result<std::unique_ptr<SaverDevice>> SaverDevice::open(const SaverOptions& options) {
-  Result<std::unique_ptr<XSaverWindow>> window = XSaverWindow::open(options);
+  Result<std::unique_ptr<SaverWindow>> window = SaverWindow::open(options);
   if (!window) return Failure{window.error()};
   return std::unique_ptr<SaverDevice>(new SaverDevice(std::move(*window)));
 }

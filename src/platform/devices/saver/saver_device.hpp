@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "platform/devices/saver/saver_options.hpp"
-#include "platform/devices/saver/x_saver_window.hpp"
+#include "platform/devices/saver/saver_window.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 #include "services/result.hpp"
 
@@ -36,9 +36,9 @@ class SaverDevice final : public HostDevice {
   void finish(const Screen&, const Frame&) override { window_.reset(); }
 
  private:
-  explicit SaverDevice(std::unique_ptr<XSaverWindow> window) : window_(std::move(window)) {}
+  explicit SaverDevice(std::unique_ptr<SaverWindow> window) : window_(std::move(window)) {}
 
-  std::unique_ptr<XSaverWindow> window_;
+  std::unique_ptr<SaverWindow> window_;
 };
 
 }  // namespace pluvaro

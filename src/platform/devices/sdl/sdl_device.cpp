@@ -40,16 +40,16 @@ Result<std::unique_ptr<SdlDevice>> SdlDevice::open() {
   // better host then.
   const std::string drivers = desktopVideoDrivers();
   if (drivers.empty()) return Failure{"neither DISPLAY nor WAYLAND_DISPLAY is set"};
-  Result<std::unique_ptr<SdlDisplay>> display = SdlDisplay::open(drivers);
-  if (!display) {
+  Result<std::unique_ptr<SdlWindow>> window = SdlWindow::open(drivers);
+  if (!window) {
     return Failure{"could not open " + announcedDisplays() + ": " +
-                   std::string(displayNotAnswering) + "; SDL says: " + display.error()};
+                   std::string(displayNotAnswering) + "; SDL says: " + window.error()};
   }
-  return std::unique_ptr<SdlDevice>(new SdlDevice(std::move(*display)));
+  return std::unique_ptr<SdlDevice>(new SdlDevice(std::move(*window)));
 }
 
 DeviceFacts SdlDevice::facts() const {
-  return {.framePeriodNanos = 1'000'000'000ULL / static_cast<unsigned>(display_->refreshRate()),
+  return {.framePeriodNanos = 1'000'000'000ULL / static_cast<unsigned>(window_->refreshRate()),
           .graphics = true,
           .keyboard = true};
 }
@@ -71,7 +71,7 @@ void SdlDevice::translate(const SDL_Event& event, DeviceInput& input) {
       input.redraw = true;  // exposed, resized, shown again, moved to another display, ...
       break;
     case SDL_RENDER_DEVICE_RESET:
-      display_->forgetTextures();
+      window_->forgetTextures();
       input.redraw = true;
       break;
     case SDL_RENDER_TARGETS_RESET:
@@ -101,16 +101,15 @@ void SdlDevice::translateKeyPress(const SDL_KeyboardEvent& press, DeviceInput& i
 }
 
 bool SdlDevice::showStatus(const HostStatus& status) {
-  display_->setTitle(status.line);
+  window_->setTitle(status.line);
   message_ = status.message;
   // The note comes (in full screen) or goes with the next frame.
-  return noteShown_ || (display_->fullscreen() && !message_.empty());
+  return noteShown_ || (window_->fullscreen() && !message_.empty());
 }
 
 bool SdlDevice::present(const Screen& screen, const Frame& frame) {
-  noteShown_ = !message_.empty() && display_->fullscreen();
-  const PictureSize drawable =
-      display_->present(screen, frame.blinkLit, noteShown_ ? message_ : "");
+  noteShown_ = !message_.empty() && window_->fullscreen();
+  const PictureSize drawable = window_->present(screen, frame.blinkLit, noteShown_ ? message_ : "");
   // The graphics driver may still hold its buffer at the window's old size for the first frame
   // at a new size (Mesa's software GL does when the window was resized before its first frame,
   // and shows a clipped picture); the next frame is drawn at the size that is really there.

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/devices/sdl/sdl_display.hpp"
+#include "platform/devices/sdl/sdl_window.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 #include "services/result.hpp"
 
@@ -31,19 +31,19 @@ class SdlDevice final : public HostDevice {
   DeviceFacts facts() const override;
   // Ends the program (DeviceInput::gone) when the window is closed.
   DeviceInput pump() override;
-  bool visible() const override { return display_->visible(); }
+  bool visible() const override { return window_->visible(); }
   bool present(const Screen& screen, const Frame& frame) override;
   bool showStatus(const HostStatus& status) override;
-  void toggleFullScreen() override { display_->toggleFullscreen(); }
+  void toggleFullScreen() override { window_->toggleFullscreen(); }
   // Closes the window.
-  void finish(const Screen&, const Frame&) override { display_.reset(); }
+  void finish(const Screen&, const Frame&) override { window_.reset(); }
 
  private:
-  explicit SdlDevice(std::unique_ptr<SdlDisplay> display) : display_(std::move(display)) {}
+  explicit SdlDevice(std::unique_ptr<SdlWindow> window) : window_(std::move(window)) {}
   void translate(const SDL_Event& event, DeviceInput& input);
   void translateKeyPress(const SDL_KeyboardEvent& press, DeviceInput& input);
 
-  std::unique_ptr<SdlDisplay> display_;
+  std::unique_ptr<SdlWindow> window_;
   PictureSize presentedDrawable_;  // the window's drawable size at the last frame; 0 x 0 before
   std::string message_;            // the status's message, shown as a note in full screen
   bool noteShown_ = false;

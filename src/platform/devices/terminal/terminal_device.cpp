@@ -29,8 +29,8 @@ TerminalAbilities askControllingTerminal() {
 }
 
 // The pictures for `terminal`; nullptr when it shows no sixel graphics.
-std::unique_ptr<SixelScreen> sixelScreen(const CursesTerminal& terminal,
-                                         const TerminalAbilities& abilities) {
+std::unique_ptr<TerminalPicture> sixelPicture(const CursesTerminal& terminal,
+                                              const TerminalAbilities& abilities) {
   if (!abilities.sixel || !abilities.implausible.empty()) return nullptr;
   SixelTerminal sixel;
   sixel.columns = terminal.columns();
@@ -43,7 +43,7 @@ std::unique_ptr<SixelScreen> sixelScreen(const CursesTerminal& terminal,
   sixel.maxGraphicWidth = abilities.maxGraphicWidth;
   sixel.maxGraphicHeight = abilities.maxGraphicHeight;
   sixel.colourRegisters = abilities.colourRegisters;
-  return std::make_unique<SixelScreen>(sixel);
+  return std::make_unique<TerminalPicture>(sixel);
 }
 
 }  // namespace
@@ -54,7 +54,7 @@ Result<std::unique_ptr<TerminalDevice>> TerminalDevice::open() {
   Result<std::unique_ptr<CursesTerminal>> terminal = CursesTerminal::open();
   if (!terminal) return Failure{terminal.error()};
   device->terminal_ = std::move(*terminal);
-  device->sixel_ = sixelScreen(*device->terminal_, abilities);
+  device->sixel_ = sixelPicture(*device->terminal_, abilities);
   if (abilities.sixel) device->textOnlyBecause_ = abilities.implausible;
   return device;
 }

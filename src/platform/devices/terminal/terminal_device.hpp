@@ -18,7 +18,7 @@
 #include <string>
 
 #include "platform/devices/terminal/curses_terminal.hpp"
-#include "platform/devices/terminal/sixel_screen.hpp"
+#include "platform/devices/terminal/terminal_picture.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 #include "services/result.hpp"
 
@@ -47,8 +47,8 @@ class TerminalDevice final : public HostDevice {
   void presentPicture(const Screen& screen, bool blinkLit, bool whole);
 
   std::unique_ptr<CursesTerminal> terminal_;
-  std::unique_ptr<SixelScreen> sixel_;  // nullptr: the terminal shows no sixel graphics
-  std::string status_;                  // the status line
+  std::unique_ptr<TerminalPicture> sixel_;  // nullptr: the terminal shows no sixel graphics
+  std::string status_;                      // the status line
   std::string textOnlyBecause_;
   int drawnColumns_ = 0;
   bool pictureShown_ = false;  // the last frame presented was a picture

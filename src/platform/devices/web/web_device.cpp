@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/devices/web/browser_key_map.hpp"
+#include "platform/devices/web/web_key_map.hpp"
 #include "platform/devices/web/web_page.hpp"
 #include "services/screen.hpp"
 
@@ -11,7 +11,7 @@ namespace pluvaro {
 WebDevice::WebDevice(BrowserClock& clock, const std::optional<ReplayedSettings>& replayed)
     : clock_(clock),
       settings_(replayed ? StoredSettings(*replayed) : StoredSettings()),
-      keeper_(canvas_) {
+      keeper_(picture_) {
   emscripten_set_keydown_callback(EMSCRIPTEN_EVENT_TARGET_WINDOW, this, EM_TRUE, &onKeyDown);
   emscripten_set_dblclick_callback("#screen", this, EM_FALSE, &onDoubleClick);
   listening_ = true;
@@ -64,7 +64,7 @@ bool WebDevice::handleKey(const EmscriptenKeyboardEvent& event) {
                                         .alt = event.altKey != 0,
                                         .meta = event.metaKey != 0});
   if (meaning.text) waiting_.keys.push_back(*meaning.text);
-  if (!meaning.command) return meaning.taken();
+  if (!meaning.command) return meaning.meansAnything();
   const HostCommand command = *meaning.command;
   if (event.repeat != 0 && !repeatsWhenHeld(command)) return true;
   switch (command) {
@@ -83,7 +83,7 @@ DeviceInput WebDevice::pump() {
   // page still gets its turn once per displayed frame.
   clock_.yieldIfDue(facts().framePeriodNanos);
   DeviceInput input = std::exchange(waiting_, {});
-  input.resized = canvas_.resized();
+  input.resized = picture_.resized();
   settings_.sync();
   return input;
 }
@@ -93,7 +93,7 @@ bool WebDevice::visible() const {
 }
 
 bool WebDevice::present(const Screen& screen, const Frame& frame) {
-  canvas_.present(screen, frame.blinkLit, static_cast<double>(frame.emulatedNanos) / 1e6);
+  picture_.present(screen, frame.blinkLit, static_cast<double>(frame.emulatedNanos) / 1e6);
   return false;
 }
 

@@ -24,8 +24,8 @@
 #include <emscripten/html5.h>
 
 #include "platform/devices/web/browser_clock.hpp"
-#include "platform/devices/web/canvas_view.hpp"
 #include "platform/devices/web/stored_settings.hpp"
+#include "platform/devices/web/web_picture.hpp"
 #include "platform/devices/web/web_picture_keeper.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 
@@ -62,7 +62,7 @@ class WebDevice final : public HostDevice {
   void stopListening();
 
   BrowserClock& clock_;
-  CanvasView canvas_;
+  WebPicture picture_;
   StoredSettings settings_;
   WebPictureKeeper keeper_;
   bool listening_ = false;

@@ -12,14 +12,14 @@ namespace pluvaro {
 
 std::string WebPictureKeeper::keepPicture(const Screen& screen) {
   const std::string name = keptPictureStem(std::time(nullptr)) + ".png";
-  canvas_.downloadPicture(screen, true, name);
+  picture_.downloadPicture(screen, true, name);
   return "saved " + name;
 }
 
 std::string WebPictureKeeper::keepRecipe(const Screen& screen, const SessionRecipe& recipe) {
   const std::string stem = keptPictureStem(std::time(nullptr));
   const std::string picture = stem + ".png";
-  canvas_.downloadPicture(screen, true, picture);
+  picture_.downloadPicture(screen, true, picture);
   if (const std::optional<std::string> missing = missingRecipeReason(recipe)) {
     return "saved " + picture + ", " + *missing;
   }

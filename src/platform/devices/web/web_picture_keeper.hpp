@@ -5,14 +5,14 @@
 // that replays the session in the page itself.
 #include <string>
 
-#include "platform/devices/web/canvas_view.hpp"
+#include "platform/devices/web/web_picture.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 
 namespace pluvaro {
 
 class WebPictureKeeper final : public PictureKeeper {
  public:
-  explicit WebPictureKeeper(CanvasView& canvas) : canvas_(canvas) {}
+  explicit WebPictureKeeper(WebPicture& picture) : picture_(picture) {}
 
   // "saved pluvaro-YYYYMMDD-HHMMSS.png" (to the browser's downloads).
   std::string keepPicture(const Screen& screen) override;
@@ -21,7 +21,7 @@ class WebPictureKeeper final : public PictureKeeper {
   std::string keepRecipe(const Screen& screen, const SessionRecipe& recipe) override;
 
  private:
-  CanvasView& canvas_;
+  WebPicture& picture_;
 };
 
 }  // namespace pluvaro

@@ -58,7 +58,7 @@ struct KeyMeaning {
   std::optional<KeyText> text;  // for the program
   std::optional<HostCommand> command;
   // Whether the key means anything to the program or the host.
-  bool taken() const { return text.has_value() || command.has_value(); }
+  bool meansAnything() const { return text.has_value() || command.has_value(); }
 };
 
 KeyMeaning meaningOfPress(const KeyPress& press);

@@ -1,14 +1,6 @@
 #include "platform/shared/pacing/paced_host.hpp"
 
-#include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <system_error>
-
-#include "config/config_file_name.hpp"
 #include "platform/shared/pacing/presentation.hpp"
-#include "platform/shared/pacing/settings_notes.hpp"
 #include "services/clock_units.hpp"
 #include "services/screen.hpp"
 #include "services/unwind.hpp"
@@ -23,18 +15,6 @@ constexpr std::uint64_t blinkPhaseNanos = 266'666'667;
 constexpr std::uint64_t idleSleepNanos = 1'000'000;
 // A falling-behind speed is shown when less than this share of the set speed is reached.
 constexpr double behindShare = 0.9;
-// A settings file with values that draw nothing is told at the start for this long.
-constexpr std::uint64_t unusableSettingsNanos = 10 * nanosPerSecond;
-// How much of pluvaro.cfg the end reads to judge its values: the records lie at its start, far
-// within this.
-constexpr std::size_t settingsBytesJudged = 4096;
-
-// The folder the program's settings file is in, as the user would look for it.
-std::string currentFolder() {
-  std::error_code failed;
-  const std::filesystem::path directory = std::filesystem::current_path(failed);
-  return failed ? "the current folder" : directory.string();
-}
 
 }  // namespace
 
@@ -74,11 +54,10 @@ void PacedHost::attach(HostLink link) {
   record_.start(startOfDayMicros_, pc_.costNanos());
   everyChargeAttends_ = !pc_.speed().fastest();
   speedStatusWall_ = wall_.nowNanos();
-  if (const std::optional<std::string>& bytes = record_.startupSettings().bytes) {
-    if (const std::vector<std::string> unusable = unusableSettings(*bytes); !unusable.empty()) {
-      status_.tell(unusableSettingsStatus(unusable), wall_.nowNanos(), unusableSettingsNanos);
-      showStatus();
-    }
+  if (std::optional<std::string> status =
+          SettingsFileNews::statusAtStart(record_.startupSettings())) {
+    status_.tell(std::move(*status), wall_.nowNanos(), unusableSettingsShownNanos);
+    showStatus();
   }
 }
 
@@ -105,7 +84,7 @@ void PacedHost::service() {
   if (!frameDue_) return;
   frameDue_ = false;
   servedOperationNanos_ = pc_.nowNanos();
-  if (const std::optional<ClockJump> jump = pc_.pace()) record_.jumped(*jump);
+  if (const std::optional<ClockJump> jump = pc_.pace()) record_.addJump(*jump);
   if (wall_.stopRequested()) throw ProgramEnd{0, ""};
   if (replay_) replayDue();
   handle(device_.pump());
@@ -115,69 +94,19 @@ void PacedHost::service() {
   record_.stampKeys(pc_.nowNanos() + pc_.costNanos());
   presentWhenDue();
   reportSpeedReached();
-  if (!overwrittenToTell_.empty()) {
-    tell(settingsOverwrittenStatus(overwrittenToTell_));
-    overwrittenToTell_.clear();
-  }
-  if (failureToTell_) {
-    tell(settingsFailureStatus(failureToTell_->first, failureToTell_->second));
-    failureToTell_.reset();
-  }
+  for (std::string& status : settingsNews_.collectDue()) tell(std::move(status));
   if (replay_) pc_.boundaryBy(replay_->nextBoundaryNanos(pc_.costNanos()));
 }
 
 void PacedHost::replayDue() {
   while (const std::optional<ClockJump> jump = replay_->nextJumpDue(pc_.nowNanos())) {
-    record_.jumped({pc_.nowNanos(), jump->byNanos});
+    record_.addJump({pc_.nowNanos(), jump->byNanos});
     pc_.jumpBy(jump->byNanos);
   }
   // The device shows the screen as it stands, the replay's last picture, as the run ends.
   if (replay_->ended(pc_.nowNanos())) throw ProgramEnd{0, ""};
   if (const std::optional<std::uint64_t> cost = replay_->costDue(pc_.nowNanos())) setCost(*cost);
   for (const TimedKey& key : replay_->keysDue(pc_.nowNanos() + pc_.costNanos())) typeKey(key.key);
-}
-
-void PacedHost::failureSkipped(ErrorCode code, const std::string& detail) {
-  if (!isFileFailure(code) || failureToTell_) return;
-  failureToTell_.emplace(code, detail);
-  if (firstFailureDetail_.empty()) firstFailureDetail_ = detail;
-}
-
-void PacedHost::settingsOverwritten(const std::vector<int>& records) {
-  overwrittenToTell_ = records;
-  std::vector<int> all;
-  std::set_union(overwrittenInRun_.begin(), overwrittenInRun_.end(), records.begin(), records.end(),
-                 std::back_inserter(all));
-  overwrittenInRun_ = std::move(all);
-}
-
-std::vector<std::string> PacedHost::closingNotes(const ProgramEnd& end) const {
-  std::vector<std::string> notes;
-  if (!overwrittenInRun_.empty()) {
-    notes.push_back(settingsOverwrittenLine("pluvaro", overwrittenInRun_, currentFolder()));
-  }
-  if (!firstFailureDetail_.empty())
-    notes.push_back(settingsFailureLine("pluvaro", firstFailureDetail_));
-  std::string explained = failedStartExplanation(end, record_.startupSettings(), currentFolder());
-  if (!explained.empty()) {
-    notes.push_back(std::move(explained));
-    return notes;
-  }
-  // The settings file as the run leaves it: values that draw nothing, unless the settings form
-  // has saved better ones meanwhile. Only a regular file is read, and only as far as its
-  // records: a name that became a named pipe or a device during the run must not hold up the
-  // end or fill the memory.
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(configFileName, error)) return notes;
-  std::ifstream file(configFileName, std::ios::binary);
-  std::string bytes(settingsBytesJudged, '\0');
-  file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  bytes.resize(static_cast<std::size_t>(file.gcount()));
-  if (const std::vector<std::string> unusable = unusableSettings(bytes);
-      file.is_open() && !unusable.empty()) {
-    notes.push_back(unusableSettingsLine("pluvaro", unusable, currentFolder()));
-  }
-  return notes;
 }
 
 void PacedHost::handle(const DeviceInput& input) {
@@ -189,7 +118,7 @@ void PacedHost::handle(const DeviceInput& input) {
 }
 
 void PacedHost::typeKey(KeyText key) {
-  record_.keyTyped(key);
+  record_.addKey(key);
   link_->keys.push(key);
 }
 
@@ -218,7 +147,7 @@ void PacedHost::changeSpeed(PcSpeed speed) {
   if (speed == pc_.speed()) return;
   if (pc_.speed().fastest()) record_.settleFastest(pc_.nowNanos(), pc_.chargesAtFastest());
   pc_.setSpeed(speed);
-  record_.costChanged({pc_.nowNanos(), speed.costNanos()});
+  record_.addCostChange({pc_.nowNanos(), speed.costNanos()});
   everyChargeAttends_ = !speed.fastest();
   announceSpeed();
 }
@@ -227,7 +156,7 @@ void PacedHost::setCost(std::uint64_t costNanos) {
   if (costNanos == pc_.costNanos()) return;
   if (pc_.speed().fastest()) record_.settleFastest(pc_.nowNanos(), pc_.chargesAtFastest());
   pc_.setCostNanos(costNanos);
-  record_.costChanged({pc_.nowNanos(), pc_.costNanos()});
+  record_.addCostChange({pc_.nowNanos(), pc_.costNanos()});
   everyChargeAttends_ = true;
   announceSpeed();
 }

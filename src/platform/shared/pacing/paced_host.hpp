@@ -15,6 +15,9 @@
 // emulated moment of the poll that receives it, the changes of speed and the jumps of the clock,
 // so that Ctrl+F6 can write the recipe of the screen, which pluvaro-sim draws again exactly. A
 // recorded session can also be played again on the host itself (replay(), SessionReplay).
+//
+// What it tells of the settings file (saves that failed or replaced another program's, values
+// that draw nothing) is SettingsFileNews's; the host only shows it in the status line.
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -26,6 +29,7 @@
 #include "platform/shared/pacing/host_device.hpp"
 #include "platform/shared/pacing/session_record.hpp"
 #include "platform/shared/pacing/session_replay.hpp"
+#include "platform/shared/pacing/settings_file_news.hpp"
 #include "platform/shared/pacing/status_line.hpp"
 #include "platform/shared/pacing/still_screen_key.hpp"
 #include "services/host.hpp"
@@ -57,9 +61,13 @@ class PacedHost final : public Host {
   std::uint64_t monotonicMicros() override;
   void idle() override;
   // A failed save of the settings (or read of them) is told at the next frame boundary.
-  void failureSkipped(ErrorCode code, const std::string& detail) override;
+  void failureSkipped(ErrorCode code, const std::string& detail) override {
+    settingsNews_.noteFailure(code, detail);
+  }
   // A save that replaces another program's changes is told at the next frame boundary.
-  void settingsOverwritten(const std::vector<int>& records) override;
+  void settingsOverwritten(const std::vector<int>& records) override {
+    settingsNews_.noteOverwrite(records);
+  }
 
   // The speed the run starts at; before the machine is attached.
   void startAt(PcSpeed speed);
@@ -80,7 +88,9 @@ class PacedHost final : public Host {
   // The lines for standard error once the program has ended as `end` says and the host has let
   // go of the display: the settings that were not saved or that replaced another program's, a
   // failed start in the user's words.
-  std::vector<std::string> closingNotes(const ProgramEnd& end) const;
+  std::vector<std::string> closingNotes(const ProgramEnd& end) const {
+    return settingsNews_.closingNotes(end, record_.startupSettings());
+  }
 
  private:
   void handle(const DeviceInput& input);  // ends the run, types the keys, carries out the commands
@@ -126,14 +136,7 @@ class PacedHost final : public Host {
   bool wasVisible_ = true;
   std::string speedStatusShown_;
   std::uint64_t speedStatusWall_ = 0;
-  // The first file failure since the last frame boundary (one save fails in all its writes),
-  // to be told there; and the first of the whole run, for the end.
-  std::optional<std::pair<ErrorCode, std::string>> failureToTell_;
-  std::string firstFailureDetail_;
-  // The records of the last save that replaced another program's changes, until they are told;
-  // and every record replaced so in the run, in order, for the end.
-  std::vector<int> overwrittenToTell_;
-  std::vector<int> overwrittenInRun_;
+  SettingsFileNews settingsNews_;
 };
 
 }  // namespace pluvaro

@@ -28,7 +28,7 @@ bool SessionRecord::roomForOneMore() {
   return false;
 }
 
-void SessionRecord::keyTyped(KeyText key) {
+void SessionRecord::addKey(KeyText key) {
   if (!roomForOneMore()) return;
   events_.keys.push_back({0, key});
   ++unstampedKeys_;
@@ -41,7 +41,7 @@ void SessionRecord::stampKeys(std::uint64_t atNanos) {
   unstampedKeys_ = 0;
 }
 
-void SessionRecord::costChanged(CostChange change) {
+void SessionRecord::addCostChange(CostChange change) {
   if (change.costNanos == 0 && !fastestFrom_) fastestFrom_ = change.atNanos;
   if (!events_.costChanges.empty() && events_.costChanges.back().atNanos == change.atNanos) {
     events_.costChanges.back() = change;
@@ -58,7 +58,7 @@ void SessionRecord::settleFastest(std::uint64_t nowNanos, std::uint64_t charges)
   fastest.costNanos = std::max((elapsed + count / 2) / count, quickestPassNanos);
 }
 
-void SessionRecord::jumped(ClockJump jump) {
+void SessionRecord::addJump(ClockJump jump) {
   if (roomForOneMore()) events_.jumps.push_back(jump);
 }
 

@@ -29,17 +29,17 @@ class SessionRecord {
   void setStartupSettings(StartupSettings settings) { settings_ = std::move(settings); }
 
   // A key typed for the program; its moment is given by the next stampKeys.
-  void keyTyped(KeyText key);
+  void addKey(KeyText key);
   // The keys typed since the last stamp are received by the poll at `atNanos`.
   void stampKeys(std::uint64_t atNanos);
   // The speed changed: from `change.atNanos` on each charge costs `change.costNanos`; 0 for the
   // fastest step, whose cost is settled when it ends (settleFastest). Changes at one moment
   // leave the last.
-  void costChanged(CostChange change);
+  void addCostChange(CostChange change);
   // The fastest step, entered at the last change, has run `charges` charges up to `nowNanos`:
   // its cost becomes their average duration, with which the simulated PC comes near it.
   void settleFastest(std::uint64_t nowNanos, std::uint64_t charges);
-  void jumped(ClockJump jump);
+  void addJump(ClockJump jump);
 
   std::uint64_t startOfDayMicros() const { return startOfDayMicros_; }
   std::uint64_t startCostNanos() const { return startCostNanos_; }

@@ -101,11 +101,11 @@ Result<SessionRecord> sessionOf(const SimScript& script) {
   SessionRecord session;
   session.start(script.startOfDayMicros, script.costNanos);
   for (const TimedKey& key : script.events.keys) {
-    session.keyTyped(key.key);
+    session.addKey(key.key);
     session.stampKeys(key.atNanos);
   }
-  for (const CostChange& change : script.events.costChanges) session.costChanged(change);
-  for (const ClockJump& jump : script.events.jumps) session.jumped(jump);
+  for (const CostChange& change : script.events.costChanges) session.addCostChange(change);
+  for (const ClockJump& jump : script.events.jumps) session.addJump(jump);
   if (!session.complete()) {
     return Failure{"more than " + std::to_string(SessionRecord::maxEvents) +
                    " keys, changes of speed and clock jumps"};

@@ -14,16 +14,16 @@
 
 namespace pluvaro {
 
-class SurfacePicture {
+class SdlPicture {
  public:
   // Whether `window` has a surface of 32-bit pixels to draw into.
   static bool possible(SDL_Window* window);
-  explicit SurfacePicture(SDL_Window* window);
-  ~SurfacePicture();
-  SurfacePicture(const SurfacePicture&) = delete;
-  SurfacePicture& operator=(const SurfacePicture&) = delete;
+  explicit SdlPicture(SDL_Window* window);
+  ~SdlPicture();
+  SdlPicture(const SdlPicture&) = delete;
+  SdlPicture& operator=(const SdlPicture&) = delete;
 
-  // As SdlDisplay::present.
+  // As SdlWindow::present.
   PictureSize present(const Screen& screen, bool blinkLit, const std::string& note);
   // The next present draws everything.
   void forget() { whole_ = true; }

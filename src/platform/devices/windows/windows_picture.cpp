@@ -1,4 +1,4 @@
-#include "platform/devices/windows/gdi_picture.hpp"
+#include "platform/devices/windows/windows_picture.hpp"
 
 #include <array>
 #include <cstddef>
@@ -7,8 +7,8 @@
 
 namespace pluvaro {
 
-void GdiPicture::present(HDC dc, const Screen& screen, bool blinkLit, int width, int height,
-                         bool whole) {
+void WindowsPicture::present(HDC dc, const Screen& screen, bool blinkLit, int width, int height,
+                             bool whole) {
   const PictureSize size = pictureSize(screen.state());
   if (size.width <= 0 || size.height <= 0 || width <= 0 || height <= 0) return;
   const PicturePlace place = placeFilling(size.width, size.height, width, height);
@@ -36,7 +36,7 @@ void GdiPicture::present(HDC dc, const Screen& screen, bool blinkLit, int width,
   }
 }
 
-void GdiPicture::send(HDC dc, PicturePlace area) const {
+void WindowsPicture::send(HDC dc, PicturePlace area) const {
   if (area.width <= 0 || area.height <= 0) return;  // left out of a reduced picture
   // The area's rows as a top-down DIB of their own, so that its first row is the source's
   // origin; copied 1:1, with nothing for GDI to stretch.
@@ -54,7 +54,7 @@ void GdiPicture::send(HDC dc, PicturePlace area) const {
       DIB_RGB_COLORS);
 }
 
-void GdiPicture::drawBars(HDC dc, int width, int height) const {
+void WindowsPicture::drawBars(HDC dc, int width, int height) const {
   const auto black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
   const PicturePlace& p = place_;
   const RECT bars[] = {

@@ -18,7 +18,7 @@ struct BrowserKey {
 
 // The key's text for the program, or one of the page's host keys (Ctrl+F5 downloads the screen
 // as a PNG, Ctrl+F6 the PNG and its recipe); the page takes the key, and the browser's own action
-// of it is prevented, when the meaning is taken().
+// of it is prevented, when the meaning meansAnything().
 KeyMeaning meaningOf(const BrowserKey& press);
 
 }  // namespace pluvaro

@@ -18,27 +18,27 @@ struct _XGC;       // Xlib's GC
 
 namespace pluvaro {
 
-class XPicture;
+class SaverPicture;
 
-class XSaverWindow {
+class SaverWindow {
  public:
   // Connects to the display of DISPLAY and takes the window; fails when there is no display or
   // no such window.
-  static Result<std::unique_ptr<XSaverWindow>> open(const SaverOptions& options);
-  ~XSaverWindow();
-  XSaverWindow(const XSaverWindow&) = delete;
-  XSaverWindow& operator=(const XSaverWindow&) = delete;
+  static Result<std::unique_ptr<SaverWindow>> open(const SaverOptions& options);
+  ~SaverWindow();
+  SaverWindow(const SaverWindow&) = delete;
+  SaverWindow& operator=(const SaverWindow&) = delete;
 
   // Reads the events that are waiting and the errors they brought: the window gone (destroyed,
   // or closed when it is the saver's own) or to be drawn anew (exposed, resized or mapped).
   DeviceInput pump();
   // Whether the window is mapped: an unmapped one is not drawn into.
   bool visible() const { return mapped_; }
-  // Draws the picture (see XPicture::present); afterwards pump tells if the window went.
+  // Draws the picture (see SaverPicture::present); afterwards pump tells if the window went.
   void present(const Screen& screen, bool blinkLit, bool whole);
 
  private:
-  XSaverWindow() = default;
+  SaverWindow() = default;
   Result<void> takeWindow(const SaverOptions& options);
 
   _XDisplay* display_ = nullptr;
@@ -47,7 +47,7 @@ class XSaverWindow {
   bool rootWindow_ = false;  // drawing on the whole screen (--root without a window handed over)
   unsigned long deleteWindow_ = 0;  // the Atom of WM_DELETE_WINDOW
   _XGC* gc_ = nullptr;
-  std::unique_ptr<XPicture> picture_;
+  std::unique_ptr<SaverPicture> picture_;
   int width_ = 0, height_ = 0;
   bool mapped_ = false;
   bool errorSeen_ = false;  // a gone-window error came while drawing

@@ -46,12 +46,12 @@ class XPixelValues {
   std::unordered_map<std::uint32_t, unsigned long> allocated_;
 };
 
-class XPicture {
+class SaverPicture {
  public:
-  XPicture(Display* display, const XWindowAttributes& window);
-  ~XPicture();
-  XPicture(const XPicture&) = delete;
-  XPicture& operator=(const XPicture&) = delete;
+  SaverPicture(Display* display, const XWindowAttributes& window);
+  ~SaverPicture();
+  SaverPicture(const SaverPicture&) = delete;
+  SaverPicture& operator=(const SaverPicture&) = delete;
 
   // Draws the picture into `window` of `width` x `height` pixels: the whole window with its
   // black bars when `whole`, else the rows that changed since the last call.

@@ -1,4 +1,4 @@
-#include "platform/devices/sdl/surface_picture.hpp"
+#include "platform/devices/sdl/sdl_picture.hpp"
 
 #include <algorithm>
 #include <array>
@@ -29,27 +29,27 @@ std::span<std::uint32_t> surfacePixels(SDL_Surface* surface) {
 
 }  // namespace
 
-bool SurfacePicture::possible(SDL_Window* window) {
+bool SdlPicture::possible(SDL_Window* window) {
   const SDL_Surface* surface = SDL_GetWindowSurface(window);
   return surface != nullptr && surface->format->BytesPerPixel == 4 && surface->pitch % 4 == 0;
 }
 
-SurfacePicture::SurfacePicture(SDL_Window* window) : window_(window) {
-  SDL_AddEventWatch(&SurfacePicture::watchWindow, this);
+SdlPicture::SdlPicture(SDL_Window* window) : window_(window) {
+  SDL_AddEventWatch(&SdlPicture::watchWindow, this);
 }
 
-SurfacePicture::~SurfacePicture() {
-  SDL_DelEventWatch(&SurfacePicture::watchWindow, this);
+SdlPicture::~SdlPicture() {
+  SDL_DelEventWatch(&SdlPicture::watchWindow, this);
 }
 
 // Any event of the window (exposed, resized, shown again, moved to another display) may have
 // cost it the picture it showed: the next frame draws it whole.
-int SurfacePicture::watchWindow(void* self, SDL_Event* event) {
-  if (event->type == SDL_WINDOWEVENT) static_cast<SurfacePicture*>(self)->forget();
+int SdlPicture::watchWindow(void* self, SDL_Event* event) {
+  if (event->type == SDL_WINDOWEVENT) static_cast<SdlPicture*>(self)->forget();
   return 0;
 }
 
-PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const std::string& note) {
+PictureSize SdlPicture::present(const Screen& screen, bool blinkLit, const std::string& note) {
   SDL_Surface* surface = SDL_GetWindowSurface(window_);
   if (surface == nullptr || surface->format->BytesPerPixel != 4 || surface->pitch % 4 != 0) {
     return {};
@@ -110,7 +110,7 @@ PictureSize SurfacePicture::present(const Screen& screen, bool blinkLit, const s
 
 // The note in the PC's 8 x 16 font, light grey on black, enlarged by a whole factor that suits
 // the window's height, at the lower left corner.
-void SurfacePicture::drawNote(SDL_Surface* surface, PictureSize drawable, const std::string& note) {
+void SdlPicture::drawNote(SDL_Surface* surface, PictureSize drawable, const std::string& note) {
   constexpr int cellWidth = 8, cellHeight = 16, margin = 4;
   const int width = static_cast<int>(note.size()) * cellWidth + 2 * margin;
   const int height = cellHeight + 2 * margin;

@@ -1,5 +1,5 @@
 // A Win32 window's key presses and characters as PC key texts, and the window's own keys.
-#include "platform/devices/windows/win32_key_map.hpp"
+#include "platform/devices/windows/windows_key_map.hpp"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@ namespace {
 constexpr HeldModifiers none{}, shift{.shift = true}, ctrl{.ctrl = true}, alt{.alt = true},
     ctrlAlt{.ctrl = true, .alt = true}, ctrlShift{.shift = true, .ctrl = true};
 
-TEST(Win32KeyMapTest, KeyPressesGiveTheirPcCodes) {
+TEST(WindowsKeyMapTest, KeyPressesGiveTheirPcCodes) {
   struct Case {
     std::uint32_t virtualKey;
     HeldModifiers held;
@@ -64,7 +64,7 @@ TEST(Win32KeyMapTest, KeyPressesGiveTheirPcCodes) {
   }
 }
 
-TEST(Win32KeyMapTest, CharactersInCodePage437AndNoControlCodes) {
+TEST(WindowsKeyMapTest, CharactersInCodePage437AndNoControlCodes) {
   struct Case {
     std::uint32_t unit;
     std::optional<KeyText> expected;
@@ -87,7 +87,7 @@ TEST(Win32KeyMapTest, CharactersInCodePage437AndNoControlCodes) {
   }
 }
 
-TEST(Win32KeyMapTest, TheWindowsOwnKeys) {
+TEST(WindowsKeyMapTest, TheWindowsOwnKeys) {
   struct Case {
     std::uint32_t virtualKey;
     HeldModifiers held;

@@ -1,4 +1,4 @@
-#include "platform/devices/saver/x_saver_window.hpp"
+#include "platform/devices/saver/saver_window.hpp"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/devices/saver/saver_picture.hpp"
 #include "platform/devices/saver/x_errors.hpp"
-#include "platform/devices/saver/x_picture.hpp"
 #include "services/message_text.hpp"
 
 namespace pluvaro {
@@ -25,9 +25,9 @@ std::string hexId(unsigned long id) {
 
 }  // namespace
 
-Result<std::unique_ptr<XSaverWindow>> XSaverWindow::open(const SaverOptions& options) {
+Result<std::unique_ptr<SaverWindow>> SaverWindow::open(const SaverOptions& options) {
   recordXErrors();
-  std::unique_ptr<XSaverWindow> window(new XSaverWindow);
+  std::unique_ptr<SaverWindow> window(new SaverWindow);
   window->display_ = XOpenDisplay(nullptr);
   if (window->display_ == nullptr) {
     const char* named = std::getenv("DISPLAY");
@@ -43,7 +43,7 @@ Result<std::unique_ptr<XSaverWindow>> XSaverWindow::open(const SaverOptions& opt
   return window;
 }
 
-Result<void> XSaverWindow::takeWindow(const SaverOptions& options) {
+Result<void> SaverWindow::takeWindow(const SaverOptions& options) {
   const int screen = DefaultScreen(display_);
   switch (options.target) {
     case SaverOptions::Target::GivenWindow:
@@ -83,11 +83,11 @@ Result<void> XSaverWindow::takeWindow(const SaverOptions& options) {
   width_ = attributes.width;
   height_ = attributes.height;
   mapped_ = attributes.map_state == IsViewable || ownWindow_;
-  picture_ = std::make_unique<XPicture>(display_, attributes);
+  picture_ = std::make_unique<SaverPicture>(display_, attributes);
   return {};
 }
 
-XSaverWindow::~XSaverWindow() {
+SaverWindow::~SaverWindow() {
   if (display_ == nullptr) return;
   picture_.reset();
   if (gc_ != nullptr) XFreeGC(display_, gc_);
@@ -98,7 +98,7 @@ XSaverWindow::~XSaverWindow() {
   XCloseDisplay(display_);
 }
 
-DeviceInput XSaverWindow::pump() {
+DeviceInput SaverWindow::pump() {
   DeviceInput input;
   while (XPending(display_) > 0) {
     XEvent event;
@@ -139,7 +139,7 @@ DeviceInput XSaverWindow::pump() {
   return input;
 }
 
-void XSaverWindow::present(const Screen& screen, bool blinkLit, bool whole) {
+void SaverWindow::present(const Screen& screen, bool blinkLit, bool whole) {
   picture_->present(window_, gc_, screen, blinkLit, width_, height_, whole);
   if (isGoneWindowError(takeXError())) errorSeen_ = true;
 }

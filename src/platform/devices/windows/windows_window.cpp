@@ -1,4 +1,4 @@
-#include "platform/devices/windows/win32_window.hpp"
+#include "platform/devices/windows/windows_window.hpp"
 
 #include <utility>
 
@@ -20,7 +20,7 @@ bool registerClass(HINSTANCE instance) {
     // One device context for the window's life, taken once.
     windowClass.style = CS_OWNDC;
     windowClass.hInstance = instance;
-    windowClass.lpszClassName = Win32Window::className;
+    windowClass.lpszClassName = WindowsWindow::className;
     windowClass.hIcon = LoadIconW(instance, MAKEINTRESOURCEW(iconResource));
     if (windowClass.hIcon == nullptr) windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
@@ -69,13 +69,13 @@ RECT virtualScreen() {
 
 }  // namespace
 
-std::unique_ptr<Win32Window> Win32Window::open(Role role, HWND parent, std::string& why) {
+std::unique_ptr<WindowsWindow> WindowsWindow::open(Role role, HWND parent, std::string& why) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!registerClass(instance)) {
     why = "cannot register the window class";
     return nullptr;
   }
-  std::unique_ptr<Win32Window> window(new Win32Window(role, parent));
+  std::unique_ptr<WindowsWindow> window(new WindowsWindow(role, parent));
   DWORD style = 0, extendedStyle = 0;
   HWND owner = parent;
   int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = windowWidth, height = windowHeight;
@@ -120,8 +120,8 @@ std::unique_ptr<Win32Window> Win32Window::open(Role role, HWND parent, std::stri
       break;
     }
   }
-  window->window_ = CreateWindowExW(extendedStyle, Win32Window::className, L"Pluvaro", style, x, y,
-                                    width, height, owner, nullptr, instance, window.get());
+  window->window_ = CreateWindowExW(extendedStyle, WindowsWindow::className, L"Pluvaro", style, x,
+                                    y, width, height, owner, nullptr, instance, window.get());
   if (window->window_ == nullptr) {
     why = "cannot create the window (error " + std::to_string(GetLastError()) + ")";
     return nullptr;
@@ -138,7 +138,7 @@ std::unique_ptr<Win32Window> Win32Window::open(Role role, HWND parent, std::stri
   return window;
 }
 
-Win32Window::~Win32Window() {
+WindowsWindow::~WindowsWindow() {
   if (window_ == nullptr) return;
   if (role_ == Role::Saver) ShowCursor(TRUE);
   SetWindowLongPtrW(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcW));
@@ -146,13 +146,13 @@ Win32Window::~Win32Window() {
   DestroyWindow(window_);
 }
 
-LRESULT CALLBACK Win32Window::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
-  auto* self = reinterpret_cast<Win32Window*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+LRESULT CALLBACK WindowsWindow::procedure(HWND window, UINT message, WPARAM w, LPARAM l) {
+  auto* self = reinterpret_cast<WindowsWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   if (self == nullptr) return DefWindowProcW(window, message, w, l);
   return self->handle(message, w, l);
 }
 
-LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
+LRESULT WindowsWindow::handle(UINT message, WPARAM w, LPARAM l) {
   switch (message) {
     case WM_PAINT: {
       PAINTSTRUCT paint;
@@ -244,7 +244,7 @@ LRESULT Win32Window::handle(UINT message, WPARAM w, LPARAM l) {
   return DefWindowProcW(window_, message, w, l);
 }
 
-void Win32Window::keyEvent(bool character, WPARAM code, LPARAM flags) {
+void WindowsWindow::keyEvent(bool character, WPARAM code, LPARAM flags) {
   KeyEvent event;
   event.character = character;
   event.code = static_cast<std::uint32_t>(code);
@@ -254,7 +254,7 @@ void Win32Window::keyEvent(bool character, WPARAM code, LPARAM flags) {
   keys_.push_back(event);
 }
 
-DeviceInput Win32Window::pump(std::vector<KeyEvent>& keys) {
+DeviceInput WindowsWindow::pump(std::vector<KeyEvent>& keys) {
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) input_.gone = true;
@@ -268,7 +268,7 @@ DeviceInput Win32Window::pump(std::vector<KeyEvent>& keys) {
   return std::exchange(input_, {});
 }
 
-void Win32Window::followParent() {
+void WindowsWindow::followParent() {
   if (window_ == nullptr) return;
   if (!IsWindow(parent_)) {
     input_.gone = true;
@@ -289,11 +289,11 @@ void Win32Window::followParent() {
   }
 }
 
-bool Win32Window::visible() const {
+bool WindowsWindow::visible() const {
   return window_ != nullptr && IsWindowVisible(window_) && !IsIconic(window_);
 }
 
-void Win32Window::present(const Screen& screen, bool blinkLit, bool whole) {
+void WindowsWindow::present(const Screen& screen, bool blinkLit, bool whole) {
   if (window_ == nullptr) return;
   RECT area{};
   GetClientRect(window_, &area);
@@ -301,11 +301,11 @@ void Win32Window::present(const Screen& screen, bool blinkLit, bool whole) {
   GdiFlush();
 }
 
-void Win32Window::setTitle(const std::string& title) {
+void WindowsWindow::setTitle(const std::string& title) {
   if (window_ != nullptr) SetWindowTextW(window_, wide(title).c_str());
 }
 
-void Win32Window::toggleFullscreen() {
+void WindowsWindow::toggleFullscreen() {
   if (window_ == nullptr || role_ != Role::Window) return;
   if (!fullscreen_) {
     GetWindowRect(window_, &windowedPlace_);
@@ -326,7 +326,7 @@ void Win32Window::toggleFullscreen() {
   input_.redraw = true;
 }
 
-void Win32Window::drawNote(const std::string& note) {
+void WindowsWindow::drawNote(const std::string& note) {
   if (window_ == nullptr || note.empty()) return;
   const std::wstring text = wide(note);
   SetBkColor(dc_, RGB(0, 0, 0));

@@ -13,7 +13,7 @@
 
 namespace pluvaro {
 
-class CanvasView {
+class WebPicture {
  public:
   // Draws what changed of the screen, as it stands at `emulatedMillis`, into the canvas at its
   // present size.

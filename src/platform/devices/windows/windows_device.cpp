@@ -1,6 +1,6 @@
-#include "platform/devices/windows/win32_device.hpp"
+#include "platform/devices/windows/windows_device.hpp"
 
-#include "platform/devices/windows/win32_key_map.hpp"
+#include "platform/devices/windows/windows_key_map.hpp"
 
 namespace pluvaro {
 namespace {
@@ -11,28 +11,28 @@ constexpr std::uint64_t saverFramePeriodNanos = 33'333'333;
 
 }  // namespace
 
-Result<std::unique_ptr<Win32Device>> Win32Device::open(Win32Window::Role role, HWND parent) {
+Result<std::unique_ptr<WindowsDevice>> WindowsDevice::open(WindowsWindow::Role role, HWND parent) {
   std::string why;
-  std::unique_ptr<Win32Window> window = Win32Window::open(role, parent, why);
+  std::unique_ptr<WindowsWindow> window = WindowsWindow::open(role, parent, why);
   if (window == nullptr) return Failure{why};
-  return std::unique_ptr<Win32Device>(new Win32Device(std::move(window), role));
+  return std::unique_ptr<WindowsDevice>(new WindowsDevice(std::move(window), role));
 }
 
-DeviceFacts Win32Device::facts() const {
-  if (role_ == Win32Window::Role::Window) {
+DeviceFacts WindowsDevice::facts() const {
+  if (role_ == WindowsWindow::Role::Window) {
     return {.framePeriodNanos = sixtyHertzNanos, .graphics = true, .keyboard = true};
   }
   return {.framePeriodNanos = saverFramePeriodNanos, .graphics = true, .keyboard = false};
 }
 
-DeviceInput Win32Device::pump() {
-  std::vector<Win32Window::KeyEvent> keys;
+DeviceInput WindowsDevice::pump() {
+  std::vector<WindowsWindow::KeyEvent> keys;
   DeviceInput input = window_->pump(keys);
-  for (const Win32Window::KeyEvent& key : keys) translate(key, input);
+  for (const WindowsWindow::KeyEvent& key : keys) translate(key, input);
   return input;
 }
 
-void Win32Device::translate(const Win32Window::KeyEvent& key, DeviceInput& input) const {
+void WindowsDevice::translate(const WindowsWindow::KeyEvent& key, DeviceInput& input) const {
   if (key.character) {
     if (const std::optional<KeyText> text = keyTextForCharacter(key.code)) {
       input.keys.push_back(*text);
@@ -48,15 +48,15 @@ void Win32Device::translate(const Win32Window::KeyEvent& key, DeviceInput& input
   }
 }
 
-bool Win32Device::present(const Screen& screen, const Frame& frame) {
+bool WindowsDevice::present(const Screen& screen, const Frame& frame) {
   window_->present(screen, frame.blinkLit, frame.whole);
   noteShown_ = !message_.empty() && window_->fullscreen();
   if (noteShown_) window_->drawNote(message_);
   return false;
 }
 
-bool Win32Device::showStatus(const HostStatus& status) {
-  if (role_ != Win32Window::Role::Window) return false;
+bool WindowsDevice::showStatus(const HostStatus& status) {
+  if (role_ != WindowsWindow::Role::Window) return false;
   window_->setTitle(status.line);
   message_ = status.message;
   // The note comes (in full screen) or goes with the next frame.

@@ -1,6 +1,6 @@
 // The graphics modes as sixel pictures: their size in the terminal, and what is sent again after
 // a change (only the cells it touches), decoded as a terminal would show it.
-#include "platform/devices/terminal/sixel_screen.hpp"
+#include "platform/devices/terminal/terminal_picture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +46,7 @@ TEST(SixelPictureSizeTest, FourByThreeAtTheLargestWholeFactorOrFittedWhenTooSmal
   }
 }
 
-class SixelScreenTest : public ::testing::Test {
+class TerminalPictureTest : public ::testing::Test {
  protected:
   static constexpr int columns = 80, rows = 30, cellWidth = 10, cellHeight = 20;
 
@@ -65,11 +65,11 @@ class SixelScreenTest : public ::testing::Test {
   }
 
   Screen screen{~0u};
-  SixelScreen sixel{SixelTerminal{columns, rows, cellWidth, cellHeight, 0, 0, 256}};
+  TerminalPicture sixel{SixelTerminal{columns, rows, cellWidth, cellHeight, 0, 0, 256}};
   std::string all;
 };
 
-TEST_F(SixelScreenTest, AChangedPixelIsSentAsTheCellAroundIt) {
+TEST_F(TerminalPictureTest, AChangedPixelIsSentAsTheCellAroundIt) {
   ASSERT_EQ(screen.setScreenMode(12), ErrorCode::None);
   ASSERT_EQ(screen.fillBox(0, 0, 639, 479, 1), ErrorCode::None);
   const std::string first = update();
@@ -92,7 +92,7 @@ TEST_F(SixelScreenTest, AChangedPixelIsSentAsTheCellAroundIt) {
   EXPECT_EQ(update(), "");
 }
 
-TEST_F(SixelScreenTest, ChangesFarApartAreSentAsTheirBoundingBox) {
+TEST_F(TerminalPictureTest, ChangesFarApartAreSentAsTheirBoundingBox) {
   ASSERT_EQ(screen.setScreenMode(12), ErrorCode::None);
   update();
   ASSERT_EQ(screen.drawLine(15, 25, 15, 25, 4), ErrorCode::None);
@@ -104,7 +104,7 @@ TEST_F(SixelScreenTest, ChangesFarApartAreSentAsTheirBoundingBox) {
   EXPECT_TRUE(shownAs(52, 118, {171, 0, 0}));
 }
 
-TEST_F(SixelScreenTest, BlinkingColourAndModeChangesSendTheWholePicture) {
+TEST_F(TerminalPictureTest, BlinkingColourAndModeChangesSendTheWholePicture) {
   ASSERT_EQ(screen.setScreenMode(10), ErrorCode::None);
   ASSERT_EQ(screen.fillBox(0, 0, 639, 349, 2), ErrorCode::None);
   update();
@@ -125,14 +125,14 @@ TEST_F(SixelScreenTest, BlinkingColourAndModeChangesSendTheWholePicture) {
   EXPECT_TRUE(again.starts_with("\x1b[1;1H"));
 }
 
-TEST(SixelScreenRegistersTest, MoreColoursThanTheTerminalHasRegistersAreBroughtDownToThem) {
+TEST(TerminalPictureRegistersTest, MoreColoursThanTheTerminalHasRegistersAreBroughtDownToThem) {
   Screen screen{~0u};
   ASSERT_EQ(screen.setScreenMode(13), ErrorCode::None);
   for (int colour = 0; colour < 256; ++colour) {
     const auto x = static_cast<std::int16_t>(colour);
     ASSERT_EQ(screen.drawLine(x, 0, x, 199, x), ErrorCode::None);
   }
-  SixelScreen sixel{SixelTerminal{80, 30, 10, 20, 0, 0, 16}};
+  TerminalPicture sixel{SixelTerminal{80, 30, 10, 20, 0, 0, 16}};
   std::string sent;
   sixel.update(screen.state(), screen.palette(), sent);
   const testing::SixelCanvas canvas = testing::canvasAfter(sent, 80, 30, 10, 20);

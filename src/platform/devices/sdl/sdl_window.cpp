@@ -1,4 +1,4 @@
-#include "platform/devices/sdl/sdl_display.hpp"
+#include "platform/devices/sdl/sdl_window.hpp"
 
 #include <algorithm>
 #include <cstdint>
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/devices/sdl/direct_rendering.hpp"
-#include "platform/devices/sdl/surface_picture.hpp"
+#include "platform/devices/sdl/sdl_picture.hpp"
 #include "platform/devices/sdl/window_icon.hpp"
 #include "platform/devices/sdl/x11_full_screen.hpp"
 #include "platform/shared/os/utf8_locale.hpp"
@@ -53,7 +53,7 @@ bool isSoftwareOpenGl(SDL_Renderer* renderer) {
 
 }  // namespace
 
-Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& videoDrivers) {
+Result<std::unique_ptr<SdlWindow>> SdlWindow::open(const std::string& videoDrivers) {
   // The stop signals are the host's business; SDL is not to turn them into quit events.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Only the desktop's display servers: when they cannot be reached the terminal is the host,
@@ -66,7 +66,7 @@ Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& videoDri
     SDL_Quit();
     return failure;
   }
-  std::unique_ptr<SdlDisplay> display(new SdlDisplay);
+  std::unique_ptr<SdlWindow> display(new SdlWindow);
   const int scale = windowScale();
   display->window_ =
       SDL_CreateWindow("Pluvaro", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, baseWidth * scale,
@@ -80,7 +80,7 @@ Result<std::unique_ptr<SdlDisplay>> SdlDisplay::open(const std::string& videoDri
   return display;
 }
 
-bool SdlDisplay::makeRenderer() {
+bool SdlWindow::makeRenderer() {
   // No SDL_RENDERER_PRESENTVSYNC: presenting must never hold up the logic; the host paces the
   // frames itself.
   // A rasteriser in software behind OpenGL costs many times what drawing straight into the
@@ -101,8 +101,8 @@ bool SdlDisplay::makeRenderer() {
   // size, which costs several times all the rest. SDL_RENDER_DRIVER=software keeps that step.
   // The surface is SDL's own, not one made by a renderer (which would load OpenGL).
   if (renderer_ == nullptr) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (renderer_ == nullptr && !chosen && SurfacePicture::possible(window_)) {
-    surface_ = std::make_unique<SurfacePicture>(window_);
+  if (renderer_ == nullptr && !chosen && SdlPicture::possible(window_)) {
+    surface_ = std::make_unique<SdlPicture>(window_);
     return true;
   }
   if (renderer_ == nullptr) {
@@ -113,7 +113,7 @@ bool SdlDisplay::makeRenderer() {
   return renderer_ != nullptr;
 }
 
-SdlDisplay::~SdlDisplay() {
+SdlWindow::~SdlWindow() {
   surface_.reset();
   destroyTexture(note_);
   destroyTexture(scaled_);
@@ -123,7 +123,7 @@ SdlDisplay::~SdlDisplay() {
   SDL_Quit();
 }
 
-void SdlDisplay::forgetTextures() {
+void SdlWindow::forgetTextures() {
   if (surface_ != nullptr) surface_->forget();
   destroyTexture(note_);
   noteText_.clear();
@@ -131,7 +131,7 @@ void SdlDisplay::forgetTextures() {
   destroyTexture(source_);
 }
 
-bool SdlDisplay::makeSourceTexture(PictureSize size) {
+bool SdlWindow::makeSourceTexture(PictureSize size) {
   if (source_ != nullptr && sourceSize_ == size) return true;
   destroyTexture(source_);
   source_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
@@ -145,7 +145,7 @@ bool SdlDisplay::makeSourceTexture(PictureSize size) {
 // The picture enlarged by whole factors (nearest neighbour) in a render target, from which the
 // final, filtered step to the window's size is taken; nullptr when there is nothing to enlarge
 // or the renderer cannot.
-SDL_Texture* SdlDisplay::scaledPicture(PictureSize size, int prescaleX, int prescaleY) {
+SDL_Texture* SdlWindow::scaledPicture(PictureSize size, int prescaleX, int prescaleY) {
   if (!renderTargets_ || (prescaleX == 1 && prescaleY == 1)) return nullptr;
   const PictureSize scaledSize{size.width * prescaleX, size.height * prescaleY};
   if (scaled_ == nullptr || scaledSize_ != scaledSize) {
@@ -167,7 +167,7 @@ SDL_Texture* SdlDisplay::scaledPicture(PictureSize size, int prescaleX, int pres
 // window, as SDL would to meet a larger minimum: a window already smaller keeps its size and
 // becomes the minimum, and the picture is reduced in it. SDL hands no minimum to the window
 // system in full screen, so it is set once the window has left it.
-void SdlDisplay::followMode(PictureSize size) {
+void SdlWindow::followMode(PictureSize size) {
   if (size == minimumFor_ || fullscreen()) return;
   PictureSize minimum = fourByThreeHolding(size);
   SDL_Rect usable{};
@@ -182,7 +182,7 @@ void SdlDisplay::followMode(PictureSize size) {
   minimumFor_ = size;
 }
 
-PictureSize SdlDisplay::present(const Screen& screen, bool blinkLit, const std::string& note) {
+PictureSize SdlWindow::present(const Screen& screen, bool blinkLit, const std::string& note) {
   const PictureSize size = pictureSize(screen.state());
   if (size.width > 0 && size.height > 0) followMode(size);
   if (surface_ != nullptr) return surface_->present(screen, blinkLit, note);
@@ -213,7 +213,7 @@ PictureSize SdlDisplay::present(const Screen& screen, bool blinkLit, const std::
 
 // The note in the PC's 8 x 16 font, light grey on black, enlarged by a whole factor that suits
 // the drawable's height, at the lower left corner.
-void SdlDisplay::drawNote(const std::string& note, int drawableWidth, int drawableHeight) {
+void SdlWindow::drawNote(const std::string& note, int drawableWidth, int drawableHeight) {
   constexpr int cellWidth = 8, cellHeight = 16, margin = 4;
   const int width = static_cast<int>(note.size()) * cellWidth + 2 * margin;
   const int height = cellHeight + 2 * margin;
@@ -243,7 +243,7 @@ void SdlDisplay::drawNote(const std::string& note, int drawableWidth, int drawab
   SDL_RenderCopy(renderer_, note_, nullptr, &target);
 }
 
-void SdlDisplay::toggleFullscreen() {
+void SdlWindow::toggleFullscreen() {
   if (!fullscreen()) {
     SDL_GetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     SDL_Rect screen{};
@@ -261,19 +261,19 @@ void SdlDisplay::toggleFullscreen() {
   SDL_SetWindowSize(window_, windowedWidth_, windowedHeight_);
 }
 
-bool SdlDisplay::fullscreen() const {
+bool SdlWindow::fullscreen() const {
   return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
-bool SdlDisplay::visible() const {
+bool SdlWindow::visible() const {
   return (SDL_GetWindowFlags(window_) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
 }
 
-void SdlDisplay::setTitle(const std::string& title) {
+void SdlWindow::setTitle(const std::string& title) {
   SDL_SetWindowTitle(window_, title.c_str());
 }
 
-int SdlDisplay::refreshRate() const {
+int SdlWindow::refreshRate() const {
   SDL_DisplayMode mode{};
   const int index = SDL_GetWindowDisplayIndex(window_);
   if (index < 0 || SDL_GetCurrentDisplayMode(index, &mode) != 0 || mode.refresh_rate <= 0) {

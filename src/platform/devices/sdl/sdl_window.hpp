@@ -3,7 +3,7 @@
 // "Pluvaro", a renderer that never waits for the display's vertical blank, and the textures the
 // screen's picture passes through on its way to the window. Where the graphics are only a
 // software rasteriser, the picture goes straight into the window's plain framebuffer instead
-// (SurfacePicture), which costs a fraction of the processor time and memory.
+// (SdlPicture), which costs a fraction of the processor time and memory.
 #include <SDL.h>
 
 #include <memory>
@@ -16,16 +16,16 @@
 
 namespace pluvaro {
 
-class SurfacePicture;
+class SdlPicture;
 
-class SdlDisplay {
+class SdlWindow {
  public:
   // Starts SDL's video with one of `videoDrivers` (SDL's names, separated by commas) and opens
   // the window; fails with SDL's reason when there is no display to open it on.
-  static Result<std::unique_ptr<SdlDisplay>> open(const std::string& videoDrivers);
-  ~SdlDisplay();
-  SdlDisplay(const SdlDisplay&) = delete;
-  SdlDisplay& operator=(const SdlDisplay&) = delete;
+  static Result<std::unique_ptr<SdlWindow>> open(const std::string& videoDrivers);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
 
   // Draws the screen's picture into the window, with `note` (when not empty) in a box at its
   // lower left, and shows it. Returns the drawable size it was laid out for (0 x 0 when
@@ -44,7 +44,7 @@ class SdlDisplay {
   void forgetTextures();
 
  private:
-  SdlDisplay() = default;
+  SdlWindow() = default;
   bool makeRenderer();
   bool makeSourceTexture(PictureSize size);
   SDL_Texture* scaledPicture(PictureSize size, int prescaleX, int prescaleY);
@@ -57,8 +57,8 @@ class SdlDisplay {
   // Where the window stood before it was moved over the screen for full screen, where no
   // window manager did it.
   std::optional<SDL_Rect> placeBeforeCover_;
-  PictureSize minimumFor_;  // the picture size the window's minimum size was set for
-  std::unique_ptr<SurfacePicture> surface_;  // instead of a renderer, where there is none on a GPU
+  PictureSize minimumFor_;               // the picture size the window's minimum size was set for
+  std::unique_ptr<SdlPicture> surface_;  // instead of a renderer, where there is none on a GPU
   SDL_Renderer* renderer_ = nullptr;
   bool renderTargets_ = false;
   SDL_Texture* source_ = nullptr;

@@ -32,9 +32,9 @@ inline constexpr int largestSixelWidth = 3840, largestSixelHeight = 2880;
 PictureSize sixelPictureSize(int sourceWidth, int sourceHeight, std::int64_t areaWidth,
                              std::int64_t areaHeight);
 
-class SixelScreen {
+class TerminalPicture {
  public:
-  explicit SixelScreen(const SixelTerminal& terminal);
+  explicit TerminalPicture(const SixelTerminal& terminal);
 
   // The terminal has a new size (in cells); the next picture is sent whole.
   void resize(int columns, int rows);

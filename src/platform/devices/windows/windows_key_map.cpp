@@ -1,4 +1,4 @@
-#include "platform/devices/windows/win32_key_map.hpp"
+#include "platform/devices/windows/windows_key_map.hpp"
 
 #include <array>
 

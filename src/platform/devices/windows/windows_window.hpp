@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/devices/windows/gdi_picture.hpp"
 #include "platform/devices/windows/scr_wake.hpp"
+#include "platform/devices/windows/windows_picture.hpp"
 #include "platform/shared/keyboard/pc_extended_keys.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 
@@ -20,7 +20,7 @@ namespace pluvaro {
 
 class Screen;
 
-class Win32Window {
+class WindowsWindow {
  public:
   enum class Role { Saver, Preview, Window };
   // The window class of every Pluvaro window, by which one program finds another's.
@@ -37,10 +37,10 @@ class Win32Window {
 
   // Opens the window; `parent` is the preview's parent, or the settings window's owner (or
   // nullptr). Nothing, with the reason in `why`, when it cannot be made.
-  static std::unique_ptr<Win32Window> open(Role role, HWND parent, std::string& why);
-  ~Win32Window();
-  Win32Window(const Win32Window&) = delete;
-  Win32Window& operator=(const Win32Window&) = delete;
+  static std::unique_ptr<WindowsWindow> open(Role role, HWND parent, std::string& why);
+  ~WindowsWindow();
+  WindowsWindow(const WindowsWindow&) = delete;
+  WindowsWindow& operator=(const WindowsWindow&) = delete;
 
   // Reads the waiting messages: the window gone (closed, its parent gone, or for the saver the
   // user back) or to be drawn anew (exposed, resized or moved), its keys (the saver's windows
@@ -56,7 +56,7 @@ class Win32Window {
   void drawNote(const std::string& note);
 
  private:
-  Win32Window(Role role, HWND parent) : role_(role), parent_(parent) {}
+  WindowsWindow(Role role, HWND parent) : role_(role), parent_(parent) {}
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT handle(UINT message, WPARAM w, LPARAM l);
   void followParent();
@@ -66,7 +66,7 @@ class Win32Window {
   HWND parent_;
   HWND window_ = nullptr;
   HDC dc_ = nullptr;
-  GdiPicture picture_;
+  WindowsPicture picture_;
   ScrWake wake_;
   DeviceInput input_;           // what the messages brought since the last pump, but the keys
   std::vector<KeyEvent> keys_;  // the keys since the last pump

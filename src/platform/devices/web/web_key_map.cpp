@@ -1,4 +1,4 @@
-#include "platform/devices/web/browser_key_map.hpp"
+#include "platform/devices/web/web_key_map.hpp"
 
 #include <array>
 
@@ -64,7 +64,7 @@ KeyMeaning meaningOf(const BrowserKey& press) {
   if (!character) return {};
   if (const std::optional<LetterKey> letter = letterKeyOf(*character)) {
     const KeyMeaning meaning = meaningOfPress({.key = *letter, .held = held});
-    if (meaning.taken()) return meaning;
+    if (meaning.meansAnything()) return meaning;
   }
   // The browser reports a character with the modifiers held: with Ctrl it types nothing but a
   // letter's control code (above). Ctrl with Alt is AltGr on some systems, which types the

@@ -1,4 +1,4 @@
-#include "platform/devices/web/canvas_view.hpp"
+#include "platform/devices/web/web_picture.hpp"
 
 #include <algorithm>
 #include <array>
@@ -32,7 +32,7 @@ std::array<std::uint32_t, 256> canvasColours(const Palette& palette) {
 
 }  // namespace
 
-void CanvasView::present(const Screen& screen, bool blinkLit, double emulatedMillis) {
+void WebPicture::present(const Screen& screen, bool blinkLit, double emulatedMillis) {
   const PictureSize drawable = canvasSize();
   const PictureSize size = pictureSize(screen.state());
   const EnlargedPlace place =
@@ -67,11 +67,11 @@ void CanvasView::present(const Screen& screen, bool blinkLit, double emulatedMil
   place_ = place;
 }
 
-bool CanvasView::resized() const {
+bool WebPicture::resized() const {
   return canvasSize() != drawable_;
 }
 
-void CanvasView::downloadPicture(const Screen& screen, bool blinkLit, const std::string& name) {
+void WebPicture::downloadPicture(const Screen& screen, bool blinkLit, const std::string& name) {
   const PictureSize size = pictureSize(screen.state());
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(size.width) *
                                     static_cast<std::size_t>(size.height));

@@ -1,5 +1,5 @@
 // The web page's keydown events as PC key texts or as the page's own actions.
-#include "platform/devices/web/browser_key_map.hpp"
+#include "platform/devices/web/web_key_map.hpp"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +23,7 @@ std::string describe(const BrowserKey& press) {
          (press.alt ? " alt" : "") + (press.meta ? " meta" : "");
 }
 
-TEST(BrowserKeyMapTest, KeysGiveTheWindowsKeyTextsAndThePagesActions) {
+TEST(WebKeyMapTest, KeysGiveTheWindowsKeyTextsAndThePagesActions) {
   const std::vector<BrowserKeyCase> cases{
       {{"Enter"}, keys::Enter},
       {{"Escape"}, keys::Esc},
@@ -73,7 +73,8 @@ TEST(BrowserKeyMapTest, KeysGiveTheWindowsKeyTextsAndThePagesActions) {
     const KeyMeaning meaning = meaningOf(c.press);
     EXPECT_EQ(meaning.text, c.text) << describe(c.press);
     EXPECT_EQ(meaning.command, c.command) << describe(c.press);
-    EXPECT_EQ(meaning.taken(), c.text.has_value() || c.command.has_value()) << describe(c.press);
+    EXPECT_EQ(meaning.meansAnything(), c.text.has_value() || c.command.has_value())
+        << describe(c.press);
   }
 }
 

@@ -2,7 +2,7 @@
 #include "platform/shared/picture/shown_picture.hpp"
 #include "services/screen.hpp"
 
-#include "platform/devices/saver/x_picture.hpp"
+#include "platform/devices/saver/saver_picture.hpp"
 
 #include <X11/Xutil.h>
 #include <sys/ipc.h>
@@ -77,18 +77,18 @@ unsigned long XPixelValues::valueOf(const Rgb& colour) {
   return value;
 }
 
-XPicture::XPicture(Display* display, const XWindowAttributes& window)
+SaverPicture::SaverPicture(Display* display, const XWindowAttributes& window)
     : display_(display),
       visual_(window.visual),
       depth_(window.depth),
       sharedMemoryOffered_(XShmQueryExtension(display) == True),
       values_(display, window) {}
 
-XPicture::~XPicture() {
+SaverPicture::~SaverPicture() {
   freeImage();
 }
 
-void XPicture::freeImage() {
+void SaverPicture::freeImage() {
   if (image_ == nullptr) return;
   if (shared_) {
     XShmDetach(display_, &segment_);
@@ -102,7 +102,7 @@ void XPicture::freeImage() {
   plainData_.clear();
 }
 
-void XPicture::makeSharedImage(int width, int height) {
+void SaverPicture::makeSharedImage(int width, int height) {
   XImage* image =
       XShmCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, nullptr, &segment_,
                       static_cast<unsigned>(width), static_cast<unsigned>(height));
@@ -140,7 +140,7 @@ void XPicture::makeSharedImage(int width, int height) {
   shared_ = true;
 }
 
-bool XPicture::makeImage(int width, int height) {
+bool SaverPicture::makeImage(int width, int height) {
   freeImage();
   if (sharedMemoryOffered_) makeSharedImage(width, height);
   if (image_ != nullptr) return true;
@@ -153,7 +153,7 @@ bool XPicture::makeImage(int width, int height) {
   return true;
 }
 
-void XPicture::drawBars(Window window, GC gc, int width, int height) {
+void SaverPicture::drawBars(Window window, GC gc, int width, int height) {
   XSetForeground(display_, gc, values_.valueOf(Rgb{0, 0, 0}));
   const PicturePlace& p = place_;
   const auto fill = [&](int x, int y, int w, int h) {
@@ -168,7 +168,7 @@ void XPicture::drawBars(Window window, GC gc, int width, int height) {
   fill(p.left + p.width, p.top, width - p.left - p.width, p.height);
 }
 
-unsigned long XPicture::colourValue(std::uint8_t index) {
+unsigned long SaverPicture::colourValue(std::uint8_t index) {
   if (!valueKnown_[index]) {
     colourValues_[index] = values_.valueOf(shown_.palette()[index]);
     valueKnown_[index] = true;
@@ -176,7 +176,7 @@ unsigned long XPicture::colourValue(std::uint8_t index) {
   return colourValues_[index];
 }
 
-void XPicture::convertRow(int sourceRow, int imageRow, int firstX, int endX) {
+void SaverPicture::convertRow(int sourceRow, int imageRow, int firstX, int endX) {
   const std::uint8_t* source = shown_.row(sourceRow);
   const int endColumn = sourceColumn_[static_cast<std::size_t>(endX - 1)] + 1;
   for (int x = sourceColumn_[static_cast<std::size_t>(firstX)]; x < endColumn; ++x) {
@@ -204,7 +204,7 @@ void XPicture::convertRow(int sourceRow, int imageRow, int firstX, int endX) {
   }
 }
 
-void XPicture::copyRow(int fromRow, int toRow, int firstX, int endX) {
+void SaverPicture::copyRow(int fromRow, int toRow, int firstX, int endX) {
   const std::size_t spanStart = static_cast<std::size_t>(firstX * image_->bits_per_pixel / 8);
   const std::size_t spanEnd =
       std::min(static_cast<std::size_t>((endX * image_->bits_per_pixel + 7) / 8),
@@ -215,7 +215,7 @@ void XPicture::copyRow(int fromRow, int toRow, int firstX, int endX) {
   std::memcpy(rowStart(toRow) + spanStart, rowStart(fromRow) + spanStart, spanEnd - spanStart);
 }
 
-void XPicture::putRows(Window window, GC gc, int imageRow, PicturePlace area) {
+void SaverPicture::putRows(Window window, GC gc, int imageRow, PicturePlace area) {
   const auto width = static_cast<unsigned>(area.width);
   const auto height = static_cast<unsigned>(area.height);
   const int column = area.left - place_.left;
@@ -229,7 +229,7 @@ void XPicture::putRows(Window window, GC gc, int imageRow, PicturePlace area) {
   }
 }
 
-void XPicture::sendBand(Window window, GC gc, PictureBand band) {
+void SaverPicture::sendBand(Window window, GC gc, PictureBand band) {
   const PicturePlace area = placedBand(shown_.size(), place_, band);
   if (area.width <= 0 || area.height <= 0) return;  // left out of a reduced picture
   const int firstX = area.left - place_.left, endX = firstX + area.width;
@@ -253,7 +253,7 @@ void XPicture::sendBand(Window window, GC gc, PictureBand band) {
   }
 }
 
-void XPicture::mapColumnsAndRows(PictureSize size) {
+void SaverPicture::mapColumnsAndRows(PictureSize size) {
   sourceColumn_.resize(static_cast<std::size_t>(place_.width));
   for (int x = 0; x < size.width; ++x) {
     std::fill(sourceColumn_.begin() + placedEdge(x, size.width, place_.width),
@@ -268,8 +268,8 @@ void XPicture::mapColumnsAndRows(PictureSize size) {
   mapped_ = size;
 }
 
-void XPicture::present(Window window, GC gc, const Screen& screen, bool blinkLit, int width,
-                       int height, bool whole) {
+void SaverPicture::present(Window window, GC gc, const Screen& screen, bool blinkLit, int width,
+                           int height, bool whole) {
   const PictureSize size = pictureSize(screen.state());
   if (size.width <= 0 || size.height <= 0) return;
   const PicturePlace place = placeFilling(size.width, size.height, width, height);

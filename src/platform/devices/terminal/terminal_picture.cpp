@@ -1,4 +1,4 @@
-#include "platform/devices/terminal/sixel_screen.hpp"
+#include "platform/devices/terminal/terminal_picture.hpp"
 
 #include <algorithm>
 #include <array>
@@ -42,15 +42,15 @@ PictureSize sixelPictureSize(int sourceWidth, int sourceHeight, std::int64_t are
   return {fitted.width, fitted.height};
 }
 
-SixelScreen::SixelScreen(const SixelTerminal& terminal) : terminal_(terminal) {}
+TerminalPicture::TerminalPicture(const SixelTerminal& terminal) : terminal_(terminal) {}
 
-void SixelScreen::resize(int columns, int rows) {
+void TerminalPicture::resize(int columns, int rows) {
   terminal_.columns = columns;
   terminal_.rows = rows;
   forget();
 }
 
-void SixelScreen::layOut(const ScreenState& state) {
+void TerminalPicture::layOut(const ScreenState& state) {
   // In a wide type: a terminal of many cells of many pixels overflows an int.
   std::int64_t areaWidth = std::int64_t{terminal_.columns} * terminal_.cellWidth;
   std::int64_t areaHeight = std::int64_t{terminal_.rows - 1} * terminal_.cellHeight - bandSlack;
@@ -73,7 +73,7 @@ void SixelScreen::layOut(const ScreenState& state) {
   map(sourceRow_, state.pixelHeight, picture_.height);
 }
 
-void SixelScreen::update(const ScreenState& state, const Palette& palette, std::string& out) {
+void TerminalPicture::update(const ScreenState& state, const Palette& palette, std::string& out) {
   const auto pixelCount = static_cast<std::size_t>(state.pixelWidth * state.pixelHeight);
   if (state.mode == 0 || pixelCount == 0) return;
   int left = 0, top = 0, right = state.pixelWidth - 1, bottom = state.pixelHeight - 1;
@@ -107,8 +107,8 @@ void SixelScreen::update(const ScreenState& state, const Palette& palette, std::
   appendPart(state, palette, left, top, right, bottom, out);
 }
 
-void SixelScreen::appendPart(const ScreenState& state, const Palette& palette, int left, int top,
-                             int right, int bottom, std::string& out) const {
+void TerminalPicture::appendPart(const ScreenState& state, const Palette& palette, int left,
+                                 int top, int right, int bottom, std::string& out) const {
   auto [pictureLeft, pictureRight] = entriesWithin(sourceColumn_, left, right);
   auto [pictureTop, pictureBottom] = entriesWithin(sourceRow_, top, bottom);
   // A smaller picture than the frame may leave a change out altogether.

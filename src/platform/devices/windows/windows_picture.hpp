@@ -16,7 +16,7 @@
 
 namespace pluvaro {
 
-class GdiPicture {
+class WindowsPicture {
  public:
   // Draws the picture into `dc` whose drawable area is `width` x `height` pixels: all of it with
   // the bars when `whole` (or the layout changed), else what changed since the last call.

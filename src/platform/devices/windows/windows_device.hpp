@@ -9,7 +9,7 @@
 //   status line   /c in the title, in full screen the message as a note; /s, /p none
 //   frame period  /c 1/60 s; /s, /p 1/30 s
 //
-// Pluvaro's devices on Windows, one Win32Window each: the screen saver's window over every
+// Pluvaro's devices on Windows, one WindowsWindow each: the screen saver's window over every
 // monitor (/s) and its preview in the Screen Saver Settings dialog (/p), at most 30 frames a
 // second, on which nobody types (in /s any key, button or mouse move ends the saver, so the host
 // types the one key that leaves the title screen); and the window of pluvaro.exe and of the
@@ -19,16 +19,16 @@
 #include <memory>
 #include <string>
 
-#include "platform/devices/windows/win32_window.hpp"
+#include "platform/devices/windows/windows_window.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 #include "services/result.hpp"
 
 namespace pluvaro {
 
-class Win32Device final : public HostDevice {
+class WindowsDevice final : public HostDevice {
  public:
   // `parent`: the preview's parent window, or the settings window's owner (or nullptr).
-  static Result<std::unique_ptr<Win32Device>> open(Win32Window::Role role, HWND parent);
+  static Result<std::unique_ptr<WindowsDevice>> open(WindowsWindow::Role role, HWND parent);
 
   DeviceFacts facts() const override;
   // Ends the program (DeviceInput::gone) when the window is closed or its parent goes, or the
@@ -41,12 +41,12 @@ class Win32Device final : public HostDevice {
   void finish(const Screen&, const Frame&) override { window_.reset(); }
 
  private:
-  explicit Win32Device(std::unique_ptr<Win32Window> window, Win32Window::Role role)
+  explicit WindowsDevice(std::unique_ptr<WindowsWindow> window, WindowsWindow::Role role)
       : window_(std::move(window)), role_(role) {}
-  void translate(const Win32Window::KeyEvent& key, DeviceInput& input) const;
+  void translate(const WindowsWindow::KeyEvent& key, DeviceInput& input) const;
 
-  std::unique_ptr<Win32Window> window_;
-  Win32Window::Role role_;
+  std::unique_ptr<WindowsWindow> window_;
+  WindowsWindow::Role role_;
   std::string message_;  // the status's message, shown as a note in full screen
   bool noteShown_ = false;
 };
