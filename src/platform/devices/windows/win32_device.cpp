@@ -1,5 +1,6 @@
 #include "platform/devices/windows/win32_device.hpp"
 
+#include "platform/devices/windows/display_monitors.hpp"
 #include "platform/devices/windows/win32_key_map.hpp"
 
 namespace pluvaro {
@@ -12,10 +13,32 @@ constexpr std::uint64_t saverFramePeriodNanos = 33'333'333;
 }  // namespace
 
 Result<std::unique_ptr<Win32Device>> Win32Device::open(Win32Window::Role role, HWND parent) {
+  std::unique_ptr<Win32Device> device(new Win32Device(role));
   std::string why;
-  std::unique_ptr<Win32Window> window = Win32Window::open(role, parent, why);
-  if (window == nullptr) return Failure{why};
-  return std::unique_ptr<Win32Device>(new Win32Device(std::move(window), role));
+  if (role == Win32Window::Role::Saver) {
+    if (!device->layOutSaver(why)) return Failure{why};
+  } else {
+    std::unique_ptr<Win32Window> window = Win32Window::open(role, parent, why);
+    if (window == nullptr) return Failure{why};
+    device->windows_.push_back(std::move(window));
+  }
+  return device;
+}
+
+bool Win32Device::layOutSaver(std::string& why) {
+  const std::vector<DisplayMonitor> monitors = displayMonitors();
+  const std::vector<ScreenArea> areas = saverWindowAreas(monitors, virtualScreen());
+  for (std::size_t i = 0; i < windows_.size() && i < areas.size(); ++i) {
+    windows_[i]->moveTo(areas[i]);
+  }
+  // A monitor gone takes its window along; the first window stays whatever goes.
+  if (windows_.size() > areas.size()) windows_.resize(areas.size());
+  for (std::size_t i = windows_.size(); i < areas.size(); ++i) {
+    std::unique_ptr<Win32Window> window = Win32Window::openSaver(areas[i], i == 0, wake_, why);
+    if (window == nullptr) return false;
+    windows_.push_back(std::move(window));
+  }
+  return true;
 }
 
 DeviceFacts Win32Device::facts() const {
@@ -26,10 +49,31 @@ DeviceFacts Win32Device::facts() const {
 }
 
 DeviceInput Win32Device::pump() {
+  DeviceInput input;
+  input.gone = Win32Window::readMessages();
   std::vector<Win32Window::KeyEvent> keys;
-  DeviceInput input = window_->pump(keys);
+  bool displayChanged = false;
+  for (const std::unique_ptr<Win32Window>& window : windows_) {
+    const DeviceInput brought = window->take(keys);
+    input.redraw = input.redraw || brought.redraw;
+    input.resized = input.resized || brought.resized;
+    input.gone = input.gone || brought.gone;
+    displayChanged = window->takeDisplayChange() || displayChanged;
+  }
+  if (displayChanged && role_ == Win32Window::Role::Saver && !input.gone) {
+    std::string why;
+    input.gone = !layOutSaver(why);
+    input.redraw = true;
+  }
   for (const Win32Window::KeyEvent& key : keys) translate(key, input);
   return input;
+}
+
+bool Win32Device::visible() const {
+  for (const std::unique_ptr<Win32Window>& window : windows_) {
+    if (window->visible()) return true;
+  }
+  return false;
 }
 
 void Win32Device::translate(const Win32Window::KeyEvent& key, DeviceInput& input) const {
@@ -49,18 +93,22 @@ void Win32Device::translate(const Win32Window::KeyEvent& key, DeviceInput& input
 }
 
 bool Win32Device::present(const Screen& screen, const Frame& frame) {
-  window_->present(screen, frame.blinkLit, frame.whole);
-  noteShown_ = !message_.empty() && window_->fullscreen();
-  if (noteShown_) window_->drawNote(message_);
+  // The bands are found once and painted by each window at its own layout.
+  const std::vector<PictureBand>& changed = shown_.catchUp(screen, frame.blinkLit);
+  for (const std::unique_ptr<Win32Window>& window : windows_) {
+    window->present(shown_, changed, frame.whole);
+  }
+  noteShown_ = !message_.empty() && windows_.front()->fullscreen();
+  if (noteShown_) windows_.front()->drawNote(message_);
   return false;
 }
 
 bool Win32Device::showStatus(const HostStatus& status) {
   if (role_ != Win32Window::Role::Window) return false;
-  window_->setTitle(status.line);
+  windows_.front()->setTitle(status.line);
   message_ = status.message;
   // The note comes (in full screen) or goes with the next frame.
-  return noteShown_ || (window_->fullscreen() && !message_.empty());
+  return noteShown_ || (windows_.front()->fullscreen() && !message_.empty());
 }
 
 }  // namespace pluvaro
