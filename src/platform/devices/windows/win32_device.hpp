@@ -10,10 +10,10 @@
 //   frame period  /c 1/60 s; /s, /p 1/30 s
 //
 // Pluvaro's devices on Windows: the screen saver's windows, one over each monitor (/s), each
-// showing the same picture in its monitor's own 4:3 layout, laid out again when the monitors
-// change; its preview in the Screen Saver Settings dialog (/p), at most 30 frames a
-// second, on which nobody types (in /s any key, button or mouse move on any of its windows ends
-// the saver, so the host types the one key that leaves the title screen); and the window of
+// showing the same picture in its monitor's own 4:3 layout and laid out again when the monitors
+// change, and its preview in the Screen Saver Settings dialog (/p): at most 30 frames a second,
+// and nobody types on them (in /s any key, button or mouse move on any of its windows ends the
+// saver, so the host types the one key that leaves the title screen); and the window of
 // pluvaro.exe and of the saver's settings (/c), with the keys of the Linux window: Alt+Enter for
 // full screen, Ctrl+F11 and Ctrl+F12 for the speed, Ctrl+F5 and Ctrl+F6 to keep the picture. Its
 // title shows the status; in full screen, where there is no title, a note over the picture shows
