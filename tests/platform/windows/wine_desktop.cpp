@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <sstream>
 #include <stdexcept>
@@ -18,6 +19,16 @@ std::filesystem::path prefixFromEnvironment() {
   return prefix;
 }
 
+// The size of a display that holds every one of the monitors.
+std::pair<int, int> holding(const std::vector<Rectangle>& monitors) {
+  int width = 1, height = 1;
+  for (const Rectangle& monitor : monitors) {
+    width = std::max(width, monitor.left + monitor.width);
+    height = std::max(height, monitor.top + monitor.height);
+  }
+  return {width, height};
+}
+
 }  // namespace
 
 std::filesystem::path windowsBuildFile(const std::string& relative) {
@@ -31,7 +42,48 @@ std::filesystem::path windowsBuildFile(const std::string& relative) {
 WineDesktop::WineDesktop(int width, int height)
     : prefix_(prefixFromEnvironment()), display_(width, height) {}
 
+WineDesktop::WineDesktop(const std::vector<Rectangle>& monitors)
+    : prefix_(prefixFromEnvironment()),
+      display_(holding(monitors).first, holding(monitors).second) {
+  std::vector<std::string> command = {PLUVARO_X11_MONITORS_PATH};
+  for (const Rectangle& monitor : monitors) {
+    for (const int number : {monitor.left, monitor.top, monitor.width, monitor.height}) {
+      if (command.size() % 5 == 1) command.push_back("monitor" + std::to_string(command.size()));
+      command.push_back(std::to_string(number));
+    }
+  }
+  ChildOptions options;
+  options.setEnvironment = {display_.environment()};
+  options.standardOutput = scratch_ / "monitors";
+  options.standardError = scratch_ / "monitors.log";
+  monitors_ = std::make_unique<ChildProcess>(command, options);
+  if (!eventually([&] { return readFileBytes(scratch_ / "monitors") == "ready\n"; },
+                  std::chrono::seconds(10))) {
+    throw std::runtime_error("x11_monitors did not divide the display: " +
+                             readFileBytes(scratch_ / "monitors.log"));
+  }
+  // The next wine programs see them, once the ones that read the setting before have ended.
+  setUseOfXRandR(false);
+}
+
+void WineDesktop::setUseOfXRandR(bool use) {
+  const std::string key = "HKCU\\Software\\Wine\\X11 Driver";
+  if (use) {
+    runQuietly({"wine", "reg", "delete", key, "/v", "UseXRandR", "/f"});
+  } else {
+    runQuietly({"wine", "reg", "add", key, "/v", "UseXRandR", "/t", "REG_SZ", "/d", "N", "/f"});
+  }
+  runQuietly({"wineserver", "-k"});
+}
+
+void WineDesktop::runQuietly(const std::vector<std::string>& command) {
+  ChildProcess child(command, options(scratch_.path(), "/dev/null"));
+  if (!child.waitFor(std::chrono::seconds(30))) ADD_FAILURE() << command[0] << " still runs";
+}
+
 WineDesktop::~WineDesktop() {
+  // The prefix's other tests have one monitor and XRandR again.
+  if (monitors_ != nullptr) setUseOfXRandR(true);
   ChildOptions quiet;
   quiet.setEnvironment = {"WINEPREFIX=" + prefix_.string(), "HOME=" + prefix_.string() + "-home"};
   ChildProcess killer({"wineserver", "-k"}, quiet);

@@ -2,6 +2,8 @@
 // The Windows build's programs under wine, each test on a virtual X display of its own, in the
 // prefix that the wine fixture booted (WINEPREFIX, set by ctest for these tests). When the
 // desktop goes, so does every wine process of the prefix (`wineserver -k`), before its display.
+// A desktop of several monitors divides its display into RandR monitors, which wine sees through
+// Xinerama once it is told not to use XRandR (whose outputs Xvfb has only one of).
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -22,6 +24,9 @@ class WineDesktop {
   // On a virtual display of 1024 x 768 pixels, or of `width` x `height`.
   WineDesktop() : WineDesktop(1024, 768) {}
   WineDesktop(int width, int height);
+  // On the monitors `monitors` of one virtual display that just holds them all, in X's
+  // coordinates (from the display's top left corner), the first the main one.
+  explicit WineDesktop(const std::vector<Rectangle>& monitors);
   ~WineDesktop();
   WineDesktop(const WineDesktop&) = delete;
   WineDesktop& operator=(const WineDesktop&) = delete;
@@ -60,9 +65,14 @@ class WineDesktop {
   ChildOptions options(const std::filesystem::path& directory,
                        const std::filesystem::path& log) const;
 
+  // Runs `command` under wine and waits for its end.
+  void runQuietly(const std::vector<std::string>& command);
+  void setUseOfXRandR(bool use);
+
   std::filesystem::path prefix_;
   XvfbDisplay display_;
   TempDir scratch_;
+  std::unique_ptr<ChildProcess> monitors_;  // holds the monitors while the desktop lasts
 };
 
 }  // namespace pluvaro::testing

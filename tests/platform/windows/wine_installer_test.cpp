@@ -90,6 +90,8 @@ std::uintmax_t installedKibibytes(const std::filesystem::path& programs,
 TEST(WineInstaller, InstallsForAllUsersAndTheUninstallerLeavesOnlyTheUsersSettings) {
   WineDesktop desktop;
   TempDir scratch;
+  // A user who has never run Pluvaro, whichever test of the prefix ran before.
+  std::filesystem::remove_all(desktop.appData() / "Pluvaro");
   const std::set<std::string> before = filesOfDriveC(desktop);
   ASSERT_EQ(desktop.run(windowsBuildFile("pluvaro-1.0.0-setup.exe"), {"/S"}, scratch.path()), 0);
   desktop.waitForAllPrograms();

@@ -2,16 +2,16 @@
 // by a mouse move and by another program taking the foreground, covering the screen again when
 // its mode changes; after the title screen at sizes that are not a whole multiple of the picture
 // (1920 x 1080, 1366 x 768, an odd one), every screen pixel where the one mapping of picture to
-// screen puts it; one /s and one /c at a time; /p inside a parent window of another program,
-// following it and ending with it.
+// screen puts it; on two monitors, that picture in each monitor's own layout; one /s and one /c
+// at a time; /p inside a parent window of another program, following it and ending with it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "laid_out_screen.hpp"
 #include "platform/shared/picture/picture_layout.hpp"
 #include "support/config_bytes.hpp"
 #include "support/shots.hpp"
@@ -83,55 +83,6 @@ TEST(WineSaver, FullScreenShowsThePictureAtTheDensityOfPluvaroSimAndAKeyEndsIt) 
   EXPECT_TRUE(endsWithin(*saver, 10s)) << "a key did not end the saver";
 }
 
-// The first screen pixel, counted from the layout's edge, of each of the picture's `count`
-// columns or rows; the layout's size at the end.
-std::vector<int> placedEdges(int count, int placed) {
-  std::vector<int> edges;
-  for (int i = 0; i <= count; ++i) edges.push_back(placedEdge(i, count, placed));
-  return edges;
-}
-
-// Where the screen is not the 640 x 480 picture laid out at `place` (the bars black, each picture
-// pixel on the screen pixels placedEdge gives it, all of them in one colour): the first such
-// pixel, else nothing. The picture is read from the first screen pixel of each of its pixels.
-std::optional<std::string> notLaidOut(const Screenshot& shot, PicturePlace place) {
-  const std::vector<int> columns = placedEdges(640, place.width);
-  const std::vector<int> rows = placedEdges(480, place.height);
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      const int column = x - place.left, row = y - place.top;
-      Colour expected{};
-      if (column >= 0 && column < place.width && row >= 0 && row < place.height) {
-        const auto first = [](const std::vector<int>& edges, int at) {
-          return *(std::upper_bound(edges.begin(), edges.end(), at) - 1);
-        };
-        expected = shot.at(place.left + first(columns, column), place.top + first(rows, row));
-      }
-      if (!(shot.at(x, y) == expected)) {
-        const Colour c = shot.at(x, y);
-        return "screen pixel " + std::to_string(x) + "," + std::to_string(y) + " is " +
-               std::to_string(c.red) + "/" + std::to_string(c.green) + "/" +
-               std::to_string(c.blue) + ", not as the pixel of the picture it shows";
-      }
-    }
-  }
-  return std::nullopt;
-}
-
-// The share of the picture's pixels that are lit, read at the first screen pixel of each.
-double litShareOfLayout(const Screenshot& shot, PicturePlace place) {
-  int lit = 0;
-  for (int y = 0; y < 480; ++y) {
-    for (int x = 0; x < 640; ++x) {
-      if (!(shot.at(place.left + placedEdge(x, 640, place.width),
-                    place.top + placedEdge(y, 480, place.height)) == Colour{})) {
-        ++lit;
-      }
-    }
-  }
-  return lit / (640.0 * 480.0);
-}
-
 // The title screen gives way to the picture by bands of changed rows: at a scale that is not
 // whole, the rows sent and the area repainted must be the same screen pixels, or thin lines of
 // the title stay over the picture.
@@ -149,8 +100,9 @@ TEST(WineSaver, AfterTheTitleScreenEveryScreenPixelShowsThePictureWhereTheMappin
     std::this_thread::sleep_until(started + 20s);
     const std::optional<Screenshot> shot = desktop.display().screenshot();
     ASSERT_TRUE(shot);
+    const Rectangle screen{0, 0, width, height};
     const PicturePlace place = placeFilling(640, 480, width, height);
-    EXPECT_EQ(notLaidOut(*shot, place), std::nullopt);
+    EXPECT_EQ(notLaidOut(*shot, screen, place), std::nullopt);
 
     // And it is the picture, past the title screen: as dense as pluvaro-sim's at that moment.
     writeFileBytes(scratch / "pluvaro.cfg", defaultConfigFile());
@@ -159,7 +111,7 @@ TEST(WineSaver, AfterTheTitleScreenEveryScreenPixelShowsThePictureWhereTheMappin
     ASSERT_EQ(sim.exitStatus, 0) << sim.err;
     const double simulated =
         static_cast<double>(litPixels(loadShot(scratch / "sim.png"))) / (640.0 * 480.0);
-    const double onScreen = litShareOfLayout(*shot, place);
+    const double onScreen = litShare(laidOutPicture(*shot, screen, place));
     ASSERT_GT(simulated, 0.0);
     EXPECT_GT(onScreen, simulated * 0.5)
         << "on screen " << onScreen << ", pluvaro-sim " << simulated;
@@ -167,6 +119,52 @@ TEST(WineSaver, AfterTheTitleScreenEveryScreenPixelShowsThePictureWhereTheMappin
         << "on screen " << onScreen << ", pluvaro-sim " << simulated;
     EXPECT_TRUE(saver->running());
   }
+}
+
+// Two monitors, the main one with bars at its sides and the other above it and to its left (at
+// negative coordinates on Windows): each shows the picture in its own 4:3 layout, the same
+// picture on both, and a key on the other monitor's window ends the saver.
+TEST(WineSaver, OnTwoMonitorsEachShowsThePictureInItsOwnLayout) {
+  const Rectangle side{0, 0, 800, 600}, main{800, 300, 1280, 720};
+  WineDesktop desktop({main, side});
+  TempDir scratch;
+  writeSaverSettings(desktop, defaultConfigFile());
+  // Without a window manager the keys go to the window under the pointer.
+  desktop.display().run({"xdotool", "mousemove", "400", "300"});
+  const auto started = std::chrono::steady_clock::now();
+  const std::unique_ptr<ChildProcess> saver = desktop.start(
+      windowsBuildFile("apps/windows/pluvaro.scr"), {"/s"}, scratch.path(), scratch / "saver.log");
+  ASSERT_TRUE(desktop.findWindow("Pluvaro")) << readFileBytes(scratch / "saver.log");
+  std::this_thread::sleep_until(started + 20s);
+  const std::optional<Screenshot> shot = desktop.display().screenshot();
+  ASSERT_TRUE(shot);
+  std::vector<std::vector<Colour>> pictures;
+  for (const Rectangle& monitor : {main, side}) {
+    SCOPED_TRACE(std::to_string(monitor.width) + " x " + std::to_string(monitor.height));
+    const PicturePlace place = placeFilling(640, 480, monitor.width, monitor.height);
+    EXPECT_EQ(notLaidOut(*shot, monitor, place), std::nullopt);
+    pictures.push_back(laidOutPicture(*shot, monitor, place));
+  }
+  // The same picture, but for the dots of a frame drawn on one window and not yet on the other.
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < pictures[0].size(); ++i) {
+    if (!(pictures[0][i] == pictures[1][i])) ++differing;
+  }
+  EXPECT_LT(differing, pictures[0].size() / 200) << "the monitors show different pictures";
+  // And it is the picture, past the title screen.
+  writeFileBytes(scratch / "pluvaro.cfg", defaultConfigFile());
+  const RunResult sim =
+      runSim(scratch.path(), {"--shot", "20=" + (scratch / "sim.png").string(), "--until", "20"});
+  ASSERT_EQ(sim.exitStatus, 0) << sim.err;
+  const double simulated =
+      static_cast<double>(litPixels(loadShot(scratch / "sim.png"))) / (640.0 * 480.0);
+  ASSERT_GT(simulated, 0.0);
+  EXPECT_GT(litShare(pictures[0]), simulated * 0.5);
+  EXPECT_LT(litShare(pictures[0]), simulated * 1.5);
+
+  EXPECT_TRUE(saver->running());
+  desktop.display().run({"xdotool", "key", "a"});
+  EXPECT_TRUE(endsWithin(*saver, 10s)) << "a key on the other monitor did not end the saver";
 }
 
 TEST(WineSaver, AMouseMoveEndsItButAJiggleDoesNot) {

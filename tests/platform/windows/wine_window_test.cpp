@@ -1,6 +1,8 @@
 // pluvaro.exe under wine, typed into with xdotool: the program gets the keys (and writes the same
-// pluvaro.cfg as pluvaro-sim given them), the window keeps its own; pluvaro.exe without --dir and
-// pluvaro.scr /c are that window on the saver's settings in %APPDATA%\Pluvaro.
+// pluvaro.cfg as pluvaro-sim given them), the window keeps its own; full screen at sizes that are
+// not a whole multiple of the picture, the form and the picture after it are laid out exactly;
+// pluvaro.exe without --dir and pluvaro.scr /c are that window on the saver's settings in
+// %APPDATA%\Pluvaro.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +11,7 @@
 #include <sstream>
 #include <thread>
 
+#include "laid_out_screen.hpp"
 #include "platform/shared/png/palette_png.hpp"
 #include "support/config_bytes.hpp"
 #include "support/powershell_string.hpp"
@@ -87,6 +90,40 @@ TEST(WineWindow, KeysReachTheProgramAndTheWindowKeepsItsOwn) {
   EXPECT_EQ(readFileBytes(simulated / "pluvaro.cfg"),
             configFile(" 13", " 1", " 2", " 0", "N", " 1", "J"));
   EXPECT_EQ(readFileBytes(run / "pluvaro.cfg"), readFileBytes(simulated / "pluvaro.cfg"));
+}
+
+// Full screen at sizes that are not a whole multiple of the picture: while the settings form
+// shows and once it has given way to the picture again, every screen pixel is where the one
+// mapping of picture to screen puts it; rows that the form left behind would stay as thin lines.
+TEST(WineWindow, AfterTheSettingsFormEveryScreenPixelShowsThePictureWhereTheMappingPutsIt) {
+  for (const auto& [width, height] : {std::pair{1920, 1080}, {1366, 768}, {1001, 757}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    WineDesktop desktop(width, height);
+    TempDir scratch, run;
+    const std::unique_ptr<ChildProcess> window =
+        desktop.start(windowsBuildFile("apps/windows/pluvaro.exe"), dirOption(run.path()),
+                      scratch.path(), scratch / "window.log");
+    const std::optional<std::string> id = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
+    ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
+    const Rectangle screen{0, 0, width, height};
+    const PicturePlace place = placeFilling(640, 480, width, height);
+    // Full screen; the title screen left, the form opened.
+    std::this_thread::sleep_for(2s);
+    typeInto(desktop, *id, {"alt+Return", "space", "F1"}, 3s);
+    std::optional<Screenshot> shot = desktop.display().screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(notLaidOut(*shot, screen, place), std::nullopt) << "on the form";
+    const double onTheForm = litShare(laidOutPicture(*shot, screen, place));
+    // Esc saves and leaves it: the screen is cleared, and a second later the picture begins.
+    typeInto(desktop, *id, {"Escape"}, 4s);
+    shot = desktop.display().screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(notLaidOut(*shot, screen, place), std::nullopt) << "after the form";
+    EXPECT_LT(litShare(laidOutPicture(*shot, screen, place)), onTheForm / 2)
+        << "the form still shows";
+    typeInto(desktop, *id, {"Escape"});
+    EXPECT_EQ(window->waitFor(20s), 0) << readFileBytes(scratch / "window.log");
+  }
 }
 
 // What a PowerShell recipe runs, read as PowerShell reads it: the pluvaro-sim.exe it names, the

@@ -1,5 +1,6 @@
 #include "platform/devices/windows/windows_device.hpp"
 
+#include "platform/devices/windows/display_monitors.hpp"
 #include "platform/devices/windows/windows_key_map.hpp"
 
 namespace pluvaro {
@@ -12,10 +13,32 @@ constexpr std::uint64_t saverFramePeriodNanos = 33'333'333;
 }  // namespace
 
 Result<std::unique_ptr<WindowsDevice>> WindowsDevice::open(WindowsWindow::Role role, HWND parent) {
+  std::unique_ptr<WindowsDevice> device(new WindowsDevice(role));
   std::string why;
-  std::unique_ptr<WindowsWindow> window = WindowsWindow::open(role, parent, why);
-  if (window == nullptr) return Failure{why};
-  return std::unique_ptr<WindowsDevice>(new WindowsDevice(std::move(window), role));
+  if (role == WindowsWindow::Role::Saver) {
+    if (!device->layOutSaver(why)) return Failure{why};
+  } else {
+    std::unique_ptr<WindowsWindow> window = WindowsWindow::open(role, parent, why);
+    if (window == nullptr) return Failure{why};
+    device->windows_.push_back(std::move(window));
+  }
+  return device;
+}
+
+bool WindowsDevice::layOutSaver(std::string& why) {
+  const std::vector<DisplayMonitor> monitors = displayMonitors();
+  const std::vector<ScreenArea> areas = saverWindowAreas(monitors, virtualScreen());
+  for (std::size_t i = 0; i < windows_.size() && i < areas.size(); ++i) {
+    windows_[i]->moveTo(areas[i]);
+  }
+  // A monitor gone takes its window along; the first window stays whatever goes.
+  if (windows_.size() > areas.size()) windows_.resize(areas.size());
+  for (std::size_t i = windows_.size(); i < areas.size(); ++i) {
+    std::unique_ptr<WindowsWindow> window = WindowsWindow::openSaver(areas[i], i == 0, wake_, why);
+    if (window == nullptr) return false;
+    windows_.push_back(std::move(window));
+  }
+  return true;
 }
 
 DeviceFacts WindowsDevice::facts() const {
@@ -26,10 +49,31 @@ DeviceFacts WindowsDevice::facts() const {
 }
 
 DeviceInput WindowsDevice::pump() {
+  DeviceInput input;
+  input.gone = WindowsWindow::readMessages();
   std::vector<WindowsWindow::KeyEvent> keys;
-  DeviceInput input = window_->pump(keys);
+  bool displayChanged = false;
+  for (const std::unique_ptr<WindowsWindow>& window : windows_) {
+    const DeviceInput brought = window->drainInput(keys);
+    input.redraw = input.redraw || brought.redraw;
+    input.resized = input.resized || brought.resized;
+    input.gone = input.gone || brought.gone;
+    displayChanged = window->takeDisplayChange() || displayChanged;
+  }
+  if (displayChanged && role_ == WindowsWindow::Role::Saver && !input.gone) {
+    std::string why;
+    input.gone = !layOutSaver(why);
+    input.redraw = true;
+  }
   for (const WindowsWindow::KeyEvent& key : keys) translate(key, input);
   return input;
+}
+
+bool WindowsDevice::visible() const {
+  for (const std::unique_ptr<WindowsWindow>& window : windows_) {
+    if (window->visible()) return true;
+  }
+  return false;
 }
 
 void WindowsDevice::translate(const WindowsWindow::KeyEvent& key, DeviceInput& input) const {
@@ -49,18 +93,22 @@ void WindowsDevice::translate(const WindowsWindow::KeyEvent& key, DeviceInput& i
 }
 
 bool WindowsDevice::present(const Screen& screen, const Frame& frame) {
-  window_->present(screen, frame.blinkLit, frame.whole);
-  noteShown_ = !message_.empty() && window_->fullscreen();
-  if (noteShown_) window_->drawNote(message_);
+  // The bands are found once and painted by each window at its own layout.
+  const std::vector<PictureBand>& changed = shown_.catchUp(screen, frame.blinkLit);
+  for (const std::unique_ptr<WindowsWindow>& window : windows_) {
+    window->present(shown_, changed, frame.whole);
+  }
+  noteShown_ = !message_.empty() && windows_.front()->fullscreen();
+  if (noteShown_) windows_.front()->drawNote(message_);
   return false;
 }
 
 bool WindowsDevice::showStatus(const HostStatus& status) {
   if (role_ != WindowsWindow::Role::Window) return false;
-  window_->setTitle(status.line);
+  windows_.front()->setTitle(status.line);
   message_ = status.message;
   // The note comes (in full screen) or goes with the next frame.
-  return noteShown_ || (window_->fullscreen() && !message_.empty());
+  return noteShown_ || (windows_.front()->fullscreen() && !message_.empty());
 }
 
 }  // namespace pluvaro

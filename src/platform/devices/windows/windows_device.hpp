@@ -5,22 +5,26 @@
 //                 /s, /p none
 //   graphics      every mode
 //   keyboard      /c the window's keys; /s, /p none: the host types the key that leaves the title
-//   full screen   /c Alt+Enter; /s covers every monitor
+//   full screen   /c Alt+Enter; /s covers every monitor, one window on each
 //   status line   /c in the title, in full screen the message as a note; /s, /p none
 //   frame period  /c 1/60 s; /s, /p 1/30 s
 //
-// Pluvaro's devices on Windows, one WindowsWindow each: the screen saver's window over every
-// monitor (/s) and its preview in the Screen Saver Settings dialog (/p), at most 30 frames a
-// second, on which nobody types (in /s any key, button or mouse move ends the saver, so the host
-// types the one key that leaves the title screen); and the window of pluvaro.exe and of the
-// saver's settings (/c), with the keys of the Linux window: Alt+Enter for full screen, Ctrl+F11
-// and Ctrl+F12 for the speed, Ctrl+F5 and Ctrl+F6 to keep the picture. Its title shows the
-// status; in full screen, where there is no title, a note over the picture shows the message.
+// Pluvaro's devices on Windows: the screen saver's windows, one over each monitor (/s), each
+// showing the same picture in its monitor's own 4:3 layout and laid out again when the monitors
+// change, and its preview in the Screen Saver Settings dialog (/p): at most 30 frames a second,
+// and nobody types on them (in /s any key, button or mouse move on any of its windows ends the
+// saver, so the host types the one key that leaves the title screen); and the window of
+// pluvaro.exe and of the saver's settings (/c), with the keys of the Linux window: Alt+Enter for
+// full screen, Ctrl+F11 and Ctrl+F12 for the speed, Ctrl+F5 and Ctrl+F6 to keep the picture. Its
+// title shows the status; in full screen, where there is no title, a note over the picture shows
+// the message.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/devices/windows/windows_window.hpp"
 #include "platform/shared/pacing/host_device.hpp"
+#include "platform/shared/picture/shown_picture.hpp"
 #include "services/result.hpp"
 
 namespace pluvaro {
@@ -34,19 +38,24 @@ class WindowsDevice final : public HostDevice {
   // Ends the program (DeviceInput::gone) when the window is closed or its parent goes, or the
   // user is back at the screen saver.
   DeviceInput pump() override;
-  bool visible() const override { return window_->visible(); }
+  bool visible() const override;
   bool present(const Screen& screen, const Frame& frame) override;
   bool showStatus(const HostStatus& status) override;
-  void toggleFullScreen() override { window_->toggleFullscreen(); }
-  void finish(const Screen&, const Frame&) override { window_.reset(); }
+  void toggleFullScreen() override { windows_.front()->toggleFullscreen(); }
+  void finish(const Screen&, const Frame&) override { windows_.clear(); }
 
  private:
-  explicit WindowsDevice(std::unique_ptr<WindowsWindow> window, WindowsWindow::Role role)
-      : window_(std::move(window)), role_(role) {}
+  explicit WindowsDevice(WindowsWindow::Role role) : role_(role) {}
   void translate(const WindowsWindow::KeyEvent& key, DeviceInput& input) const;
+  // Opens or moves the saver's windows onto the monitors as they are, the first (the main
+  // monitor's, in the foreground) kept, so that the saver never loses the foreground to itself.
+  bool layOutSaver(std::string& why);
 
-  std::unique_ptr<WindowsWindow> window_;
   WindowsWindow::Role role_;
+  // The one window, or the saver's, the main monitor's first.
+  std::vector<std::unique_ptr<WindowsWindow>> windows_;
+  ScrWake wake_;         // what ends the saver, for all of its windows
+  ShownPicture shown_;   // what the windows show, whose changed bands each paints
   std::string message_;  // the status's message, shown as a note in full screen
   bool noteShown_ = false;
 };

@@ -3,34 +3,33 @@
 #include <array>
 #include <cstddef>
 
-#include "services/screen.hpp"
-
 namespace pluvaro {
 
-void WindowsPicture::present(HDC dc, const Screen& screen, bool blinkLit, int width, int height,
+void WindowsPicture::present(HDC dc, const ShownPicture& shown,
+                             std::span<const PictureBand> changed, int width, int height,
                              bool whole) {
-  const PictureSize size = pictureSize(screen.state());
+  const PictureSize size = shown.size();
   if (size.width <= 0 || size.height <= 0 || width <= 0 || height <= 0) return;
   const PicturePlace place = placeFilling(size.width, size.height, width, height);
+  const PictureBand all{0, size.height, 0, size.width};
   if (whole || place != place_) {
     place_ = place;
     placed_.assign(static_cast<std::size_t>(place.width) * static_cast<std::size_t>(place.height),
                    0);
-    shown_.forget();
     drawBars(dc, width, height);
+    changed = std::span<const PictureBand>(&all, 1);
   }
-  const std::vector<PictureBand>& changed = shown_.catchUp(screen, blinkLit);
   if (changed.empty()) return;
   // As a 32-bit DIB lies in memory: blue, green, red and a byte left unused.
   std::array<std::uint32_t, 256> colours{};
-  const Palette& palette = shown_.palette();
+  const Palette& palette = shown.palette();
   for (std::size_t i = 0; i < palette.size(); ++i) {
     colours[i] = (std::uint32_t{palette[i].red} << 16) | (std::uint32_t{palette[i].green} << 8) |
                  palette[i].blue;
   }
   const PicturePlace inPlaced{0, 0, place_.width, place_.height};
   for (const PictureBand& band : changed) {
-    paintPlacedBand(shown_, band, colours, std::span<std::uint32_t>(placed_), place_.width,
+    paintPlacedBand(shown, band, colours, std::span<std::uint32_t>(placed_), place_.width,
                     inPlaced);
     send(dc, placedBand(size, inPlaced, band));
   }

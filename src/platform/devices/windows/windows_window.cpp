@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "services/screen.hpp"
-
 namespace pluvaro {
 namespace {
 
@@ -61,67 +59,58 @@ RECT parentArea(HWND parent) {
   return area;
 }
 
-// The virtual screen, every monitor: it may begin left of or above the main monitor.
-RECT virtualScreen() {
-  const int x = GetSystemMetrics(SM_XVIRTUALSCREEN), y = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  return {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-}
-
 }  // namespace
 
 std::unique_ptr<WindowsWindow> WindowsWindow::open(Role role, HWND parent, std::string& why) {
+  if (role == Role::Window) {
+    RECT area{0, 0, windowWidth, windowHeight};
+    AdjustWindowRectEx(&area, windowStyle, FALSE, 0);
+    return create(role, parent, nullptr, windowStyle, 0,
+                  {CW_USEDEFAULT, CW_USEDEFAULT, area.right - area.left, area.bottom - area.top},
+                  why);
+  }
+  if (!IsWindow(parent)) {
+    why = "the preview's parent window is not there";
+    return nullptr;
+  }
+  const RECT area = parentArea(parent);
+  const int width = area.right - area.left, height = area.bottom - area.top;
+  if (childrenOfOtherProgramsUnseen()) {
+    return create(role, parent, nullptr, WS_POPUP, WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE,
+                  {area.left, area.top, width, height}, why);
+  }
+  return create(role, parent, nullptr, WS_CHILD, 0, {0, 0, width, height}, why);
+}
+
+std::unique_ptr<WindowsWindow> WindowsWindow::openSaver(ScreenArea area, bool front, ScrWake& wake,
+                                                        std::string& why) {
+  std::unique_ptr<WindowsWindow> window =
+      create(Role::Saver, nullptr, &wake, WS_POPUP, WS_EX_TOPMOST | WS_EX_TOOLWINDOW, area, why);
+  if (window == nullptr) return nullptr;
+  ShowWindow(window->window_, front ? SW_SHOW : SW_SHOWNA);
+  if (front) SetForegroundWindow(window->window_);
+  ShowCursor(FALSE);
+  UpdateWindow(window->window_);
+  return window;
+}
+
+std::unique_ptr<WindowsWindow> WindowsWindow::create(Role role, HWND parent, ScrWake* wake,
+                                                     DWORD style, DWORD extendedStyle,
+                                                     ScreenArea area, std::string& why) {
   const HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!registerClass(instance)) {
     why = "cannot register the window class";
     return nullptr;
   }
   std::unique_ptr<WindowsWindow> window(new WindowsWindow(role, parent));
-  DWORD style = 0, extendedStyle = 0;
-  HWND owner = parent;
-  int x = CW_USEDEFAULT, y = CW_USEDEFAULT, width = windowWidth, height = windowHeight;
-  switch (role) {
-    case Role::Saver: {
-      style = WS_POPUP;
-      extendedStyle = WS_EX_TOPMOST | WS_EX_TOOLWINDOW;
-      const RECT screen = virtualScreen();
-      x = screen.left;
-      y = screen.top;
-      width = screen.right - screen.left;
-      height = screen.bottom - screen.top;
-      break;
-    }
-    case Role::Preview: {
-      if (!IsWindow(parent)) {
-        why = "the preview's parent window is not there";
-        return nullptr;
-      }
-      const RECT area = parentArea(parent);
-      width = area.right - area.left;
-      height = area.bottom - area.top;
-      if (childrenOfOtherProgramsUnseen()) {
-        style = WS_POPUP;
-        extendedStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE;
-        x = area.left;
-        y = area.top;
-        owner = GetAncestor(parent, GA_ROOT);
-      } else {
-        style = WS_CHILD;
-        x = 0;
-        y = 0;
-      }
-      break;
-    }
-    case Role::Window: {
-      style = windowStyle;
-      RECT area{0, 0, windowWidth, windowHeight};
-      AdjustWindowRectEx(&area, style, FALSE, 0);
-      width = area.right - area.left;
-      height = area.bottom - area.top;
-      break;
-    }
-  }
-  window->window_ = CreateWindowExW(extendedStyle, WindowsWindow::className, L"Pluvaro", style, x,
-                                    y, width, height, owner, nullptr, instance, window.get());
+  window->wake_ = wake;
+  // A preview of its own over the parent's area is owned by the parent's top-level window, so
+  // that it stays above it.
+  const HWND owner =
+      role == Role::Preview && (style & WS_CHILD) == 0 ? GetAncestor(parent, GA_ROOT) : parent;
+  window->window_ =
+      CreateWindowExW(extendedStyle, WindowsWindow::className, L"Pluvaro", style, area.left,
+                      area.top, area.width, area.height, owner, nullptr, instance, window.get());
   if (window->window_ == nullptr) {
     why = "cannot create the window (error " + std::to_string(GetLastError()) + ")";
     return nullptr;
@@ -129,12 +118,10 @@ std::unique_ptr<WindowsWindow> WindowsWindow::open(Role role, HWND parent, std::
   SetWindowLongPtrW(window->window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window.get()));
   SetWindowLongPtrW(window->window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedure));
   window->dc_ = GetDC(window->window_);
-  ShowWindow(window->window_, SW_SHOW);
-  if (role == Role::Saver) {
-    SetForegroundWindow(window->window_);
-    ShowCursor(FALSE);
+  if (role != Role::Saver) {
+    ShowWindow(window->window_, SW_SHOW);
+    UpdateWindow(window->window_);
   }
-  UpdateWindow(window->window_);
   return window;
 }
 
@@ -164,12 +151,8 @@ LRESULT WindowsWindow::handle(UINT message, WPARAM w, LPARAM l) {
     case WM_ERASEBKGND:
       return 1;  // the picture and its bars cover the whole area
     case WM_DISPLAYCHANGE:
-      // The screens changed: the saver covers them as they are now (and the resize redraws).
-      if (role_ == Role::Saver) {
-        const RECT screen = virtualScreen();
-        SetWindowPos(window_, HWND_TOPMOST, screen.left, screen.top, screen.right - screen.left,
-                     screen.bottom - screen.top, SWP_NOACTIVATE);
-      }
+      // The monitors changed: the saver's windows are laid out on them as they are now.
+      displayChanged_ = true;
       input_.redraw = true;
       break;
     case WM_SIZE:
@@ -204,12 +187,12 @@ LRESULT WindowsWindow::handle(UINT message, WPARAM w, LPARAM l) {
         return 0;
       case WM_ACTIVATEAPP:
         // Another program in front: the user is back, and the keys go to that program.
-        if (wake_.activeProgram(w != FALSE)) input_.gone = true;
+        if (wake_->activeProgram(w != FALSE)) input_.gone = true;
         break;
       case WM_MOUSEMOVE: {
         POINT at{};
         GetCursorPos(&at);
-        if (wake_.mouseAt(at.x, at.y)) input_.gone = true;
+        if (wake_->mouseAt(at.x, at.y)) input_.gone = true;
         return 0;
       }
       case WM_SYSCOMMAND:
@@ -254,13 +237,18 @@ void WindowsWindow::keyEvent(bool character, WPARAM code, LPARAM flags) {
   keys_.push_back(event);
 }
 
-DeviceInput WindowsWindow::pump(std::vector<KeyEvent>& keys) {
+bool WindowsWindow::readMessages() {
+  bool quit = false;
   MSG message;
   while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) input_.gone = true;
+    if (message.message == WM_QUIT) quit = true;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
+  return quit;
+}
+
+DeviceInput WindowsWindow::drainInput(std::vector<KeyEvent>& keys) {
   if (role_ == Role::Preview) followParent();
   if (window_ == nullptr) input_.gone = true;
   keys.insert(keys.end(), keys_.begin(), keys_.end());
@@ -293,12 +281,19 @@ bool WindowsWindow::visible() const {
   return window_ != nullptr && IsWindowVisible(window_) && !IsIconic(window_);
 }
 
-void WindowsWindow::present(const Screen& screen, bool blinkLit, bool whole) {
+void WindowsWindow::present(const ShownPicture& shown, std::span<const PictureBand> changed,
+                            bool whole) {
   if (window_ == nullptr) return;
   RECT area{};
   GetClientRect(window_, &area);
-  picture_.present(dc_, screen, blinkLit, area.right, area.bottom, whole);
+  picture_.present(dc_, shown, changed, area.right, area.bottom, whole);
   GdiFlush();
+}
+
+void WindowsWindow::moveTo(ScreenArea area) {
+  if (window_ == nullptr || role_ != Role::Saver) return;
+  SetWindowPos(window_, HWND_TOPMOST, area.left, area.top, area.width, area.height, SWP_NOACTIVATE);
+  input_.redraw = true;
 }
 
 void WindowsWindow::setTitle(const std::string& title) {

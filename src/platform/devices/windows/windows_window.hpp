@@ -1,24 +1,26 @@
 #pragma once
 // A Win32 window that shows the screen's picture, in the three places Pluvaro runs on Windows:
-// the screen saver's window over the whole virtual screen (every monitor, topmost, no cursor),
-// the live preview as a child of the Screen Saver Settings dialog's little monitor, and the
-// window of pluvaro.exe (and of the saver's settings) with its title, icon and full screen.
-// Its messages are read on the logic's thread by pump(), which says what they brought.
+// the screen saver's windows, one over each monitor (topmost, no cursor), the live preview as a
+// child of the Screen Saver Settings dialog's little monitor, and the window of pluvaro.exe (and
+// of the saver's settings) with its title, icon and full screen. The messages of all of them are
+// read on the logic's thread by readMessages(); drainInput() hands over what they brought each
+// window.
 #include <windows.h>
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/devices/windows/saver_windows.hpp"
 #include "platform/devices/windows/scr_wake.hpp"
 #include "platform/devices/windows/windows_picture.hpp"
 #include "platform/shared/keyboard/pc_extended_keys.hpp"
 #include "platform/shared/pacing/host_device.hpp"
 
 namespace pluvaro {
-
-class Screen;
 
 class WindowsWindow {
  public:
@@ -35,19 +37,32 @@ class WindowsWindow {
     bool repeat = false;
   };
 
-  // Opens the window; `parent` is the preview's parent, or the settings window's owner (or
-  // nullptr). Nothing, with the reason in `why`, when it cannot be made.
+  // Opens the preview or the window; `parent` is the preview's parent, or the settings window's
+  // owner (or nullptr). Nothing, with the reason in `why`, when it cannot be made.
   static std::unique_ptr<WindowsWindow> open(Role role, HWND parent, std::string& why);
+  // Opens one of the saver's windows over `area`, in the foreground when `front`; `wake`, shared
+  // by all of them, decides whether a mouse move or another program ends the saver.
+  static std::unique_ptr<WindowsWindow> openSaver(ScreenArea area, bool front, ScrWake& wake,
+                                                  std::string& why);
   ~WindowsWindow();
   WindowsWindow(const WindowsWindow&) = delete;
   WindowsWindow& operator=(const WindowsWindow&) = delete;
 
-  // Reads the waiting messages: the window gone (closed, its parent gone, or for the saver the
-  // user back) or to be drawn anew (exposed, resized or moved), its keys (the saver's windows
-  // take none) appended to `keys` for the device to translate.
-  DeviceInput pump(std::vector<KeyEvent>& keys);
+  // Reads the waiting messages of every window of the thread; whether they asked it to end
+  // (WM_QUIT).
+  static bool readMessages();
+  // What the messages read brought this window: the window gone (closed, its parent gone, or
+  // for the saver the user back) or to be drawn anew (exposed, resized or moved), its keys (the
+  // saver's windows take none) appended to `keys` for the device to translate.
+  DeviceInput drainInput(std::vector<KeyEvent>& keys);
+  // Whether the monitors changed (WM_DISPLAYCHANGE) since the last call: the saver's windows
+  // are laid out again.
+  bool takeDisplayChange() { return std::exchange(displayChanged_, false); }
   bool visible() const;
-  void present(const Screen& screen, bool blinkLit, bool whole);
+  // Draws the shown picture at the window's layout: all of it when `whole`, else `changed`.
+  void present(const ShownPicture& shown, std::span<const PictureBand> changed, bool whole);
+  // The saver's window over `area`, which is now its monitor's.
+  void moveTo(ScreenArea area);
   // The window's title, from UTF-8.
   void setTitle(const std::string& title);
   bool fullscreen() const { return fullscreen_; }
@@ -57,6 +72,9 @@ class WindowsWindow {
 
  private:
   WindowsWindow(Role role, HWND parent) : role_(role), parent_(parent) {}
+  static std::unique_ptr<WindowsWindow> create(Role role, HWND parent, ScrWake* wake, DWORD style,
+                                               DWORD extendedStyle, ScreenArea area,
+                                               std::string& why);
   static LRESULT CALLBACK procedure(HWND window, UINT message, WPARAM w, LPARAM l);
   LRESULT handle(UINT message, WPARAM w, LPARAM l);
   void followParent();
@@ -67,9 +85,10 @@ class WindowsWindow {
   HWND window_ = nullptr;
   HDC dc_ = nullptr;
   WindowsPicture picture_;
-  ScrWake wake_;
-  DeviceInput input_;           // what the messages brought since the last pump, but the keys
-  std::vector<KeyEvent> keys_;  // the keys since the last pump
+  ScrWake* wake_ = nullptr;     // the saver's, shared by its windows
+  DeviceInput input_;           // what the messages brought since the last drainInput, but the keys
+  std::vector<KeyEvent> keys_;  // the keys since the last drainInput
+  bool displayChanged_ = false;
   bool fullscreen_ = false;
   RECT windowedPlace_{};  // where the window stood before it went full screen
 };
