@@ -58,7 +58,7 @@ DeviceInput WindowsDevice::pump() {
     input.redraw = input.redraw || brought.redraw;
     input.resized = input.resized || brought.resized;
     input.gone = input.gone || brought.gone;
-    displayChanged = window->takeDisplayChange() || displayChanged;
+    displayChanged = window->drainDisplayChange() || displayChanged;
   }
   if (displayChanged && role_ == WindowsWindow::Role::Saver && !input.gone) {
     std::string why;

@@ -57,7 +57,7 @@ class WindowsWindow {
   DeviceInput drainInput(std::vector<KeyEvent>& keys);
   // Whether the monitors changed (WM_DISPLAYCHANGE) since the last call: the saver's windows
   // are laid out again.
-  bool takeDisplayChange() { return std::exchange(displayChanged_, false); }
+  bool drainDisplayChange() { return std::exchange(displayChanged_, false); }
   bool visible() const;
   // Draws the shown picture at the window's layout: all of it when `whole`, else `changed`.
   void present(const ShownPicture& shown, std::span<const PictureBand> changed, bool whole);
