@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "config/setting_ranges.hpp"
+#include "platform/shared/pacing/host_options.hpp"
 #include "services/message_text.hpp"
 
 namespace pluvaro {
@@ -86,8 +87,8 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     const SettingOptionName* setting = settingOptionFor(argument);
-    const bool takesValue =
-        isOption(argument, "window-id") || isOption(argument, "speed") || setting != nullptr;
+    const bool takesValue = isOption(argument, "window-id") || isOption(argument, "speed") ||
+                            isOption(argument, "begin") || setting != nullptr;
     if (takesValue && i + 1 == arguments.size()) {
       return Failure{std::string(argument) + " needs a value"};
     }
@@ -103,6 +104,10 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
                        std::string(pcSpeedChoices) + ")"};
       }
       options.speed = *speed;
+    } else if (isOption(argument, "begin")) {
+      const Result<BeginChoice> begin = beginOptionValue(arguments[++i]);
+      if (!begin) return Failure{begin.error()};
+      options.begin = *begin;
     } else if (setting != nullptr) {
       const Result<SettingOption> value = parseSettingOption(*setting, arguments[++i]);
       if (!value) return Failure{value.error()};
@@ -142,6 +147,7 @@ std::string_view saverUsage() {
          "                     [--speed 1/8..64|fastest] [--mode 7..13] [--fields 1..20]\n"
          "                     [--grain 1..10] [--delay 0..99] [--border on|off]\n"
          "                     [--border-colour 1..15] [--intro on|off]\n"
+         "                     [--begin random|first|1..5000]\n"
          "       pluvaro-saver --help | --version\n"
          "Shows Pluvaro as a screen saver in the window ID (hexadecimal 0x... or decimal), else "
          "in\n"
@@ -153,7 +159,11 @@ std::string_view saverUsage() {
          "mode, the number of pixel fields, the largest grain, the delay in hundredths of a\n"
          "second, the border frame and its colour, the title screen) replace its values for this\n"
          "run, in a private copy of the file: the file itself is left as it is. --speed sets the\n"
-         "emulated PC's speed as a multiple of the default. SIGTERM or SIGINT ends it.\n";
+         "emulated PC's speed as a multiple of the default. --begin says where the sequence of\n"
+         "pictures is shown from: a picture drawn at random among the first ones (the default),\n"
+         "the start (first: the title screen when it is on), or picture N; the pictures before\n"
+         "it are drawn unseen, quickly. The picture drawn at random is told on standard error.\n"
+         "SIGTERM or SIGINT ends it.\n";
 }
 
 }  // namespace pluvaro
