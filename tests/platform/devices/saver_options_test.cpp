@@ -80,6 +80,9 @@ TEST(SaverOptionsTest, RefusesUnknownOptionsMissingValuesAndBadIds) {
       {{"root"}, nullptr, "unknown option \"root\""},
       {{"--window-id"}, nullptr, "--window-id needs a value"},
       {{"--speed"}, nullptr, "--speed needs a value"},
+      {{"-begin"}, nullptr, "-begin needs a value"},
+      {{"--begin", "0"}, nullptr,
+       "not a picture to begin at: \"0\" (first, random or a picture number 1 to 5000)"},
       {{"--window-id", "window"}, nullptr, "not a window id: \"window\""},
       {{"--window-id", "\x1b[2J\n"}, nullptr, "not a window id: \"\\e[2J\\n\""},
       {{"--root"}, "0xZZ", "XSCREENSAVER_WINDOW is not a window id: \"0xZZ\""},
@@ -104,6 +107,24 @@ TEST(SaverOptionsTest, ReadsTheSpeedAsStepsOfTheLadderAndTheHelpAndVersionReques
   }
   EXPECT_EQ(parseSaverOptions({"--speed", "3"}, nullptr).error(),
             "not a speed: \"3\" (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)");
+}
+
+// A saver begins at a picture drawn at random unless --begin (or -begin) says otherwise.
+TEST(SaverOptionsTest, BeginsAtRandomUnlessTold) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    BeginChoice begin;
+  } cases[] = {
+      {{"--root"}, {BeginChoice::Kind::Random, 0}},
+      {{"--begin", "first"}, {}},
+      {{"-begin", "17", "-root"}, {BeginChoice::Kind::Picture, 17}},
+      {{"--begin", "first", "--begin", "random"}, {BeginChoice::Kind::Random, 0}},
+  };
+  for (const auto& c : cases) {
+    const Result<SaverOptions> options = parseSaverOptions(c.arguments, nullptr);
+    ASSERT_TRUE(options) << options.error();
+    EXPECT_EQ(options->begin, c.begin) << ::testing::PrintToString(c.arguments);
+  }
 }
 
 // xscreensaver's settings offer the speeds of pluvaro.xml: every one of the ladder, each accepted.
