@@ -55,6 +55,16 @@ PalettePicture simulatedAt(double seconds, const std::string& start) {
   return shot.ok() ? std::move(*shot) : PalettePicture{};
 }
 
+// "picture N (--begin N)", as the title and the recipe name the picture a session began at.
+std::string pictureNamed(int picture) {
+  std::string named = "picture ";
+  named += std::to_string(picture);
+  named += " (--begin ";
+  named += std::to_string(picture);
+  named += ")";
+  return named;
+}
+
 bool samePixels(const PalettePicture& a, const PalettePicture& b) {
   if (a.width != b.width || a.height != b.height) return false;
   for (std::size_t i = 0; i < a.indices.size(); ++i) {
@@ -101,10 +111,8 @@ TEST(BeginPicture, TheWindowShowsTheChosenPictureAsTheSimulatedPcAndItsRecipeDra
   for (BeganWindow* run : {&third, &fourth}) {
     run->window = run->display.findWindow("Pluvaro");
     ASSERT_TRUE(run->window) << run->errors();
-    const std::string number = std::to_string(run->picture);
     ASSERT_TRUE(eventually([&] {
-      return run->display.windowTitle(*run->window) ==
-             "Pluvaro — picture " + number + " (--begin " + number + ")";
+      return run->display.windowTitle(*run->window) == "Pluvaro — " + pictureNamed(run->picture);
     })) << run->display.windowTitle(*run->window);
   }
   // The title changed as the picture's restart cleared the screen: its hold comes 11 s later,
@@ -144,8 +152,7 @@ TEST(BeginPicture, TheWindowShowsTheChosenPictureAsTheSimulatedPcAndItsRecipeDra
     EXPECT_TRUE(samePixels(*shown, simulatedAt(holdOf(run->picture), start[1])))
         << run->picture << script;
     // The recipe names the picture and runs through the ones before it.
-    const std::string number = std::to_string(run->picture);
-    EXPECT_NE(script.find("# The session began at picture " + number + " (--begin " + number + ")"),
+    EXPECT_NE(script.find("# The session began at " + pictureNamed(run->picture)),
               std::string::npos)
         << script;
     TempDir elsewhere;
