@@ -171,6 +171,24 @@ TEST(BeginPicture, TheWindowShowsTheChosenPictureAsTheSimulatedPcAndItsRecipeDra
   EXPECT_FALSE(samePixels(kept[0], kept[1])) << "pictures 3 and 4 look alike";
 }
 
+// Picture 5000 is tens of seconds of unseen run away: meanwhile the title says so, and SIGTERM
+// ends the program at once, as at any other time.
+TEST(BeginPicture, TheUnseenRunSaysWhereItGoesAndEndsOnSigterm) {
+  XvfbDisplay display;
+  TempDir dir;
+  writeFileBytes(dir / "pluvaro.cfg", quietConfigFile());
+  ChildOptions options = display.windowChildOptions(dir / "err");
+  options.workingDirectory = dir.path();
+  ChildProcess pluvaro({PLUVARO_PATH, "--begin", "5000"}, options);
+  const std::optional<std::string> window = display.findWindow("Pluvaro");
+  ASSERT_TRUE(window) << readFileBytes(dir / "err");
+  EXPECT_TRUE(eventually([&] {
+    return display.windowTitle(*window) == "Pluvaro — drawing up to picture 5000 unseen";
+  })) << display.windowTitle(*window);
+  pluvaro.sendSignal(SIGTERM);
+  EXPECT_EQ(pluvaro.waitFor(std::chrono::seconds(2)), 0) << readFileBytes(dir / "err");
+}
+
 // The X saver in a window of the test's, as xscreensaver hands one over: without --begin it
 // begins at a picture drawn at random, tells which on standard error, and shows it as
 // pluvaro-sim draws it, filling the window's 4:3 area.

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <system_error>
 
 #include "config/config_file_name.hpp"
@@ -80,6 +81,10 @@ void PacedHost::beginAtPicture(int picture) {
   typesStillScreenKey_ = true;
   record_.setBeganAtPicture(picture);
   unseen_.emplace(std::move(run));
+  // Told while the unseen run lasts (the later pictures take a while).
+  status_.tell("drawing up to picture " + std::to_string(picture) + " unseen", wall_.nowNanos(),
+               std::numeric_limits<std::uint64_t>::max() - wall_.nowNanos());
+  showStatus();
 }
 
 void PacedHost::timerArmed(TimerAction action) {
