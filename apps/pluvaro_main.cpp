@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
@@ -26,6 +27,7 @@ namespace {
 
 constexpr std::string_view usage =
     "usage: pluvaro [--dir DIR] [--fullscreen] [--terminal] [--speed 1/8..64|fastest]\n"
+    "               [--begin first|random|1..5000]\n"
     "       pluvaro --help | --version\n"
     "Shows Pluvaro's pictures in a window, or in the terminal when there is no graphical display\n"
     "(the graphics modes as sixel graphics in a terminal that shows them, such as xterm -ti "
@@ -37,6 +39,11 @@ constexpr std::string_view usage =
     "  --terminal     show the pictures in the terminal even where a graphical display is set\n"
     "  --speed S      the emulated PC's speed at the start, a multiple of the default:\n"
     "                 1/8, 1/4, 1/2, 1, 2, 4, 8, 16, 32, 64 or fastest (default 1)\n"
+    "  --begin B      where the pictures, the same sequence at every start, are shown from:\n"
+    "                 first (the start, with the title screen when it is on; the default),\n"
+    "                 N (from picture N, the pictures before it drawn unseen, quickly) or\n"
+    "                 random (from a picture drawn at random among the first ones); the title\n"
+    "                 names the picture, and --begin N shows it again\n"
     "\n"
     "The window's own keys, which the program never sees:\n"
     "  Alt+Enter   window or full screen\n"
@@ -85,10 +92,13 @@ void adviseOnTextOnly(bool titleScreen) {
 // display as the program goes (the terminal is restored and its last screen written out) before
 // the error report goes to standard error.
 int runOn(pluvaro::HostDevice& device, pluvaro::WallClock& clock,
-          const pluvaro::StartupSettings& settings, pluvaro::PcSpeed speed) {
+          const pluvaro::StartupSettings& settings, const pluvaro::PluvaroOptions& options) {
   pluvaro::FolderPictureKeeper keeper;
   pluvaro::PacedHost host(device, clock, &keeper);
-  host.startAt(speed);
+  host.startAt(options.speed);
+  if (const std::optional<int> picture = pluvaro::pictureToBeginAt(options.begin)) {
+    host.beginAtPicture(*picture);
+  }
   host.setStartupSettings(settings);
   const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro");
   if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());
@@ -99,11 +109,11 @@ int runOn(pluvaro::HostDevice& device, pluvaro::WallClock& clock,
 // The terminal as the host: the program on it, then (once the terminal is restored, so that the
 // lines stay readable below the last screen) why the terminal and what it shows.
 int runOnTerminal(pluvaro::TerminalDevice& terminal, pluvaro::WallClock& clock,
-                  const pluvaro::StartupSettings& settings, pluvaro::PcSpeed speed,
+                  const pluvaro::StartupSettings& settings, const pluvaro::PluvaroOptions& options,
                   const std::string& whyTerminal) {
   const bool pictures = terminal.facts().graphics;
   const std::string because = terminal.textOnlyBecause();
-  const int exitStatus = runOn(terminal, clock, settings, speed);
+  const int exitStatus = runOn(terminal, clock, settings, options);
   std::fprintf(
       stderr, "pluvaro: %s, so the terminal shows %s%s\n", whyTerminal.c_str(),
       pictures ? "the pictures as sixel graphics" : "text mode only",
@@ -146,7 +156,7 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     if (window) {
       if (options->fullscreen) (*window)->toggleFullScreen();
       return runOn(**window, clock, pluvaro::captureStartupSettings(pluvaro::configFileName),
-                   options->speed);
+                   *options);
     }
     noWindow = "no graphical display (" + window.error() + ")";
   }
@@ -157,5 +167,5 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
     return 1;
   }
   return runOnTerminal(**terminal, clock, pluvaro::captureStartupSettings(pluvaro::configFileName),
-                       options->speed, noWindow);
+                       *options, noWindow);
 }

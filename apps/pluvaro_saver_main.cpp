@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -81,6 +82,15 @@ int main(int argc, char** argv) {  // NOLINT(bugprone-exception-escape)
   if (!window) return fail(window.error());
   pluvaro::PacedHost host(**window, clock);
   host.startAt(options->speed);
+  if (const std::optional<int> picture = pluvaro::pictureToBeginAt(options->begin)) {
+    host.beginAtPicture(*picture);
+    // Where the screen-saver systems keep what their savers tell (xscreensaver's log, say), so
+    // that a picture the user liked can be had again.
+    if (options->begin.kind == pluvaro::BeginChoice::Kind::Random) {
+      std::fprintf(stderr, "pluvaro-saver: begins at picture %d (--begin %d shows it again)\n",
+                   *picture, *picture);
+    }
+  }
 
   const pluvaro::ProgramEnd end = pluvaro::runFreshProgram(host, "pluvaro-saver");
   if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());

@@ -10,6 +10,7 @@
 
 #include "services/failure.hpp"
 #include "services/keys.hpp"
+#include "services/timer_event.hpp"
 
 namespace pluvaro {
 
@@ -59,6 +60,10 @@ class Host {
   // read or wrote them. The save goes on as the program makes it; the host may tell the user
   // that the other program's values are being replaced. Called on the logic's thread.
   virtual void settingsOverwritten(const std::vector<int>& records) { (void)records; }
+  // The timer event was armed with `action`; with TimerAction::PeriodicRestart a picture's
+  // restart has begun, which a host counts to know which picture of the sequence it shows.
+  // Called on the logic's thread.
+  virtual void timerArmed(TimerAction action) { (void)action; }
 };
 
 }  // namespace pluvaro

@@ -63,6 +63,7 @@ ErrorCode Machine::armTimerEvent(std::int32_t seconds, TimerAction action) {
                                  .seconds = seconds,
                                  .action = action})
               .event;
+  host_.timerArmed(action);
   // A pending expiry is delivered at the next step boundary.
   if (timer.due) attention_.store(true, std::memory_order_relaxed);
   return ErrorCode::None;

@@ -1,8 +1,8 @@
 // The screen saver's command line over arbitrary bytes, split at its NUL bytes into arguments;
 // a first argument that begins with XSCREENSAVER_WINDOW= gives that variable's value instead
-// (else it is unset). What reads must lie within the settings form's ranges and an X window id's
-// bits, and written back as a command line must read as the same options; a refusal is one line
-// of printable text, whatever bytes the arguments held.
+// (else it is unset). What reads must lie within the settings form's ranges, an X window id's
+// bits and the pictures' numbers, and written back as a command line must read as the same
+// options; a refusal is one line of printable text, whatever bytes the arguments held.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -55,6 +55,19 @@ std::string speedText(PcSpeed speed) {
   return std::to_string(1 << speed.step());
 }
 
+// The picture to begin at as --begin names it.
+std::string beginText(const BeginChoice& begin) {
+  switch (begin.kind) {
+    case BeginChoice::Kind::First:
+      return "first";
+    case BeginChoice::Kind::Random:
+      return "random";
+    case BeginChoice::Kind::Picture:
+      return std::to_string(begin.picture);
+  }
+  return {};
+}
+
 // An id in hexadecimal when odd, in decimal when even: the screen savers write both.
 std::string windowIdText(std::uint32_t id) {
   if (id % 2 == 0) return std::to_string(id);
@@ -70,7 +83,8 @@ std::vector<std::string> argumentsOf(const SaverOptions& options) {
   } else if (options.target == SaverOptions::Target::Root) {
     arguments = {"-root"};
   }
-  arguments.insert(arguments.end(), {"--speed", speedText(options.speed)});
+  arguments.insert(arguments.end(),
+                   {"--speed", speedText(options.speed), "-begin", beginText(options.begin)});
   for (const SettingOption& setting : options.settings) {
     arguments.push_back("--" + std::string(settingNames[setting.record]));
     if (isFlag(setting.record)) {
@@ -86,7 +100,8 @@ std::vector<std::string> argumentsOf(const SaverOptions& options) {
 
 bool sameOptions(const SaverOptions& a, const SaverOptions& b) {
   return a.target == b.target && a.windowId == b.windowId && a.speed == b.speed &&
-         a.settings == b.settings && a.help == b.help && a.version == b.version;
+         a.begin == b.begin && a.settings == b.settings && a.help == b.help &&
+         a.version == b.version;
 }
 
 }  // namespace
@@ -112,6 +127,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   if (!std::all_of(options->settings.begin(), options->settings.end(), withinRange)) {
     fault("a setting out of its range", input);
+  }
+  const BeginChoice& begin = options->begin;
+  if ((begin.kind == BeginChoice::Kind::Picture) !=
+          (begin.picture >= 1 && begin.picture <= BeginChoice::maxPicture) ||
+      (begin.kind != BeginChoice::Kind::Picture && begin.picture != 0)) {
+    fault("a picture to begin at beyond the sequence's numbers", input);
   }
   const std::vector<std::string> written = argumentsOf(*options);
   const Result<SaverOptions> again = parseSaverOptions({written.begin(), written.end()}, nullptr);

@@ -81,6 +81,10 @@ TEST(SaverOptionsTest, RefusesUnknownOptionsMissingValuesAndBadIds) {
       {{"root"}, nullptr, "unknown option \"root\""},
       {{"--window-id"}, nullptr, "--window-id needs a value"},
       {{"--speed"}, nullptr, "--speed needs a value"},
+      {{"-begin"}, nullptr, "-begin needs a value"},
+      {{"--begin", "0"},
+       nullptr,
+       "not a picture to begin at: \"0\" (first, random or a picture number 1 to 5000)"},
       {{"--window-id", "window"}, nullptr, "not a window id: \"window\""},
       {{"--window-id", "\x1b[2J\n"}, nullptr, "not a window id: \"\\e[2J\\n\""},
       {{"--root"}, "0xZZ", "XSCREENSAVER_WINDOW is not a window id: \"0xZZ\""},
@@ -131,8 +135,26 @@ std::map<std::string, std::vector<std::string>> xscreensaverMenus() {
   return menus;
 }
 
+// A saver begins at a picture drawn at random unless --begin (or -begin) says otherwise.
+TEST(SaverOptionsTest, BeginsAtRandomUnlessTold) {
+  const struct {
+    std::vector<std::string_view> arguments;
+    BeginChoice begin;
+  } cases[] = {
+      {{"--root"}, {BeginChoice::Kind::Random, 0}},
+      {{"--begin", "first"}, {}},
+      {{"-begin", "17", "-root"}, {BeginChoice::Kind::Picture, 17}},
+      {{"--begin", "first", "--begin", "random"}, {BeginChoice::Kind::Random, 0}},
+  };
+  for (const auto& c : cases) {
+    const Result<SaverOptions> options = parseSaverOptions(c.arguments, nullptr);
+    ASSERT_TRUE(options) << options.error();
+    EXPECT_EQ(options->begin, c.begin) << ::testing::PrintToString(c.arguments);
+  }
+}
+
 // xscreensaver's settings offer every speed of the ladder, each accepted, the default passing
-// nothing.
+// nothing, and both beginnings.
 TEST(SaverOptionsTest, TheXscreensaverSettingsOfferEverySpeed) {
   std::map<std::string, std::vector<std::string>> menus = xscreensaverMenus();
   std::set<int> offered;
@@ -147,6 +169,8 @@ TEST(SaverOptionsTest, TheXscreensaverSettingsOfferEverySpeed) {
     offered.insert(speed->step());
   }
   EXPECT_EQ(offered, (std::set<int>{-3, -2, -1, 0, 1, 2, 3, 4, 5, 6, 7}));
+  // Where the pictures are shown from: the saver's own default (at random), or the first.
+  EXPECT_EQ(menus["begin"], (std::vector<std::string>{"", "--begin first"}));
   const std::string xml =
       testing::readFileBytes(PLUVARO_SOURCE_DIR "/packaging/saver/pluvaro-saver.xml");
   EXPECT_NE(xml.find(R"(<command arg="--root"/>)"), std::string::npos);

@@ -25,6 +25,7 @@ TEST(PluvaroOptions, HelpNamesTheOptionsTheHostKeysTheFilesAndTheOtherPrograms) 
     EXPECT_TRUE(
         run.out.starts_with("usage: pluvaro [--dir DIR] [--fullscreen] [--terminal] "
                             "[--speed 1/8..64|fastest]\n"
+                            "               [--begin first|random|1..5000]\n"
                             "       pluvaro --help | --version\n"))
         << run.out;
     for (const char* told : {"--dir DIR",
@@ -32,6 +33,7 @@ TEST(PluvaroOptions, HelpNamesTheOptionsTheHostKeysTheFilesAndTheOtherPrograms) 
                              "--terminal",
                              "--speed S",
                              "fastest",
+                             "--begin B",
                              "Alt+Enter",
                              "Ctrl+F5",
                              "Ctrl+F6",
@@ -76,6 +78,9 @@ TEST(PluvaroOptions, RefusalsAreToldBeforeTheProgramStarts) {
            Refusal{{"--help", "--version"}, "--help takes no other arguments"},
            Refusal{{"-window-id", "0x20"}, "unexpected argument -window-id"},
            Refusal{{"--speed", "3"}, "not a speed: \"3\" (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)"},
+           Refusal{{"--begin", "last"},
+                   "not a picture to begin at: \"last\" (first, random or a picture number 1 to "
+                   "5000)"},
            Refusal{
                {"--dir", (dir / "none").string()},
                "cannot enter --dir \"" + (dir / "none").string() + "\": No such file or directory"},

@@ -27,7 +27,8 @@ class SaverWindowTest : public ::testing::Test {
   SaverWindowTest(int width, int height) : display(width, height) {}
 
   // Starts pluvaro-saver with `arguments`, XSCREENSAVER_WINDOW set to `variable` (unless empty)
-  // and its settings home in a directory of its own holding `config` (unless empty).
+  // and its settings home in a directory of its own holding `config` (unless empty), from the
+  // start of the pictures (--begin first) rather than from one at random.
   std::unique_ptr<ChildProcess> startSaver(const std::vector<std::string>& arguments,
                                            const std::string& variable, const std::string& config,
                                            const std::string& name) {
@@ -42,7 +43,7 @@ class SaverWindowTest : public ::testing::Test {
       options.setEnvironment.push_back("XSCREENSAVER_WINDOW=" + variable);
     }
     options.standardError = scratch / (name + ".err");
-    std::vector<std::string> command{PLUVARO_SAVER_PATH};
+    std::vector<std::string> command{PLUVARO_SAVER_PATH, "--begin", "first"};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return std::make_unique<ChildProcess>(command, options);
   }

@@ -1,5 +1,5 @@
-// pluvaro's command line: the folder of pluvaro.cfg, the full screen, the terminal and the speed
-// at the start, and the help and the version alone.
+// pluvaro's command line: the folder of pluvaro.cfg, the full screen, the terminal, the speed
+// at the start and the picture to begin at, and the help and the version alone.
 #include "platform/shared/pacing/host_options.hpp"
 
 #include <gtest/gtest.h>
@@ -18,22 +18,30 @@ TEST(PluvaroOptionsTest, TheFormsPluvaroTakes) {
   const PcSpeed normal;
   const std::vector<Case> taken{
       {{}, {}},
-      {{"--help"}, {Run::Help, "", false, false, normal}},
-      {{"-h"}, {Run::Help, "", false, false, normal}},
-      {{"--version"}, {Run::Version, "", false, false, normal}},
+      {{"--help"}, {Run::Help, "", false, false, normal, {}}},
+      {{"-h"}, {Run::Help, "", false, false, normal, {}}},
+      {{"--version"}, {Run::Version, "", false, false, normal, {}}},
       {{"--dir", "/home/anna/.config/pluvaro"},
-       {Run::Program, "/home/anna/.config/pluvaro", false, false, normal}},
-      {{"--dir=Mijn map"}, {Run::Program, "Mijn map", false, false, normal}},
+       {Run::Program, "/home/anna/.config/pluvaro", false, false, normal, {}}},
+      {{"--dir=Mijn map"}, {Run::Program, "Mijn map", false, false, normal, {}}},
       // A folder may have any name.
-      {{"--dir", "--help"}, {Run::Program, "--help", false, false, normal}},
-      {{"--fullscreen"}, {Run::Program, "", true, false, normal}},
-      {{"--terminal"}, {Run::Program, "", false, true, normal}},
-      {{"--speed", "1/8"}, {Run::Program, "", false, false, PcSpeed::atStep(-3)}},
-      {{"--speed=64"}, {Run::Program, "", false, false, PcSpeed::atStep(6)}},
+      {{"--dir", "--help"}, {Run::Program, "--help", false, false, normal, {}}},
+      {{"--fullscreen"}, {Run::Program, "", true, false, normal, {}}},
+      {{"--terminal"}, {Run::Program, "", false, true, normal, {}}},
+      {{"--speed", "1/8"}, {Run::Program, "", false, false, PcSpeed::atStep(-3), {}}},
+      {{"--speed=64"}, {Run::Program, "", false, false, PcSpeed::atStep(6), {}}},
       {{"--speed", "fastest"},
-       {Run::Program, "", false, false, PcSpeed::atStep(PcSpeed::fastestStep)}},
+       {Run::Program, "", false, false, PcSpeed::atStep(PcSpeed::fastestStep), {}}},
       {{"--terminal", "--speed", "2", "--fullscreen", "--dir", "d", "--terminal"},
-       {Run::Program, "d", true, true, PcSpeed::atStep(1)}},
+       {Run::Program, "d", true, true, PcSpeed::atStep(1), {}}},
+      {{"--begin", "first"}, {Run::Program, "", false, false, normal, {}}},
+      {{"--begin=random"},
+       {Run::Program, "", false, false, normal, {BeginChoice::Kind::Random, 0}}},
+      {{"--begin", "1"}, {Run::Program, "", false, false, normal, {BeginChoice::Kind::Picture, 1}}},
+      {{"--begin", "0017", "--speed", "1/2"},
+       {Run::Program, "", false, false, PcSpeed::atStep(-1), {BeginChoice::Kind::Picture, 17}}},
+      {{"--begin=5000"},
+       {Run::Program, "", false, false, normal, {BeginChoice::Kind::Picture, 5000}}},
   };
   for (const Case& c : taken) {
     const Result<PluvaroOptions> parsed = parsePluvaroOptions(c.arguments);
@@ -59,6 +67,19 @@ TEST(PluvaroOptionsTest, TheFormsPluvaroTakes) {
       {{"--speed", "1", "--speed", "2"}, "--speed is given twice"},
       {{"--speed", "3"}, "not a speed: \"3\" (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)"},
       {{"--speed", "128"}, "not a speed: \"128\" (1/8, 1/4, 1/2, 1, 2, ... 64, fastest)"},
+      {{"--begin"}, "--begin needs a value"},
+      {{"--begin="}, "--begin needs a value"},
+      {{"--begin", "2", "--begin", "first"}, "--begin is given twice"},
+      {{"--begin", "0"}, "not a picture to begin at: \"0\" (" + std::string(beginChoices) + ")"},
+      {{"--begin", "5001"},
+       "not a picture to begin at: \"5001\" (" + std::string(beginChoices) + ")"},
+      {{"--begin", "-3"}, "not a picture to begin at: \"-3\" (" + std::string(beginChoices) + ")"},
+      {{"--begin", "+3"}, "not a picture to begin at: \"+3\" (" + std::string(beginChoices) + ")"},
+      {{"--begin", "3 "}, "not a picture to begin at: \"3 \" (" + std::string(beginChoices) + ")"},
+      {{"--begin", "Random"},
+       "not a picture to begin at: \"Random\" (" + std::string(beginChoices) + ")"},
+      {{"--begin", "99999999999"},
+       "not a picture to begin at: \"99999999999\" (" + std::string(beginChoices) + ")"},
   };
   for (const Refusal& refusal : refused) {
     const Result<PluvaroOptions> parsed = parsePluvaroOptions(refusal.arguments);

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "config/setting_ranges.hpp"
+#include "platform/shared/pacing/host_options.hpp"
 #include "services/message_text.hpp"
 
 namespace pluvaro {
@@ -86,8 +87,8 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     const SettingOptionName* setting = settingOptionFor(argument);
-    const bool takesValue =
-        isOption(argument, "window-id") || isOption(argument, "speed") || setting != nullptr;
+    const bool takesValue = isOption(argument, "window-id") || isOption(argument, "speed") ||
+                            isOption(argument, "begin") || setting != nullptr;
     if (takesValue && i + 1 == arguments.size()) {
       return Failure{std::string(argument) + " needs a value"};
     }
@@ -103,6 +104,10 @@ Result<SaverOptions> parseSaverOptions(const std::vector<std::string_view>& argu
                        std::string(pcSpeedChoices) + ")"};
       }
       options.speed = *speed;
+    } else if (isOption(argument, "begin")) {
+      const Result<BeginChoice> begin = beginOptionValue(arguments[++i]);
+      if (!begin) return Failure{begin.error()};
+      options.begin = *begin;
     } else if (setting != nullptr) {
       const Result<SettingOption> value = parseSettingOption(*setting, arguments[++i]);
       if (!value) return Failure{value.error()};
@@ -142,6 +147,7 @@ std::string_view saverUsage() {
          "                     [--speed 1/8..64|fastest] [--mode 7..13] [--fields 1..20]\n"
          "                     [--grain 1..10] [--delay 0..99] [--border on|off]\n"
          "                     [--border-colour 1..15] [--intro on|off]\n"
+         "                     [--begin random|first|1..5000]\n"
          "       pluvaro-saver --help | --version\n"
          "Shows Pluvaro as a screen saver in the window ID (hexadecimal 0x... or decimal), else "
          "in\n"
@@ -154,7 +160,10 @@ std::string_view saverUsage() {
          "the delay in hundredths of a second, the border frame and its colour, the title\n"
          "screen) replace its values for this run, in a private copy of the file: the file\n"
          "itself is left as it is. --speed sets the emulated PC's speed as a multiple of the\n"
-         "default. SIGTERM or SIGINT ends it.\n"
+         "default. --begin says where the sequence of pictures is shown from: a picture drawn\n"
+         "at random among the first ones (the default), the start (first: the title screen\n"
+         "when it is on), or picture N; the pictures before it are drawn unseen, quickly. The\n"
+         "picture drawn at random is told on standard error. SIGTERM or SIGINT ends it.\n"
          "man pluvaro-saver tells the rest (before installing: man -l man/pluvaro-saver.6 in the\n"
          "source tree).\n";
 }

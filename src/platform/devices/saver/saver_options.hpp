@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/shared/pacing/begin_choice.hpp"
 #include "platform/shared/pacing/pc_speed.hpp"
 #include "services/result.hpp"
 
@@ -33,6 +34,8 @@ struct SaverOptions {
   Target target = Target::OwnWindow;
   std::uint32_t windowId = 0;  // for GivenWindow
   PcSpeed speed;               // as --speed names it (PcSpeed::parse)
+  // As --begin names it (parseBeginChoice): a saver begins at a picture drawn at random.
+  BeginChoice begin{BeginChoice::Kind::Random, 0};
   // In the order given; a later option for the same record wins.
   std::vector<SettingOption> settings;
   bool help = false;

@@ -57,12 +57,21 @@ void EmulatedPc::setSpeed(PcSpeed speed) {
   secondStartWall_ = wallNow;
   reached_ = 0;
   speed_ = speed;
-  // The emulated clock goes on from where it stood: a paced clock that was ahead of the wall
-  // clock stays ahead, so that it never goes back.
-  wallOrigin_ = wallNow - std::min(now, wallNow);
+  // The emulated clock goes on from where it stood, so that it never goes back.
+  wallOrigin_ = wallNow - now;
   position_ = speed_.fastest() ? 0 : now;
   cost_ = speed_.fastest() ? 1 : speed_.costNanos();
   positionAtLastBoundary_ = position_;
+  setNextBoundary();
+}
+
+void EmulatedPc::meetWallClock() {
+  const std::uint64_t wallNow = wall_.nowNanos();
+  wallOrigin_ = wallNow - position_;
+  lastBoundaryWall_ = secondStartWall_ = wallNow;
+  positionAtLastBoundary_ = position_;
+  chargesThisSecond_ = 0;
+  reached_ = 0;
   setNextBoundary();
 }
 

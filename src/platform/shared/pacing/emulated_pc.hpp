@@ -35,6 +35,12 @@ class EmulatedPc {
   // At a frame boundary: waits while ahead of the wall clock, or drops a debt beyond the cap
   // (returned), and sets the next boundary.
   std::optional<ClockJump> pace();
+  // At a frame boundary of a run that is not paced (the unseen run up to the picture a session
+  // begins at): sets the next boundary, and neither waits nor drops a debt.
+  void passUnpaced() { setNextBoundary(); }
+  // Pacing starts afresh at the emulated moment that stands now, as if the PC had reached it
+  // just now on the wall clock: nothing is owed and nothing is ahead.
+  void meetWallClock();
   // The next charge is a frame boundary (the fastest step's waiting loops, which sleep).
   void boundaryAtNextCharge() { nextBoundary_ = position_; }
   // A frame boundary comes at the first charge that reaches `atNanos`, if not before.
@@ -82,7 +88,9 @@ class EmulatedPc {
   bool dropsDebt_ = true;
   std::uint64_t nextBoundary_ = 0;
   // The wall clock's reading at emulated time 0 (moved at every change of speed, so that the
-  // emulated clock goes on from where it was).
+  // emulated clock goes on from where it was). Unsigned arithmetic wraps: an emulated clock
+  // ahead of the wall clock's own count has an origin below 0, held as its remainder, and every
+  // difference taken from it is still exact.
   std::uint64_t wallOrigin_ = 0;
   // The fastest step's charges per frame boundary.
   std::uint64_t chargesPerBoundary_ = 1024;

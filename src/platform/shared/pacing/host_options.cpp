@@ -17,10 +17,17 @@ std::optional<std::string_view> optionValue(std::span<const std::string_view> ar
   return std::nullopt;
 }
 
+Result<BeginChoice> beginOptionValue(std::string_view value) {
+  if (value.empty()) return Failure{"--begin needs a value"};
+  if (const std::optional<BeginChoice> choice = parseBeginChoice(value)) return *choice;
+  return Failure{"not a picture to begin at: " + quotedForMessage(value) + " (" +
+                 std::string(beginChoices) + ")"};
+}
+
 Result<PluvaroOptions> parsePluvaroOptions(std::span<const std::string_view> arguments) {
   using Run = PluvaroOptions::Run;
   PluvaroOptions options;
-  bool dirGiven = false, speedGiven = false;
+  bool dirGiven = false, speedGiven = false, beginGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string_view argument = arguments[i];
     const bool help = argument == "--help" || argument == "-h";
@@ -43,6 +50,12 @@ Result<PluvaroOptions> parsePluvaroOptions(std::span<const std::string_view> arg
                        std::string(pcSpeedChoices) + ")"};
       }
       options.speed = *rung;
+    } else if (const std::optional<std::string_view> begin = optionValue(arguments, i, "--begin")) {
+      const Result<BeginChoice> choice = beginOptionValue(*begin);
+      if (!choice) return Failure{choice.error()};
+      if (beginGiven) return Failure{"--begin is given twice"};
+      beginGiven = true;
+      options.begin = *choice;
     } else if (argument == "--fullscreen") {
       options.fullscreen = true;
     } else if (argument == "--terminal") {

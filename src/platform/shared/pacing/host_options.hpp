@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/shared/pacing/begin_choice.hpp"
 #include "platform/shared/pacing/pc_speed.hpp"
 #include "services/result.hpp"
 
@@ -20,6 +21,9 @@ namespace pluvaro {
 std::optional<std::string_view> optionValue(std::span<const std::string_view> arguments,
                                             std::size_t& i, std::string_view name);
 
+// --begin's value (parseBeginChoice), or the line that says why it is none.
+Result<BeginChoice> beginOptionValue(std::string_view value);
+
 // The option of the folder of pluvaro.cfg, which the hosts enter before the program starts.
 inline constexpr std::string_view dirOption = "--dir";
 
@@ -30,6 +34,7 @@ struct PluvaroOptions {
   bool fullscreen = false;  // --fullscreen: the window starts full screen
   bool terminal = false;    // --terminal: the terminal, even with a graphical display
   PcSpeed speed;            // --speed, a rung of the ladder (PcSpeed::parse)
+  BeginChoice begin;        // --begin (parseBeginChoice)
   friend bool operator==(const PluvaroOptions&, const PluvaroOptions&) = default;
 };
 

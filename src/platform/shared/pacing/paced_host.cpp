@@ -1,5 +1,7 @@
 #include "platform/shared/pacing/paced_host.hpp"
 
+#include <limits>
+
 #include "platform/shared/pacing/presentation.hpp"
 #include "services/clock_units.hpp"
 #include "services/screen.hpp"
@@ -15,6 +17,12 @@ constexpr std::uint64_t blinkPhaseNanos = 266'666'667;
 constexpr std::uint64_t idleSleepNanos = 1'000'000;
 // A falling-behind speed is shown when less than this share of the set speed is reached.
 constexpr double behindShare = 0.9;
+// The unseen run's frame boundaries, at which it types the title screen's key, this far apart in
+// emulated time on every device; and how often it looks in at the device on the wall clock.
+constexpr std::uint64_t unseenBoundaryNanos = 100'000'000;
+constexpr std::uint64_t unseenPumpNanos = 20'000'000;
+// How long the status tells the picture a session began at.
+constexpr std::uint64_t beganAtPictureNanos = 10 * nanosPerSecond;
 
 }  // namespace
 
@@ -23,7 +31,8 @@ PacedHost::PacedHost(HostDevice& device, WallClock& wall, PictureKeeper* keeper)
       wall_(wall),
       keeper_(keeper),
       facts_(device.facts()),
-      pc_(wall, facts_.framePeriodNanos) {
+      pc_(wall, facts_.framePeriodNanos),
+      typesStillScreenKey_(!facts_.keyboard) {
   status_.setSpeed(speedStatus());
   showStatus();
 }
@@ -42,6 +51,30 @@ void PacedHost::replay(SessionReplay replay) {
   replay_.emplace(std::move(replay));
   status_.setSpeed(speedStatus());
   showStatus();
+}
+
+void PacedHost::beginAtPicture(int picture) {
+  UnseenRun run;
+  run.picture = picture;
+  run.shownSpeed = pc_.speed();
+  if (pc_.speed().fastest()) pc_.setSpeed(PcSpeed{});
+  pc_.setFramePeriod(unseenBoundaryNanos);
+  typesStillScreenKey_ = true;
+  record_.setBeganAtPicture(picture);
+  unseen_.emplace(std::move(run));
+  // Told while the unseen run lasts (the later pictures take a while).
+  status_.tell("drawing up to picture " + std::to_string(picture) + " unseen", wall_.nowNanos(),
+               std::numeric_limits<std::uint64_t>::max() - wall_.nowNanos());
+  showStatus();
+}
+
+void PacedHost::timerArmed(TimerAction action) {
+  if (action != TimerAction::PeriodicRestart) return;
+  // The title screen comes only before the first picture: its key would only cost a poll later.
+  typesStillScreenKey_ = false;
+  if (!unseen_ || unseen_->versionAtRestart) return;
+  if (++unseen_->restartsArmed < unseen_->picture) return;
+  unseen_->versionAtRestart = link_->screen.version();
 }
 
 void PacedHost::attach(HostLink link) {
@@ -81,6 +114,7 @@ void PacedHost::idle() {
 }
 
 void PacedHost::service() {
+  if (unseen_ && !serveUnseen()) return;
   if (!frameDue_) return;
   frameDue_ = false;
   servedOperationNanos_ = pc_.nowNanos();
@@ -88,7 +122,7 @@ void PacedHost::service() {
   if (wall_.stopRequested()) throw ProgramEnd{0, ""};
   if (replay_) replayDue();
   handle(device_.pump());
-  if (!facts_.keyboard) typeForStillScreen();
+  if (typesStillScreenKey_) typeForStillScreen();
   if (status_.expire(wall_.nowNanos())) showStatus();
   // The keys typed now are received by the next poll, which first pays the cost now in force.
   record_.stampKeys(pc_.nowNanos() + pc_.costNanos());
@@ -96,6 +130,48 @@ void PacedHost::service() {
   reportSpeedReached();
   for (std::string& status : settingsNews_.collectDue()) tell(std::move(status));
   if (replay_) pc_.boundaryBy(replay_->nextBoundaryNanos(pc_.costNanos()));
+}
+
+bool PacedHost::serveUnseen() {
+  UnseenRun& run = *unseen_;
+  if (run.versionAtRestart && link_->screen.version() != *run.versionAtRestart) {
+    beginShowing();
+    return true;
+  }
+  if (!frameDue_) return false;
+  frameDue_ = false;
+  pc_.passUnpaced();
+  const std::uint64_t wallNow = wall_.nowNanos();
+  if (wallNow - run.lastPumpWall >= unseenPumpNanos) {
+    run.lastPumpWall = wallNow;
+    if (wall_.stopRequested()) throw ProgramEnd{0, ""};
+    DeviceInput input = device_.pump();
+    if (input.gone) throw ProgramEnd{0, ""};
+    DeviceInput& held = run.held;
+    held.keys.insert(held.keys.end(), input.keys.begin(), input.keys.end());
+    held.commands.insert(held.commands.end(), input.commands.begin(), input.commands.end());
+    held.redraw = held.redraw || input.redraw;
+    held.resized = held.resized || input.resized;
+  }
+  if (typesStillScreenKey_) typeForStillScreen();
+  record_.stampKeys(pc_.nowNanos() + pc_.costNanos());
+  return false;
+}
+
+void PacedHost::beginShowing() {
+  const DeviceInput held = std::move(unseen_->held);
+  const PcSpeed shownSpeed = unseen_->shownSpeed;
+  const int picture = unseen_->picture;
+  unseen_.reset();
+  pc_.setFramePeriod(facts_.framePeriodNanos);
+  pc_.meetWallClock();
+  changeSpeed(shownSpeed);
+  const std::string number = std::to_string(picture);
+  status_.tell("picture " + number + " (--begin " + number + ")", wall_.nowNanos(),
+               beganAtPictureNanos);
+  showStatus();
+  frameDue_ = true;
+  handle(held);
 }
 
 void PacedHost::replayDue() {
@@ -179,7 +255,7 @@ void PacedHost::showStatus() {
 
 void PacedHost::typeForStillScreen() {
   if (const std::optional<KeyText> key =
-          stillScreenKey_.update(link_->screen.version(), wall_.nowNanos())) {
+          stillScreenKey_.update(link_->screen.version(), pc_.nowNanos())) {
     typeKey(*key);
   }
 }

@@ -18,6 +18,12 @@
 //
 // What it tells of the settings file (saves that failed or replaced another program's, values
 // that draw nothing) is SettingsFileNews's; the host only shows it in the status line.
+//
+// A session may begin at a later picture of the sequence (beginAtPicture()): from power-on up
+// to the moment the restart of that picture clears the screen, the emulated PC runs unseen and
+// unpaced, as on the simulated PC (nothing is presented, nothing waits), at its set speed (the
+// default one for the fastest step, which has no emulated time to run ahead in); from there on
+// it is shown and paced. That run is part of the session: its recipe runs through it again.
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -75,6 +81,17 @@ class PacedHost final : public Host {
   // changes of speed and clock jumps at their moments; the run ends at the replay's end. The
   // user's own keys still count. Before the machine is attached.
   void replay(SessionReplay replay);
+  // Begins the session at picture `picture` (1 being the first, after the title screen) of the
+  // sequence, seen from the restart that clears the screen for it: the pictures before it, and
+  // the title screen, are drawn unseen. The one key that leaves the title screen is typed as on
+  // a device where nobody types (StillScreenKey). What the device reports meanwhile is held and
+  // taken at the beginning: its keys come while the restart discards them, the host's own keys
+  // are carried out then; a window closed or a stop requested ends the run at once. After
+  // startAt(), before the machine is attached; not with replay().
+  void beginAtPicture(int picture);
+  // Counts the pictures' restarts of an unseen run; from the first on no title screen can come,
+  // and the key that leaves it is not typed.
+  void timerArmed(TimerAction action) override;
   PcSpeed speed() const { return pc_.speed(); }
   // The speed as the host shows it: "1 pass/ms", or with the speed reached when the PC falls
   // behind, "64 pass/ms (reached 23.4)"; "fastest".
@@ -94,6 +111,9 @@ class PacedHost final : public Host {
 
  private:
   void handle(const DeviceInput& input);  // ends the run, types the keys, carries out the commands
+  // Serves the unseen run; true once it has ended, when the shown session's service follows.
+  bool serveUnseen();
+  void beginShowing();
   // What the replay makes at this frame boundary; ends the run at its end.
   void replayDue();
   void setCost(std::uint64_t costNanos);
@@ -117,8 +137,21 @@ class PacedHost final : public Host {
   EmulatedPc pc_;
   SessionRecord record_;
   std::optional<SessionReplay> replay_;
+  // The run up to the picture the session begins at, while it lasts.
+  struct UnseenRun {
+    int picture = 1;
+    int restartsArmed = 0;
+    // The screen's version when the restart of `picture` was armed: its first change is the
+    // clearing of the screen for that picture.
+    std::optional<std::uint64_t> versionAtRestart;
+    PcSpeed shownSpeed;  // from the beginning on
+    DeviceInput held;    // what the device reported meanwhile
+    std::uint64_t lastPumpWall = 0;
+  };
+  std::optional<UnseenRun> unseen_;
   StatusLine status_;
   StillScreenKey stillScreenKey_;
+  bool typesStillScreenKey_;
   // The emulated moment of the key poll or clock reading whose frame boundary is served.
   std::uint64_t servedOperationNanos_ = 0;
   std::optional<HostLink> link_;

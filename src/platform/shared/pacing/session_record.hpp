@@ -27,6 +27,8 @@ class SessionRecord {
 
   void start(std::uint64_t startOfDayMicros, std::uint64_t costNanos);
   void setStartupSettings(StartupSettings settings) { settings_ = std::move(settings); }
+  // The session was shown from the restart of this picture of the sequence on (its --begin).
+  void setBeganAtPicture(int picture) { beganAtPicture_ = picture; }
 
   // A key typed for the program; its moment is given by the next stampKeys.
   void addKey(KeyText key);
@@ -44,6 +46,7 @@ class SessionRecord {
   std::uint64_t startOfDayMicros() const { return startOfDayMicros_; }
   std::uint64_t startCostNanos() const { return startCostNanos_; }
   const StartupSettings& startupSettings() const { return settings_; }
+  std::optional<int> beganAtPicture() const { return beganAtPicture_; }
   const SessionEvents& events() const { return events_; }
   // The moment the session first went to the fastest step, from which it is approximate.
   std::optional<std::uint64_t> fastestFromNanos() const { return fastestFrom_; }
@@ -56,6 +59,7 @@ class SessionRecord {
   std::uint64_t startOfDayMicros_ = 0;
   std::uint64_t startCostNanos_ = defaultCostNanos;
   StartupSettings settings_;
+  std::optional<int> beganAtPicture_;
   SessionEvents events_;
   std::size_t unstampedKeys_ = 0;  // the last ones of events_.keys
   std::optional<std::uint64_t> fastestFrom_;

@@ -127,6 +127,12 @@ std::string settingsNotes(const StartupSettings& settings, bool& approximate) {
 std::string approximationNotes(const SessionRecord& record, const std::string& pictureName,
                                bool approximate) {
   std::string notes;
+  if (const std::optional<int> picture = record.beganAtPicture()) {
+    const std::string number = std::to_string(*picture);
+    notes += "# The session began at picture " + number + " (--begin " + number +
+             "): the pictures before it were drawn\n"
+             "# unseen, and pluvaro-sim draws them again on its way.\n";
+  }
   if (const std::optional<std::uint64_t> from = record.fastestFromNanos()) {
     approximate = true;
     notes += "# From " + scriptSecondsText(*from) +

@@ -41,8 +41,9 @@ std::string placementNotes(const std::string& pictureName);
 // where it cannot recreate the settings file: it could not be read at the start (which makes
 // the recipe approximate) or there was none. Empty when the recipe writes it.
 std::string settingsNotes(const StartupSettings& settings, bool& approximate);
-// The comment lines that end a recipe's preamble: from where on it is approximate (the fastest
-// step), and that the picture may differ when it is (or `approximate` already was).
+// The comment lines that end a recipe's preamble: the picture the session began at (--begin),
+// from where on it is approximate (the fastest step), and that the picture may differ when it is
+// (or `approximate` already was).
 std::string approximationNotes(const SessionRecord& record, const std::string& pictureName,
                                bool approximate);
 
