@@ -231,9 +231,10 @@ TEST(WineSaver, ASecondSaverOrSettingsEndsAtOnceAndTheFirstRunsOn) {
 
   const std::unique_ptr<ChildProcess> settings =
       desktop.start(program, {"/c"}, scratch.path(), scratch / "settings.log");
-  const std::optional<std::string> window = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
+  const std::optional<std::string> window = desktop.findWindow("Pluvaro \xE2\x80\x94 Instellingen");
   ASSERT_TRUE(window) << readFileBytes(scratch / "settings.log");
-  // Another program in front, then the second settings: it ends and brings the first forward.
+  // Another program in front, then a second settings dialog: it ends and brings the first
+  // forward.
   const std::unique_ptr<ChildProcess> other =
       desktop.start(windowsBuildFile("tests/platform/windows/programs/key_recorder.exe"), {},
                     scratch.path(), scratch / "other.log");
