@@ -27,9 +27,10 @@ std::filesystem::path saverSettings(const WineDesktop& desktop) {
 // The settings dialog of pluvaro.scr /c, open on the saver's settings.
 class SettingsDialogRun {
  public:
-  SettingsDialogRun(WineDesktop& desktop, const std::filesystem::path& scratch)
+  SettingsDialogRun(WineDesktop& desktop, const std::filesystem::path& scratch,
+                    const std::string& argument = "/c")
       : desktop_(desktop), scratch_(scratch) {
-    process_ = desktop.start(windowsBuildFile("apps/windows/pluvaro.scr"), {"/c"}, scratch,
+    process_ = desktop.start(windowsBuildFile("apps/windows/pluvaro.scr"), {argument}, scratch,
                              scratch / "dialog.log");
     window_ = desktop.findWindow(dialogTitle);
   }
@@ -84,6 +85,9 @@ enum Control {
   atRandomBox = 118,
   noticeLine = 119,
 };
+
+// What dialog_text tells of the window itself: whether it takes input, and its owner.
+constexpr int takesInput = -1, owner = -2;
 
 // A message box's text (control 65535, the static text of every message box).
 constexpr int messageText = 0xFFFF;
@@ -231,6 +235,35 @@ TEST(WineSettingsDialog, WithoutAFileItShowsTheDefaultsAndOkWritesTheDefaultFile
   EXPECT_EQ(dialog.process().waitFor(20s), 0) << dialog.log();
   EXPECT_EQ(readFileBytes(folder / "pluvaro.cfg"), defaultConfigFile());
   EXPECT_FALSE(std::filesystem::exists(scratch / "pluvaro.cfg"));
+}
+
+// /c:HWND, as the Screen Saver Settings dialog starts it: owned by that window, which takes no
+// input until the dialog has closed.
+TEST(WineSettingsDialog, GivenAWindowItIsModalToIt) {
+  WineDesktop desktop;
+  TempDir scratch;
+  const std::unique_ptr<ChildProcess> parent =
+      desktop.start(windowsBuildFile("tests/platform/windows/programs/preview_parent.exe"), {},
+                    scratch.path(), scratch / "parent.log", scratch / "handle");
+  std::string handle;
+  ASSERT_TRUE(eventually(
+      [&] {
+        handle = readFileBytes(scratch / "handle");
+        return handle.find('\n') != std::string::npos;
+      },
+      20s))
+      << readFileBytes(scratch / "parent.log");
+  handle = handle.substr(0, handle.find_first_of("\r\n"));
+  SettingsDialogRun dialog(desktop, scratch.path(), "/c:" + handle);
+  ASSERT_TRUE(dialog.window()) << dialog.log();
+  std::this_thread::sleep_for(1s);
+  EXPECT_EQ(dialog.controls(dialogTitle)[owner], handle);
+  EXPECT_EQ(dialog.controls("Preview parent")[takesInput], "0");
+  dialog.type({"Escape"});
+  EXPECT_EQ(dialog.process().waitFor(20s), 0) << dialog.log();
+  EXPECT_EQ(dialog.controls("Preview parent")[takesInput], "1");
+  writeFileBytes(scratch / "close", "");
+  EXPECT_EQ(parent->waitFor(10s), 0);
 }
 
 // The dialog at 96 and at 192 dots per inch (wine's LogPixels, the DPI of its one monitor): its

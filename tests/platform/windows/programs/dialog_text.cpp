@@ -1,7 +1,9 @@
 // Reads a dialog of another program as a user sees it, for the wine tests of the screen saver's
 // settings dialog: dialog_text TITLE prints, in UTF-8, one line for each control of the visible
 // window titled TITLE: its number, a tab and its text, and for a button a tab and whether it is
-// checked (0 or 1). Exit status 1 when there is no such window.
+// checked (0 or 1). Before them, as controls -1 and -2, whether the window takes input (1, or 0
+// while a modal dialog that it owns is open) and its owner's handle in decimal (0 for none).
+// Exit status 1 when there is no such window.
 #include <windows.h>
 
 #include <shellapi.h>
@@ -43,6 +45,9 @@ int main() {
   if (arguments == nullptr || count != 2) return 2;
   const HWND dialog = FindWindowW(nullptr, arguments[1]);
   if (dialog == nullptr || !IsWindowVisible(dialog)) return 1;
+  std::printf("-1\t%d\n", IsWindowEnabled(dialog) ? 1 : 0);
+  std::printf("-2\t%llu\n", static_cast<unsigned long long>(
+                                reinterpret_cast<std::uintptr_t>(GetWindow(dialog, GW_OWNER))));
   EnumChildWindows(dialog, printControl, 0);
   return 0;
 }
