@@ -168,7 +168,9 @@ DialogOpening openDialogOn(const std::optional<std::string>& bytes) {
       (r.record == 5 ? opening.fields.border : opening.fields.intro) = flagIsOn(flag);
       if (!validFlag(flag)) {
         const std::string shown = shownBytes({flag[0], ' ', ' '});
-        refused.push_back(name + (shown.empty() ? " leeg" : " \"" + shown + "\""));
+        std::string item = name;
+        item += shown.empty() ? " leeg" : " \"" + shown + "\"";
+        refused.push_back(item);
       }
       continue;
     }
