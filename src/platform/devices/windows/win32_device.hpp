@@ -1,21 +1,21 @@
 #pragma once
-// What it offers, for the window of pluvaro.exe and the saver's settings (/c), and for the
-// screen saver and its preview (/s, /p):
-//   host keys     /c all five: full screen, slower, faster, keep the picture, and with its recipe;
-//                 /s, /p none
+// What it offers, for the window of pluvaro.exe, and for the screen saver and its preview (/s,
+// /p):
+//   host keys     window all five: full screen, slower, faster, keep the picture, and with its
+//                 recipe; /s, /p none
 //   graphics      every mode
-//   keyboard      /c the window's keys; /s, /p none: the host types the key that leaves the title
-//   full screen   /c Alt+Enter; /s covers every monitor
-//   status line   /c in the title, in full screen the message as a note; /s, /p none
-//   frame period  /c 1/60 s; /s, /p 1/30 s
+//   keyboard      window its keys; /s, /p none: the host types the key that leaves the title
+//   full screen   window Alt+Enter; /s covers every monitor
+//   status line   window in the title, in full screen the message as a note; /s, /p none
+//   frame period  window 1/60 s; /s, /p 1/30 s
 //
 // Pluvaro's devices on Windows, one Win32Window each: the screen saver's window over every
 // monitor (/s) and its preview in the Screen Saver Settings dialog (/p), at most 30 frames a
 // second, on which nobody types (in /s any key, button or mouse move ends the saver, so the host
-// types the one key that leaves the title screen); and the window of pluvaro.exe and of the
-// saver's settings (/c), with the keys of the Linux window: Alt+Enter for full screen, Ctrl+F11
-// and Ctrl+F12 for the speed, Ctrl+F5 and Ctrl+F6 to keep the picture. Its title shows the
-// status; in full screen, where there is no title, a note over the picture shows the message.
+// types the one key that leaves the title screen); and the window of pluvaro.exe, with the keys
+// of the Linux window: Alt+Enter for full screen, Ctrl+F11 and Ctrl+F12 for the speed, Ctrl+F5
+// and Ctrl+F6 to keep the picture. Its title shows the status; in full screen, where there is no
+// title, a note over the picture shows the message.
 #include <memory>
 #include <string>
 
@@ -27,7 +27,7 @@ namespace pluvaro {
 
 class Win32Device final : public HostDevice {
  public:
-  // `parent`: the preview's parent window, or the settings window's owner (or nullptr).
+  // `parent`: the preview's parent window, or the window's owner (or nullptr).
   static Result<std::unique_ptr<Win32Device>> open(Win32Window::Role role, HWND parent);
 
   DeviceFacts facts() const override;

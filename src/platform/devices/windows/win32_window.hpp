@@ -2,7 +2,7 @@
 // A Win32 window that shows the screen's picture, in the three places Pluvaro runs on Windows:
 // the screen saver's window over the whole virtual screen (every monitor, topmost, no cursor),
 // the live preview as a child of the Screen Saver Settings dialog's little monitor, and the
-// window of pluvaro.exe (and of the saver's settings) with its title, icon and full screen.
+// window of pluvaro.exe with its title, icon and full screen.
 // Its messages are read on the logic's thread by pump(), which says what they brought.
 #include <windows.h>
 
@@ -35,8 +35,8 @@ class Win32Window {
     bool repeat = false;
   };
 
-  // Opens the window; `parent` is the preview's parent, or the settings window's owner (or
-  // nullptr). Nothing, with the reason in `why`, when it cannot be made.
+  // Opens the window; `parent` is the preview's parent, or the window's owner (or nullptr).
+  // Nothing, with the reason in `why`, when it cannot be made.
   static std::unique_ptr<Win32Window> open(Role role, HWND parent, std::string& why);
   ~Win32Window();
   Win32Window(const Win32Window&) = delete;
