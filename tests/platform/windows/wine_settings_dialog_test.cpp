@@ -267,8 +267,8 @@ TEST(WineSettingsDialog, GivenAWindowItIsModalToIt) {
 }
 
 // The dialog at 96 and at 192 dots per inch (wine's LogPixels, the DPI of its one monitor): its
-// dialog units follow the message font, so the whole dialog grows with it.
-TEST(WineSettingsDialog, ItGrowsWithTheDisplaysDpi) {
+// dialog units follow the message font, so the whole dialog grows with it, centred.
+TEST(WineSettingsDialog, ItGrowsWithTheDisplaysDpiCentred) {
   const std::string desktopKey = "HKCU\\Control Panel\\Desktop";
   std::vector<Rectangle> sizes;
   for (const char* dpi : {"", "192"}) {
@@ -294,6 +294,9 @@ TEST(WineSettingsDialog, ItGrowsWithTheDisplaysDpi) {
       desktop.waitForAllPrograms();
     }
     ASSERT_TRUE(place) << dialog.log();
+    // Centred on the screen of 1024 x 768, give or take its frame.
+    EXPECT_NEAR(place->left + place->width / 2.0, 512, 30);
+    EXPECT_NEAR(place->top + place->height / 2.0, 384, 30);
     sizes.push_back(*place);
   }
   EXPECT_NEAR(static_cast<double>(sizes[1].width) / sizes[0].width, 2.0, 0.25);
