@@ -90,6 +90,8 @@ std::uintmax_t installedKibibytes(const std::filesystem::path& programs,
 TEST(WineInstaller, InstallsForAllUsersAndTheUninstallerLeavesOnlyTheUsersSettings) {
   WineDesktop desktop;
   TempDir scratch;
+  // A user who has not run Pluvaro yet, whatever the tests before this one left in the prefix.
+  std::filesystem::remove_all(desktop.appData() / "Pluvaro");
   const std::set<std::string> before = filesOfDriveC(desktop);
   ASSERT_EQ(desktop.run(windowsBuildFile("pluvaro-1.0.0-setup.exe"), {"/S"}, scratch.path()), 0);
   desktop.waitForAllPrograms();

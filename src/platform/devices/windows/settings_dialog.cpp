@@ -36,6 +36,14 @@ std::string utf8(const std::wstring& text) {
   return bytes;
 }
 
+std::string controlText(HWND dialog, int control) {
+  const HWND box = GetDlgItem(dialog, control);
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
+  return utf8(text);
+}
+
 // Each numeric setting's record, label, box and spin button; the screen mode has its drop-down.
 struct NumberBox {
   int record, label, box, spin;
@@ -121,13 +129,7 @@ DialogFields SettingsDialog::fields(HWND dialog) const {
   if (chosen >= 0 && static_cast<std::size_t>(chosen) < modes_.size()) {
     f.screenMode = modes_[static_cast<std::size_t>(chosen)].mode;
   }
-  for (const NumberBox& n : numberBoxes) {
-    const HWND box = GetDlgItem(dialog, n.box);
-    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
-    f.*n.field = utf8(text);
-  }
+  for (const NumberBox& n : numberBoxes) f.*n.field = controlText(dialog, n.box);
   f.border = IsDlgButtonChecked(dialog, PLUVARO_BORDER) == BST_CHECKED;
   f.intro = IsDlgButtonChecked(dialog, PLUVARO_INTRO) == BST_CHECKED;
   return f;
@@ -196,7 +198,7 @@ INT_PTR SettingsDialog::handle(HWND dialog, UINT message, WPARAM w, LPARAM l) {
       }
     case WM_CTLCOLORSTATIC: {
       if (reinterpret_cast<HWND>(l) != GetDlgItem(dialog, PLUVARO_COLOUR_SWATCH)) return FALSE;
-      const std::optional<Rgb> colour = borderSwatch(fields(dialog).borderColour);
+      const std::optional<Rgb> colour = borderSwatch(controlText(dialog, PLUVARO_COLOUR));
       if (!colour) return reinterpret_cast<INT_PTR>(GetSysColorBrush(COLOR_BTNFACE));
       if (swatch_ != nullptr) DeleteObject(swatch_);
       swatch_ = CreateSolidBrush(RGB(colour->red, colour->green, colour->blue));
