@@ -37,7 +37,7 @@ std::string utf8(const std::wstring& text) {
 }
 
 std::string controlText(HWND dialog, int control) {
-  const HWND box = GetDlgItem(dialog, control);
+  HWND box = GetDlgItem(dialog, control);
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(box)) + 1, L'\0');
   text.resize(
       static_cast<std::size_t>(GetWindowTextW(box, text.data(), static_cast<int>(text.size()))));
@@ -100,7 +100,7 @@ class SettingsDialog {
 void SettingsDialog::fill(HWND dialog) {
   const DialogFields& f = opening_.fields;
   SetDlgItemTextW(dialog, PLUVARO_MODE_LABEL, wide(fieldLabel(1)).c_str());
-  const HWND modes = GetDlgItem(dialog, PLUVARO_MODE);
+  HWND modes = GetDlgItem(dialog, PLUVARO_MODE);
   for (std::size_t i = 0; i < modes_.size(); ++i) {
     SendMessageW(modes, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide(modes_[i].name).c_str()));
     if (modes_[i].mode == f.screenMode) SendMessageW(modes, CB_SETCURSEL, i, 0);
@@ -160,7 +160,7 @@ void SettingsDialog::accept(HWND dialog) {
   const std::variant<Settings, Refusal> accepted = acceptFields(fields(dialog), opening_.held);
   if (const Refusal* refusal = std::get_if<Refusal>(&accepted)) {
     tell(dialog, refusal->message);
-    const HWND control = GetDlgItem(dialog, controlOf(refusal->record));
+    HWND control = GetDlgItem(dialog, controlOf(refusal->record));
     SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(control), TRUE);
     return;
   }
@@ -222,6 +222,8 @@ bool runSettingsDialog(HWND owner) {
                      "); OK schrijft er niets over.";
   }
   SettingsDialog settings(std::move(opening));
+  // An owner that has gone meanwhile (a handle from an old command line) owns nothing.
+  if (owner != nullptr && IsWindow(owner) == FALSE) owner = nullptr;
   return DialogBoxParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(PLUVARO_SETTINGS_DIALOG),
                          owner, SettingsDialog::procedure, reinterpret_cast<LPARAM>(&settings)) > 0;
 }

@@ -10,8 +10,8 @@
 
 namespace pluvaro {
 
-// Runs the dialog, owned by `owner` (nullptr: none) until it closes; false when it cannot be
-// shown.
+// Runs the dialog, owned by `owner` (nullptr, or a window that is not there: none) until it
+// closes; false when it cannot be shown.
 bool runSettingsDialog(HWND owner);
 
 }  // namespace pluvaro
