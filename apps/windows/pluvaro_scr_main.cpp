@@ -1,7 +1,7 @@
 // pluvaro.scr, Pluvaro as a Windows screen saver: /s full screen over every monitor, /p HWND the
-// live preview in the Screen Saver Settings dialog, /c (or nothing) the settings in Pluvaro's
-// own window. All three use the settings in %APPDATA%\Pluvaro. One saver and one settings
-// window run at a time: a second ends at once, the settings' bringing the first to the front.
+// live preview in the Screen Saver Settings dialog, /c (or nothing) the settings dialog. All
+// three use the settings in %APPDATA%\Pluvaro. One saver and one settings dialog run at a time:
+// a second ends at once, the settings' bringing the first to the front.
 #include <windows.h>
 
 #include <memory>
@@ -10,9 +10,12 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/devices/windows/begin_at_random.hpp"
 #include "platform/devices/windows/scr_arguments.hpp"
+#include "platform/devices/windows/settings_dialog.hpp"
 #include "platform/devices/windows/settings_folder.hpp"
 #include "platform/devices/windows/windows_device.hpp"
+#include "platform/shared/pacing/begin_choice.hpp"
 #include "windows_report.hpp"
 #include "windows_run.hpp"
 
@@ -23,16 +26,11 @@ constexpr char executable[] = "pluvaro.scr";
 pluvaro::Result<std::unique_ptr<pluvaro::WindowsDevice>> openDevice(
     const pluvaro::ScrArguments& arguments) {
   using Role = pluvaro::WindowsWindow::Role;
-  const auto window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(arguments.window));
-  switch (arguments.run) {
-    case pluvaro::ScrArguments::Run::FullScreen:
-      return pluvaro::WindowsDevice::open(Role::Saver, nullptr);
-    case pluvaro::ScrArguments::Run::Preview:
-      return pluvaro::WindowsDevice::open(Role::Preview, window);
-    case pluvaro::ScrArguments::Run::Settings:
-      break;
+  if (arguments.run == pluvaro::ScrArguments::Run::Preview) {
+    return pluvaro::WindowsDevice::open(
+        Role::Preview, reinterpret_cast<HWND>(static_cast<std::uintptr_t>(arguments.window)));
   }
-  return pluvaro::WindowsDevice::open(Role::Window, window);
+  return pluvaro::WindowsDevice::open(Role::Saver, nullptr);
 }
 
 // The mutex of a run that goes one at a time (scr_arguments.hpp), held until the program ends.
@@ -71,9 +69,8 @@ std::wstring executableOf(DWORD id) {
   return found ? fileNameOf(path.substr(0, length)) : std::wstring{};
 }
 
-// Brings the settings window of the pluvaro.scr that runs already to the front: the one window
-// of Pluvaro's class in another process of the same executable that is neither a saver nor a
-// preview (those are tool windows).
+// Brings the settings dialog of the pluvaro.scr that runs already to the front, or the message
+// it shows over it: a dialog window of another process of the same executable.
 void bringSettingsToFront() {
   struct Search {
     std::wstring executable;
@@ -89,9 +86,9 @@ void bringSettingsToFront() {
         GetClassNameW(window, name, 64);
         DWORD process = 0;
         GetWindowThreadProcessId(window, &process);
-        if (std::wstring_view(name) != pluvaro::WindowsWindow::className ||
-            process == GetCurrentProcessId() ||
-            (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) != 0 ||
+        // The class of every dialog and message box.
+        if (std::wstring_view(name) != L"#32770" || process == GetCurrentProcessId() ||
+            !IsWindowVisible(window) ||
             CompareStringOrdinal(executableOf(process).c_str(), -1, search.executable.c_str(), -1,
                                  TRUE) != CSTR_EQUAL) {
           return TRUE;
@@ -101,7 +98,6 @@ void bringSettingsToFront() {
       },
       reinterpret_cast<LPARAM>(&search));
   if (search.found == nullptr) return;
-  if (IsIconic(search.found)) ShowWindow(search.found, SW_RESTORE);
   // Raised as well as activated: wine without a window manager only raises on the first.
   BringWindowToTop(search.found);
   SetForegroundWindow(search.found);
@@ -133,10 +129,23 @@ int main(int argc, char** argv) {
     pluvaro::reportToUser(executable, why, messageBox);
     return 1;
   }
+  if (parsed->run == pluvaro::ScrArguments::Run::Settings) {
+    const auto owner = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(parsed->window));
+    if (!pluvaro::runSettingsDialog(owner)) {
+      pluvaro::reportToUser(executable, "cannot show the settings dialog");
+      return 1;
+    }
+    return 0;
+  }
+  // The saver and its preview begin at a picture drawn at random unless the settings dialog's
+  // choice says the first, so that activations do not all begin alike.
+  const std::optional<int> beginAtPicture =
+      pluvaro::beginAtRandom() ? pluvaro::pictureToBeginAt({pluvaro::BeginChoice::Kind::Random})
+                               : std::nullopt;
   const auto device = openDevice(*parsed);
   if (!device) {
     pluvaro::reportToUser(executable, device.error(), messageBox);
     return 1;
   }
-  return pluvaro::runOnWindows(**device, executable, messageBox);
+  return pluvaro::runOnWindows(**device, executable, messageBox, beginAtPicture);
 }

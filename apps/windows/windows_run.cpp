@@ -12,12 +12,14 @@
 
 namespace pluvaro {
 
-int runOnWindows(WindowsDevice& device, const char* executable, bool messageBox) {
+int runOnWindows(WindowsDevice& device, const char* executable, bool messageBox,
+                 std::optional<int> beginAtPicture) {
   SystemWallClock clock;
   WindowsPictureKeeper keeper;
   PacedHost host(device, clock, &keeper);
   // The settings file as the program is about to read it, for the recipes of its pictures.
   host.setStartupSettings(captureStartupSettings(configFileName));
+  if (beginAtPicture) host.beginAtPicture(*beginAtPicture);
   const ProgramEnd end = runFreshProgram(host, executable);
   if (!end.report.empty()) reportToUser(executable, end.report, messageBox);
   for (const std::string& note : host.closingNotes(end)) reportToUser(executable, note, false);

@@ -8,18 +8,6 @@
 namespace pluvaro {
 namespace {
 
-RecordText encodedSetting(const Settings& s, const SettingRecord& r) {
-  switch (r.kind) {
-    case SettingKind::Integer:
-      return integerRecordText(s.*r.integer);
-    case SettingKind::Single:
-      return singleRecordText(s.*r.single);
-    case SettingKind::Flag:
-      break;
-  }
-  return s.*r.flag;
-}
-
 // The records whose bytes in the file another program has changed since this one last read or
 // wrote them, and which this save is about to give other bytes: what the save undoes. Looked at
 // in passing, before the first write: a record that cannot be read, or that the file no longer
@@ -34,7 +22,7 @@ std::vector<int> recordsOverwritten(const ConfigFile& file, const Configuration&
     const std::optional<RecordText>& seen = c.seenInFile[r.record];
     RecordText now{};
     if (!seen || readRecordText(file, r.record, now).failed() || now == RecordText{}) continue;
-    if (now != *seen && now != encodedSetting(saved, r)) overwritten.push_back(r.record);
+    if (now != *seen && now != settingRecordText(saved, r)) overwritten.push_back(r.record);
   }
   return overwritten;
 }
@@ -55,7 +43,7 @@ void saveSettings(Machine& m, Configuration& c) {
   for (const SettingRecord& r : settingRecords) {
     if (r.pending != nullptr) s.*r.integer = c.pending.*r.pending;
     RecordText& text = recordTextOf(c, r);
-    text = encodedSetting(s, r);
+    text = settingRecordText(s, r);
     const Checked<> written = writeRecordText(file, r.record, text);
     if (!written.failed()) c.seenInFile[r.record] = text;
     m.step(written);

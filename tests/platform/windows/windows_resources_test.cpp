@@ -1,8 +1,8 @@
 // What Windows reads from the Windows build's programs without running them: the screen saver's
 // name in the Screen Saver Settings list (string 1), the version information of the file's
 // Properties and of the task manager, the manifest (DPI awareness, the Windows versions, the
-// common controls, no elevation), and no symbols left in the release build; the installer's
-// DPI awareness.
+// common controls, no elevation), and no symbols left in the release build; the screen saver's
+// settings dialog in the system's message font; the installer's DPI awareness.
 #include <gtest/gtest.h>
 
 #include "pe_resources.hpp"
@@ -89,6 +89,55 @@ TEST(WindowsResources, EveryProgramHasTheManifestAndNoSymbols) {
     }
     for (const char* text : wanted) EXPECT_NE(oneLine.find(text), std::string::npos) << text;
   }
+}
+
+// The little-endian 16-bit units from `at` up to the next 0, as UTF-8 (ASCII and U+2014); `at`
+// moves past the 0.
+std::string dialogText(const std::string& bytes, std::size_t& at) {
+  std::string text;
+  for (; at + 1 < bytes.size(); at += 2) {
+    const unsigned unit = static_cast<unsigned char>(bytes[at]) |
+                          static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 8;
+    if (unit == 0) break;
+    text += unit == 0x2014 ? std::string("\xE2\x80\x94") : std::string(1, static_cast<char>(unit));
+  }
+  at += 2;
+  return text;
+}
+
+// A menu or class of a dialog template: 0, 0xFFFF and a number, or a name.
+void skipNameOrNumber(const std::string& bytes, std::size_t& at) {
+  const auto first = static_cast<unsigned char>(bytes.at(at));
+  const auto second = static_cast<unsigned char>(bytes.at(at + 1));
+  if (first == 0 && second == 0) {
+    at += 2;
+  } else if (first == 0xFF && second == 0xFF) {
+    at += 4;
+  } else {
+    dialogText(bytes, at);
+  }
+}
+
+TEST(WindowsResources, TheSaversSettingsDialogIsInTheSystemsMessageFont) {
+  constexpr std::uint16_t dialogType = 5, settingsDialog = 100;
+  EXPECT_FALSE(readProgram(programs[0]).resource(dialogType, settingsDialog));
+  const std::optional<std::string> dialog =
+      readProgram(programs[1]).resource(dialogType, settingsDialog);
+  ASSERT_TRUE(dialog);
+  // An extended template (version 1, signature 0xFFFF), its style at byte 12 and its menu after
+  // the item count and the place.
+  ASSERT_GT(dialog->size(), 26u);
+  ASSERT_EQ(dialog->substr(0, 4), std::string("\x01\x00\xFF\xFF", 4));
+  const auto byte = [&](std::size_t at) { return static_cast<unsigned char>((*dialog)[at]); };
+  const std::uint32_t style = byte(12) | byte(13) << 8 | byte(14) << 16 | byte(15) << 24;
+  constexpr std::uint32_t shellFont = 0x48, modalFrame = 0x80, centred = 0x800;
+  EXPECT_EQ(style & (shellFont | modalFrame | centred), shellFont | modalFrame | centred);
+  std::size_t at = 26;
+  skipNameOrNumber(*dialog, at);
+  skipNameOrNumber(*dialog, at);
+  EXPECT_EQ(dialogText(*dialog, at), "Pluvaro \xE2\x80\x94 Instellingen");
+  at += 6;  // the font's size, weight, italic and character set
+  EXPECT_EQ(dialogText(*dialog, at), "MS Shell Dlg 2");
 }
 
 TEST(WindowsResources, TheInstallerIsDpiAware) {

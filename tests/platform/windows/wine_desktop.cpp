@@ -76,6 +76,16 @@ void WineDesktop::setUseOfXRandR(bool use) {
   runQuietly({"wineserver", "-k"});
 }
 
+void WineDesktop::setRegistryDword(const std::string& key, const std::string& name,
+                                   std::optional<std::uint32_t> value) {
+  if (value) {
+    runQuietly({"wine", "reg", "add", key, "/v", name, "/t", "REG_DWORD", "/d",
+                std::to_string(*value), "/f"});
+  } else {
+    runQuietly({"wine", "reg", "delete", key, "/v", name, "/f"});
+  }
+}
+
 void WineDesktop::runQuietly(const std::vector<std::string>& command) {
   ChildProcess child(command, options(scratch_.path(), "/dev/null"));
   if (!child.waitFor(std::chrono::seconds(30))) ADD_FAILURE() << command[0] << " still runs";

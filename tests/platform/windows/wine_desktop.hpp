@@ -5,8 +5,10 @@
 // A desktop of several monitors divides its display into RandR monitors, which wine sees through
 // Xinerama once it is told not to use XRandR (whose outputs Xvfb has only one of).
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,15 @@ class WineDesktop {
   // The value `name` of the registry key `key` as `reg query` shows it (a DWORD as 0x...), or
   // nothing when there is none.
   std::optional<std::string> registryValue(const std::string& key, const std::string& name);
+
+  // Sets the DWORD `name` of the registry key `key` to `value`, or deletes it for nothing.
+  void setRegistryDword(const std::string& key, const std::string& name,
+                        std::optional<std::uint32_t> value);
+  // Has pluvaro.scr begin at the first picture, as pluvaro-sim does, so that what it shows can be
+  // compared with pluvaro-sim's (the settings dialog's choice; by default it begins at random).
+  void beginSaverAtTheFirstPicture() {
+    setRegistryDword("HKCU\\Software\\Pluvaro", "BeginAtRandom", 0);
+  }
 
   // Waits (at most 30 s) until every program of the prefix has ended: an uninstaller runs on
   // in a copy of itself after the one started has ended.

@@ -50,6 +50,7 @@ bool endsWithin(ChildProcess& saver, std::chrono::milliseconds time) {
 
 TEST(WineSaver, FullScreenShowsThePictureAtTheDensityOfPluvaroSimAndAKeyEndsIt) {
   WineDesktop desktop(1280, 960);
+  desktop.beginSaverAtTheFirstPicture();
   TempDir scratch;
   writeSaverSettings(desktop, quietConfigFile());
   const auto started = std::chrono::steady_clock::now();
@@ -90,6 +91,7 @@ TEST(WineSaver, AfterTheTitleScreenEveryScreenPixelShowsThePictureWhereTheMappin
   for (const auto& [width, height] : {std::pair{1920, 1080}, {1366, 768}, {1001, 757}}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     WineDesktop desktop(width, height);
+    desktop.beginSaverAtTheFirstPicture();
     TempDir scratch;
     writeSaverSettings(desktop, defaultConfigFile());
     const auto started = std::chrono::steady_clock::now();
@@ -127,6 +129,7 @@ TEST(WineSaver, AfterTheTitleScreenEveryScreenPixelShowsThePictureWhereTheMappin
 TEST(WineSaver, OnTwoMonitorsEachShowsThePictureInItsOwnLayout) {
   const Rectangle side{0, 0, 800, 600}, main{800, 300, 1280, 720};
   WineDesktop desktop({main, side});
+  desktop.beginSaverAtTheFirstPicture();
   TempDir scratch;
   writeSaverSettings(desktop, defaultConfigFile());
   // Without a window manager the keys go to the window under the pointer.
@@ -169,6 +172,7 @@ TEST(WineSaver, OnTwoMonitorsEachShowsThePictureInItsOwnLayout) {
 
 TEST(WineSaver, AMouseMoveEndsItButAJiggleDoesNot) {
   WineDesktop desktop;
+  desktop.beginSaverAtTheFirstPicture();
   TempDir scratch;
   writeSaverSettings(desktop, quietConfigFile());
   desktop.display().run({"xdotool", "mousemove", "500", "400"});
@@ -192,6 +196,7 @@ bool above(WineDesktop& desktop, const std::string& upper, const std::string& lo
 
 TEST(WineSaver, AnotherProgramInFrontEndsItAndThenGetsTheKeys) {
   WineDesktop desktop;
+  desktop.beginSaverAtTheFirstPicture();
   TempDir scratch;
   writeSaverSettings(desktop, quietConfigFile());
   // With no window manager the keys go to the window under the pointer: the saver's while it
@@ -216,6 +221,7 @@ TEST(WineSaver, AnotherProgramInFrontEndsItAndThenGetsTheKeys) {
 
 TEST(WineSaver, ASecondSaverOrSettingsEndsAtOnceAndTheFirstRunsOn) {
   WineDesktop desktop;
+  desktop.beginSaverAtTheFirstPicture();
   TempDir scratch;
   writeSaverSettings(desktop, quietConfigFile());
   const std::filesystem::path program = windowsBuildFile("apps/windows/pluvaro.scr");
@@ -229,9 +235,10 @@ TEST(WineSaver, ASecondSaverOrSettingsEndsAtOnceAndTheFirstRunsOn) {
 
   const std::unique_ptr<ChildProcess> settings =
       desktop.start(program, {"/c"}, scratch.path(), scratch / "settings.log");
-  const std::optional<std::string> window = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
+  const std::optional<std::string> window = desktop.findWindow("Pluvaro \xE2\x80\x94 Instellingen");
   ASSERT_TRUE(window) << readFileBytes(scratch / "settings.log");
-  // Another program in front, then the second settings: it ends and brings the first forward.
+  // Another program in front, then a second settings dialog: it ends and brings the first
+  // forward.
   const std::unique_ptr<ChildProcess> other =
       desktop.start(windowsBuildFile("tests/platform/windows/programs/key_recorder.exe"), {},
                     scratch.path(), scratch / "other.log");
@@ -249,6 +256,7 @@ TEST(WineSaver, ASecondSaverOrSettingsEndsAtOnceAndTheFirstRunsOn) {
 
 TEST(WineSaver, ItCoversTheScreenAgainWhenTheDisplayModeChanges) {
   WineDesktop desktop;
+  desktop.beginSaverAtTheFirstPicture();
   TempDir scratch;
   writeSaverSettings(desktop, quietConfigFile());
   // A smaller mode for the virtual display to offer, before wine reads its modes.
@@ -298,6 +306,7 @@ bool inside(const Box& box, const Rectangle& area) {
 
 TEST(WineSaver, ThePreviewDrawsInsideItsParentOnlyFollowsItsSizeAndEndsWithIt) {
   WineDesktop desktop;
+  desktop.beginSaverAtTheFirstPicture();
   TempDir scratch;
   // A first start: the settings are created with the defaults, the title screen first.
   std::filesystem::remove_all(saverSettings(desktop).parent_path());

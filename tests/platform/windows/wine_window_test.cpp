@@ -1,8 +1,7 @@
 // pluvaro.exe under wine, typed into with xdotool: the program gets the keys (and writes the same
 // pluvaro.cfg as pluvaro-sim given them), the window keeps its own; full screen at sizes that are
 // not a whole multiple of the picture, the form and the picture after it are laid out exactly;
-// pluvaro.exe without --dir and pluvaro.scr /c are that window on the saver's settings in
-// %APPDATA%\Pluvaro.
+// pluvaro.exe without --dir is that window on the saver's settings in %APPDATA%\Pluvaro.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -263,32 +262,24 @@ TEST(WineWindow, TheWindowShowsPluvarosIcon) {
   EXPECT_TRUE(shown == expected) << "the icon's pixels differ from " << PLUVARO_ICON_32_PATH;
 }
 
-TEST(WineWindow, TheSaversSettingsAndTheWindowWithoutDirAreOnAppData) {
-  struct Case {
-    const char* program;
-    std::vector<std::string> arguments;
-  };
-  for (const Case& c :
-       {Case{"apps/windows/pluvaro.scr", {"/c"}}, Case{"apps/windows/pluvaro.exe", {}}}) {
-    SCOPED_TRACE(c.program);
-    WineDesktop desktop;
-    TempDir scratch;
-    const std::filesystem::path folder = desktop.appData() / "Pluvaro";
-    std::filesystem::remove_all(folder);
-    const std::unique_ptr<ChildProcess> settings = desktop.start(
-        windowsBuildFile(c.program), c.arguments, scratch.path(), scratch / "settings.log");
-    const std::optional<std::string> id = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
-    ASSERT_TRUE(id) << readFileBytes(scratch / "settings.log");
-    EXPECT_TRUE(
-        eventually([&] { return readFileBytes(folder / "pluvaro.cfg") == defaultConfigFile(); }));
-    EXPECT_FALSE(std::filesystem::exists(scratch / "pluvaro.cfg"));
-    // Space leaves the title screen; Esc, once the picture's restart has discarded the keys that
-    // came before it, leaves the program.
-    std::this_thread::sleep_for(1s);
-    typeInto(desktop, *id, {"space"}, 3s);
-    typeInto(desktop, *id, {"Escape"});
-    EXPECT_EQ(settings->waitFor(20s), 0) << readFileBytes(scratch / "settings.log");
-  }
+TEST(WineWindow, WithoutDirTheWindowIsOnTheSaversSettingsInAppData) {
+  WineDesktop desktop;
+  TempDir scratch;
+  const std::filesystem::path folder = desktop.appData() / "Pluvaro";
+  std::filesystem::remove_all(folder);
+  const std::unique_ptr<ChildProcess> window = desktop.start(
+      windowsBuildFile("apps/windows/pluvaro.exe"), {}, scratch.path(), scratch / "window.log");
+  const std::optional<std::string> id = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
+  ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
+  EXPECT_TRUE(
+      eventually([&] { return readFileBytes(folder / "pluvaro.cfg") == defaultConfigFile(); }));
+  EXPECT_FALSE(std::filesystem::exists(scratch / "pluvaro.cfg"));
+  // Space leaves the title screen; Esc, once the picture's restart has discarded the keys that
+  // came before it, leaves the program.
+  std::this_thread::sleep_for(1s);
+  typeInto(desktop, *id, {"space"}, 3s);
+  typeInto(desktop, *id, {"Escape"});
+  EXPECT_EQ(window->waitFor(20s), 0) << readFileBytes(scratch / "window.log");
 }
 
 TEST(WineWindow, HelpAndAWrongArgumentAnswerInADialogAndTouchNoSettings) {

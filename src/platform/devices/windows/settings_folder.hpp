@@ -1,6 +1,6 @@
 #pragma once
 // Where Pluvaro keeps its settings on Windows: %APPDATA%\Pluvaro (the user's roaming application
-// data), in which the screen saver, its settings window and pluvaro.exe all run, so that they
+// data), in which the screen saver, its settings dialog and pluvaro.exe all run, so that they
 // share one pluvaro.cfg; pluvaro.exe runs in another folder only when it is told one.
 #include <filesystem>
 #include <optional>

@@ -1,20 +1,20 @@
 #pragma once
-// What it offers, for the window of pluvaro.exe and the saver's settings (/c), and for the
-// screen saver and its preview (/s, /p):
-//   host keys     /c all five: full screen, slower, faster, keep the picture, and with its recipe;
-//                 /s, /p none
+// What it offers, for the window of pluvaro.exe, and for the screen saver and its preview (/s,
+// /p):
+//   host keys     window all five: full screen, slower, faster, keep the picture, and with its
+//                 recipe; /s, /p none
 //   graphics      every mode
-//   keyboard      /c the window's keys; /s, /p none: the host types the key that leaves the title
-//   full screen   /c Alt+Enter; /s covers every monitor, one window on each
-//   status line   /c in the title, in full screen the message as a note; /s, /p none
-//   frame period  /c 1/60 s; /s, /p 1/30 s
+//   keyboard      window its keys; /s, /p none: the host types the key that leaves the title
+//   full screen   window Alt+Enter; /s covers every monitor, one window on each
+//   status line   window in the title, in full screen the message as a note; /s, /p none
+//   frame period  window 1/60 s; /s, /p 1/30 s
 //
 // Pluvaro's devices on Windows: the screen saver's windows, one over each monitor (/s), each
 // showing the same picture in its monitor's own 4:3 layout and laid out again when the monitors
 // change, and its preview in the Screen Saver Settings dialog (/p): at most 30 frames a second,
 // and nobody types on them (in /s any key, button or mouse move on any of its windows ends the
 // saver, so the host types the one key that leaves the title screen); and the window of
-// pluvaro.exe and of the saver's settings (/c), with the keys of the Linux window: Alt+Enter for
+// pluvaro.exe, with the keys of the Linux window: Alt+Enter for
 // full screen, Ctrl+F11 and Ctrl+F12 for the speed, Ctrl+F5 and Ctrl+F6 to keep the picture. Its
 // title shows the status; in full screen, where there is no title, a note over the picture shows
 // the message.
@@ -31,7 +31,7 @@ namespace pluvaro {
 
 class WindowsDevice final : public HostDevice {
  public:
-  // `parent`: the preview's parent window, or the settings window's owner (or nullptr).
+  // `parent`: the preview's parent window, or the window's owner (or nullptr).
   static Result<std::unique_ptr<WindowsDevice>> open(WindowsWindow::Role role, HWND parent);
 
   DeviceFacts facts() const override;

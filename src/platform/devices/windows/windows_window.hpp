@@ -1,10 +1,9 @@
 #pragma once
 // A Win32 window that shows the screen's picture, in the three places Pluvaro runs on Windows:
 // the screen saver's windows, one over each monitor (topmost, no cursor), the live preview as a
-// child of the Screen Saver Settings dialog's little monitor, and the window of pluvaro.exe (and
-// of the saver's settings) with its title, icon and full screen. The messages of all of them are
-// read on the logic's thread by readMessages(); drainInput() hands over what they brought each
-// window.
+// child of the Screen Saver Settings dialog's little monitor, and the window of pluvaro.exe with
+// its title, icon and full screen. The messages of all of them are read on the logic's thread by
+// readMessages(); drainInput() hands over what they brought each window.
 #include <windows.h>
 
 #include <memory>
@@ -37,7 +36,7 @@ class WindowsWindow {
     bool repeat = false;
   };
 
-  // Opens the preview or the window; `parent` is the preview's parent, or the settings window's
+  // Opens the preview or the window; `parent` is the preview's parent, or the window's
   // owner (or nullptr). Nothing, with the reason in `why`, when it cannot be made.
   static std::unique_ptr<WindowsWindow> open(Role role, HWND parent, std::string& why);
   // Opens one of the saver's windows over `area`, in the foreground when `front`; `wake`, shared
