@@ -1,16 +1,18 @@
 // pluvaro-saver under the real screen savers on a virtual X display: the xscreensaver daemon with
 // a home of its own whose ~/.xscreensaver lists only Pluvaro (the daemon refuses to run as root,
 // so when the tests run as root it runs as the user nobody), also over this build installed below
-// a scratch directory, and the locker xsecurelock.
+// a scratch directory, its settings dialog, and the locker xsecurelock.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -196,18 +198,49 @@ std::optional<std::string> privateSettingsFile(const std::filesystem::path& temp
   return bytes;
 }
 
-// xscreensaver's settings dialog reads pluvaro-saver.xml (from the source tree, bound over the
-// dialog's own folder in a mount namespace of its own) without a warning, and rebuilds from it
+// xscreensaver's settings dialog, logging what it does, with pluvaro-saver.xml from the source
+// tree as the only file in its folder of saver descriptions: the folder `config`, which this
+// makes, bound over the dialog's own in a mount namespace of its own.
+std::vector<std::string> settingsDialogCommand(const std::filesystem::path& config) {
+  std::filesystem::create_directories(config);
+  std::filesystem::copy_file(PLUVARO_SOURCE_DIR "/packaging/saver/pluvaro-saver.xml",
+                             config / "pluvaro-saver.xml");
+  std::vector<std::string> command{"unshare", "--mount"};
+  if (geteuid() != 0) command.push_back("--map-root-user");
+  const char* script =
+      "mount --bind \"$1\" /usr/share/xscreensaver/config && exec xscreensaver-settings --debug";
+  command.insert(command.end(), {"sh", "-c", script, "sh", config.string()});
+  return command;
+}
+
+// The settings that pluvaro-saver draws with when run in a window of its own with `arguments`
+// (an entry's words after the program) over the pluvaro.cfg in `configHome`/pluvaro: the private
+// copy it makes, once it has made it. Its messages go to scratch/saver.log.
+std::optional<std::string> settingsOfSaver(const XvfbDisplay& display,
+                                           const std::filesystem::path& scratch,
+                                           const std::string& arguments,
+                                           const std::filesystem::path& configHome) {
+  const std::filesystem::path temporary = scratch / "saver-tmp";
+  std::filesystem::create_directories(temporary);
+  ChildOptions options;
+  options.setEnvironment = {display.environment(), "XDG_CONFIG_HOME=" + configHome.string(),
+                            "TMPDIR=" + temporary.string(), leakCheckOfOwnCode()};
+  options.unsetEnvironment = {"XSCREENSAVER_WINDOW"};
+  options.standardError = scratch / "saver.log";
+  std::vector<std::string> command{PLUVARO_SAVER_PATH, "--window"};
+  std::istringstream words(arguments);
+  for (std::string word; words >> word;) command.push_back(word);
+  ChildProcess saver(command, options);
+  return privateSettingsFile(temporary);
+}
+
+// xscreensaver's settings dialog reads pluvaro-saver.xml without a warning, and rebuilds from it
 // the command of an entry that sets every option, each one to the value the settings form
 // defaults to where it has one: each matched a control of the dialog and is passed on, so that
 // the saver, run as the dialog would run it over a pluvaro.cfg of 5 fields, draws 1.
 TEST(SaverDaemonTest, XscreensaverSettingsReadsPluvaroXmlAndPassesOnEveryChoice) {
   XvfbDisplay display;
   TempDir scratch;
-  const std::filesystem::path config = scratch / "config";
-  std::filesystem::create_directories(config);
-  std::filesystem::copy_file(PLUVARO_SOURCE_DIR "/packaging/saver/pluvaro-saver.xml",
-                             config / "pluvaro-saver.xml");
   const std::string options =
       "--root --speed 4 --mode 9 --fields 1 --grain 2 --delay 0 --border on --border-colour 1 "
       "--intro off";
@@ -218,12 +251,7 @@ TEST(SaverDaemonTest, XscreensaverSettingsReadsPluvaroXmlAndPassesOnEveryChoice)
   child.setEnvironment = {display.environment(), "HOME=" + scratch.path().string(),
                           leakCheckOfOwnCode()};
   child.standardError = scratch / "settings.log";
-  std::vector<std::string> command{"unshare", "--mount"};
-  if (geteuid() != 0) command.push_back("--map-root-user");
-  const char* script =
-      "mount --bind \"$1\" /usr/share/xscreensaver/config && exec xscreensaver-settings --debug";
-  command.insert(command.end(), {"sh", "-c", script, "sh", config.string()});
-  ChildProcess settings(command, child);
+  ChildProcess settings(settingsDialogCommand(scratch / "config"), child);
   // The dialog's command, rebuilt from its controls, in their order: the first preview it
   // schedules after reading pluvaro-saver.xml. (It schedules the entry's command as it stands
   // before it reads the file, and again later.)
@@ -245,25 +273,143 @@ TEST(SaverDaemonTest, XscreensaverSettingsReadsPluvaroXmlAndPassesOnEveryChoice)
   const std::string log = readFileBytes(scratch / "settings.log");
   EXPECT_EQ(log.find("WARNING"), std::string::npos) << log;
 
-  // The saver with the dialog's options, in a window of its own, over a file of 5 fields.
+  // The saver with the dialog's options, over a file of 5 fields.
   const std::filesystem::path home = scratch / "saver";
-  const std::filesystem::path temporary = scratch / "tmp";
   std::filesystem::create_directories(home / "pluvaro");
-  std::filesystem::create_directories(temporary);
   writeFileBytes(home / "pluvaro" / "pluvaro.cfg", quietConfigFile(" 12", " 5"));
-  ChildOptions saverOptions;
-  saverOptions.setEnvironment = {display.environment(), "XDG_CONFIG_HOME=" + home.string(),
-                                 "TMPDIR=" + temporary.string(), leakCheckOfOwnCode()};
-  saverOptions.unsetEnvironment = {"XSCREENSAVER_WINDOW"};
-  saverOptions.standardError = scratch / "saver.log";
-  std::vector<std::string> saverCommand{PLUVARO_SAVER_PATH, "--window"};
-  std::istringstream words(firstAfterReading.substr(firstAfterReading.find(' ') + 1));
-  for (std::string word; words >> word;) saverCommand.push_back(word);
-  ChildProcess saver(saverCommand, saverOptions);
-  const std::optional<std::string> used = privateSettingsFile(temporary);
+  const std::optional<std::string> used = settingsOfSaver(
+      display, scratch.path(), firstAfterReading.substr(firstAfterReading.find(' ') + 1), home);
   ASSERT_TRUE(used) << readFileBytes(scratch / "saver.log");
   EXPECT_EQ(*used, configFile(" 9", " 1", " 2", " 0", "J", " 1", "N"));
   EXPECT_EQ(readFileBytes(home / "pluvaro" / "pluvaro.cfg"), quietConfigFile(" 12", " 5"));
+}
+
+// Whether `program` is in one of the folders of PATH.
+bool installed(const std::string& program) {
+  std::istringstream folders(std::getenv("PATH") != nullptr ? std::getenv("PATH") : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (!folder.empty() && std::filesystem::exists(std::filesystem::path(folder) / program)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The command of the entry "Pluvaro" in the `programs` list of a ~/.xscreensaver, its words
+// joined by single spaces; empty when there is none.
+std::string pluvaroEntry(const std::string& preferences) {
+  const std::size_t name = preferences.find("\"Pluvaro\"");
+  if (name == std::string::npos) return {};
+  const std::size_t start = name + std::string("\"Pluvaro\"").size();
+  std::istringstream words(preferences.substr(start, preferences.find("\\n", start) - start));
+  std::string entry;
+  for (std::string word; words >> word;) entry += (entry.empty() ? "" : " ") + word;
+  return entry;
+}
+
+// The settings dialog driven as a user drives it, under the window manager openbox (without one
+// the dialog's windows get no keyboard focus): with 5 fields in pluvaro.cfg and the entry
+// `pluvaro-saver --root` selected, its Settings… dialog picks 1 from the fields menu; its
+// Documentation button opens the saver's manual page; Save writes the entry with --fields 1 to
+// ~/.xscreensaver, and the saver run by that entry draws 1 field while pluvaro.cfg keeps 5.
+TEST(SaverDaemonTest, XscreensaverSettingsDialogChoosesOneFieldOverAFileOfFive) {
+  for (const char* program : {"xscreensaver-settings", "openbox"}) {
+    if (!installed(program)) {
+      GTEST_SKIP() << program << " is not installed (scripts/setup-debian test installs it)";
+    }
+  }
+  XvfbDisplay display(1280, 1024);
+  TempDir scratch;
+  const std::filesystem::path home = scratch / "home";
+  const std::filesystem::path settingsFile = home / ".config" / "pluvaro" / "pluvaro.cfg";
+  std::filesystem::create_directories(settingsFile.parent_path());
+  writeFileBytes(settingsFile, quietConfigFile(" 13", " 5"));
+  writeFileBytes(home / ".xscreensaver",
+                 "mode: one\nselected: 0\nprograms: \"Pluvaro\" pluvaro-saver --root \\n\n");
+  // The Documentation button runs xdg-open; this one notes what it was asked to open.
+  const std::filesystem::path tools = scratch / "bin";
+  std::filesystem::create_directories(tools);
+  writeFileBytes(tools / "xdg-open",
+                 "#!/bin/sh\necho \"$@\" >> \"" + (scratch / "opened").string() + "\"\n");
+  std::filesystem::permissions(tools / "xdg-open", std::filesystem::perms(0755));
+
+  ChildOptions manager;
+  manager.setEnvironment = {display.environment(), "HOME=" + (scratch / "wm").string()};
+  ChildProcess openbox({"openbox"}, manager);
+  ASSERT_TRUE(eventually([&] {
+    return display.run({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}).find("window id") !=
+           std::string::npos;
+  }));
+
+  ChildOptions child;
+  child.setEnvironment = {display.environment(), "HOME=" + home.string(),
+                          "PATH=" + tools.string() + ":/usr/bin:/bin", leakCheckOfOwnCode()};
+  child.unsetEnvironment = {"XDG_CONFIG_HOME"};
+  child.standardError = scratch / "settings.log";
+  ChildProcess settings(settingsDialogCommand(scratch / "config"), child);
+  const auto log = [&] { return readFileBytes(scratch / "settings.log"); };
+  const auto logged = [&](const std::string& text) {
+    return eventually([&] { return log().find(text) != std::string::npos; });
+  };
+  const auto xdotool = [&](std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), "xdotool");
+    return display.run(arguments);
+  };
+
+  // The main window, with Pluvaro chosen from the list once its description is read; Alt+S is
+  // its Settings… button.
+  std::string main;
+  ASSERT_TRUE(eventually([&] {
+    std::istringstream found(xdotool({"search", "--onlyvisible", "--name", "^XScreenSaver: "}));
+    return static_cast<bool>(found >> main) &&
+           log().find("config/pluvaro-saver.xml") != std::string::npos;
+  })) << log();
+  const auto active = [&] {
+    std::istringstream window(xdotool({"getactivewindow"}));
+    std::string id;
+    window >> id;
+    return id;
+  };
+  xdotool({"windowactivate", main});
+  ASSERT_TRUE(eventually([&] { return active() == main; }));
+  xdotool({"key", "--clearmodifiers", "alt+s"});
+  std::string dialog;
+  ASSERT_TRUE(eventually([&] {
+    dialog = active();
+    return !dialog.empty() && dialog != main &&
+           log().find("settings page changed") != std::string::npos;
+  })) << log();
+
+  // The dialog opens with the focus on its first menu, the speed; two Tabs reach the fields,
+  // whose next entry after "as in pluvaro.cfg" is 1.
+  xdotool({"key", "--delay", "200", "Tab", "Tab", "Down"});
+  ASSERT_TRUE(logged("scheduling preview \"pluvaro-saver --root --fields 1\"")) << log();
+
+  xdotool({"key", "--clearmodifiers", "alt+d"});
+  ASSERT_TRUE(logged("documentation button")) << log();
+  EXPECT_TRUE(logged("man \"pluvaro-saver\"")) << log();
+  EXPECT_TRUE(eventually([&] { return std::filesystem::exists(scratch / "opened"); }));
+  EXPECT_EQ(readFileBytes(scratch / "opened"), "man:pluvaro-saver\n");
+
+  // Save, the last of the buttons along the dialog's bottom edge, at its right.
+  std::istringstream size(xdotool({"getwindowgeometry", "--shell", dialog}));
+  int width = 0;
+  int height = 0;
+  for (std::string line; std::getline(size, line);) {
+    if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+    if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+  }
+  xdotool({"mousemove", "--window", dialog, std::to_string(width - 58), std::to_string(height - 20),
+           "click", "1"});
+  ASSERT_TRUE(logged("wrote " + (home / ".xscreensaver").string())) << log();
+  const std::string entry = pluvaroEntry(readFileBytes(home / ".xscreensaver"));
+  EXPECT_EQ(entry, "pluvaro-saver --root --fields 1") << readFileBytes(home / ".xscreensaver");
+
+  const std::optional<std::string> used =
+      settingsOfSaver(display, scratch.path(), entry.substr(entry.find(' ') + 1), home / ".config");
+  ASSERT_TRUE(used) << readFileBytes(scratch / "saver.log");
+  EXPECT_EQ(*used, quietConfigFile(" 13", " 1"));
+  EXPECT_EQ(readFileBytes(settingsFile), quietConfigFile(" 13", " 5"));
 }
 
 // xsecurelock runs its saver (through saver_multiplex, one per monitor) with -root and the
