@@ -13,6 +13,7 @@
 #include "config/config_file_name.hpp"
 #include "config/record_text.hpp"
 #include "config/setting_records.hpp"
+#include "config/settings_file_bytes.hpp"
 #include "platform/shared/os/settings_capture.hpp"
 
 namespace pluvaro {
@@ -24,30 +25,11 @@ void writeRecord(std::string& bytes, int record, const RecordText& text) {
   bytes.replace(at, 3, text.data(), 3);
 }
 
-// The default file's bytes, as the program writes it when the file is missing.
-std::string defaultSettingsFile() {
-  std::string bytes;
-  for (const SettingRecord& r : settingRecords) {
-    switch (r.kind) {
-      case SettingKind::Integer:
-        writeRecord(bytes, r.record, integerRecordText(r.defaultNumber));
-        break;
-      case SettingKind::Single:
-        writeRecord(bytes, r.record, singleRecordText(r.defaultNumber));
-        break;
-      case SettingKind::Flag:
-        writeRecord(bytes, r.record, fixedRecordText(r.defaultFlag));
-        break;
-    }
-  }
-  return bytes;
-}
-
 }  // namespace
 
 std::string settingsWithOptions(const std::optional<std::string>& userFile,
                                 const std::vector<SettingOption>& options) {
-  std::string bytes = userFile ? *userFile : defaultSettingsFile();
+  std::string bytes = userFile ? *userFile : defaultSettingsFileBytes();
   for (const SettingOption& option : options) {
     const SettingRecord* r = findSettingRecord(option.record);
     if (r == nullptr) continue;
