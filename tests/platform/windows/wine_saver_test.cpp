@@ -2,8 +2,9 @@
 // by a mouse move and by another program taking the foreground, covering the screen again when
 // its mode changes; after the title screen at sizes that are not a whole multiple of the picture
 // (1920 x 1080, 1366 x 768, an odd one), every screen pixel where the one mapping of picture to
-// screen puts it; on two monitors, that picture in each monitor's own layout; one /s and one /c
-// at a time; /p inside a parent window of another program, following it and ending with it.
+// screen puts it, and the picture pluvaro-sim shows at that moment; on two monitors, that picture
+// in each monitor's own layout; one /s and one /c at a time; /p inside a parent window of another
+// program, following it and ending with it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -13,6 +14,7 @@
 
 #include "laid_out_screen.hpp"
 #include "platform/shared/picture/picture_layout.hpp"
+#include "simulated_moment.hpp"
 #include "support/config_bytes.hpp"
 #include "support/shots.hpp"
 #include "wine_desktop.hpp"
@@ -106,19 +108,12 @@ TEST(WineSaver, AfterTheTitleScreenEveryScreenPixelShowsThePictureWhereTheMappin
     const PicturePlace place = placeFilling(640, 480, width, height);
     EXPECT_EQ(notLaidOut(*shot, screen, place), std::nullopt);
 
-    // And it is the picture, past the title screen: as dense as pluvaro-sim's at that moment.
-    writeFileBytes(scratch / "pluvaro.cfg", defaultConfigFile());
-    const RunResult sim =
-        runSim(scratch.path(), {"--shot", "20=" + (scratch / "sim.png").string(), "--until", "20"});
-    ASSERT_EQ(sim.exitStatus, 0) << sim.err;
-    const double simulated =
-        static_cast<double>(litPixels(loadShot(scratch / "sim.png"))) / (640.0 * 480.0);
-    const double onScreen = litShare(laidOutPicture(*shot, screen, place));
-    ASSERT_GT(simulated, 0.0);
-    EXPECT_GT(onScreen, simulated * 0.5)
-        << "on screen " << onScreen << ", pluvaro-sim " << simulated;
-    EXPECT_LT(onScreen, simulated * 1.5)
-        << "on screen " << onScreen << ", pluvaro-sim " << simulated;
+    // And it is pluvaro-sim's picture at that moment, past the title screen, on every pixel. The
+    // saver types Space once its title screen has stood still for three seconds (its preview
+    // ends at 1.0 s); the moment is 20 s less the saver's start-up.
+    EXPECT_EQ(notSimulatedBetween(laidOutPicture(*shot, screen, place),
+                                  {defaultConfigFile(), {"--key", "4=Space"}}, 14.5, 20.2),
+              std::nullopt);
     EXPECT_TRUE(saver->running());
   }
 }
