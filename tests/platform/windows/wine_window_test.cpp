@@ -247,6 +247,45 @@ TEST(WineWindow, AfterTheSettingsFormEveryScreenPixelShowsThePictureWhereTheMapp
   }
 }
 
+// The Linux window's options: --begin 3 shows the sequence from picture 3 and names it in the
+// title, --fullscreen covers the screen, --speed 1/2 runs the emulated PC at half the pace; what
+// shows is pluvaro-sim's screen at that moment of a session from power-on, which the recipe names.
+TEST(WineWindow, BeginFullscreenAndSpeedAsTheLinuxWindowTakesThem) {
+  WineDesktop desktop;
+  TempDir scratch, run;
+  writeFileBytes(run / "pluvaro.cfg", quietConfigFile(" 12", " 20", " 10"));
+  std::vector<std::string> arguments = dirOption(run.path());
+  arguments.insert(arguments.end(), {"--begin", "3", "--fullscreen", "--speed", "1/2"});
+  const std::unique_ptr<ChildProcess> window =
+      desktop.start(windowsBuildFile("apps/windows/pluvaro.exe"), arguments, scratch.path(),
+                    scratch / "window.log");
+  const std::optional<std::string> id =
+      desktop.findWindow("Pluvaro \xE2\x80\x94 picture 3 (--begin 3)");
+  ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
+  // In full screen the title's words stand over the picture for ten seconds, and must leave no
+  // trace when they go.
+  std::this_thread::sleep_for(11s);
+  const std::optional<Rectangle> place = desktop.display().windowRectangle(*id);
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->width, 1024);
+  EXPECT_EQ(place->height, 768);
+  const std::optional<Screenshot> shot = desktop.display().screenshot();
+  ASSERT_TRUE(shot);
+  const std::optional<KeptSession> kept = keepTheSession(desktop, *id);
+  ASSERT_TRUE(kept) << "no recipe kept";
+  const std::vector<std::string>& words = kept->session.arguments;
+  const auto cost = std::ranges::find(words, "--cost-us");
+  ASSERT_LT(cost + 1, words.end());
+  EXPECT_EQ(cost[1], "2000") << "not at half the default speed";
+  const Rectangle screen{0, 0, 1024, 768};
+  const PicturePlace layout = placeFilling(640, 480, screen.width, screen.height);
+  EXPECT_EQ(notSimulatedBetween(laidOutPicture(*shot, screen, layout), kept->session,
+                                kept->moment - 3, kept->moment + 0.02),
+            std::nullopt);
+  typeInto(desktop, *id, {"Escape"});
+  EXPECT_EQ(window->waitFor(20s), 0) << readFileBytes(scratch / "window.log");
+}
+
 // The Windows name of a file outside the prefix: Z: is the root of the Linux file system.
 std::string windowsPath(const std::filesystem::path& file) {
   std::string path = "Z:" + file.string();
