@@ -191,6 +191,14 @@ std::optional<KeptSession> keepTheSession(WineDesktop& desktop, const std::strin
       kept.session.arguments.push_back(words[i]);
     }
   }
+  // Gone from the prefix's Pictures folder with the picture kept beside it, once that is there,
+  // so that the later tests find only their own.
+  std::filesystem::path picture = script;
+  picture.replace_extension(".png");
+  eventually([&] { return std::filesystem::exists(picture); }, 10s);
+  std::error_code ignored;
+  std::filesystem::remove(picture, ignored);
+  std::filesystem::remove(script, ignored);
   if (kept.moment <= 0) return std::nullopt;
   return kept;
 }
