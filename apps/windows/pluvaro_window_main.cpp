@@ -1,6 +1,7 @@
 // pluvaro.exe, Pluvaro in a window on Windows. It keeps its settings where the screen saver
 // keeps its own, in %APPDATA%\Pluvaro (so that a double click in Program Files never writes
-// there), or in the folder that --dir names; --help shows the keys and where the files go.
+// there), or in the folder that --dir names; it takes the Linux window's --fullscreen, --speed
+// and --begin; --help shows the options, the keys and where the files go.
 #include <windows.h>
 
 #include <commctrl.h>
@@ -52,10 +53,20 @@ void showInformation(const std::string& text) {
   MessageBoxW(nullptr, wide(text).c_str(), L"Pluvaro", MB_OK | MB_ICONINFORMATION);
 }
 
-constexpr char usage[] = "pluvaro.exe [--dir FOLDER | --help | --version]";
+constexpr char usage[] =
+    "pluvaro.exe [--dir FOLDER] [--fullscreen] [--speed S] [--begin B] | --help | --version";
 constexpr char keys[] =
     "Shows Pluvaro's pictures in a window. F1 opens the settings form (Instellingen), Esc "
     "leaves.\n"
+    "\n"
+    "--dir FOLDER: read and write pluvaro.cfg in FOLDER\n"
+    "--fullscreen: start in full screen\n"
+    "--speed S: the emulated PC's speed at the start, a multiple of the default: 1/8, 1/4, 1/2, "
+    "1, 2, 4, 8, 16, 32, 64 or fastest (default 1)\n"
+    "--begin B: where the pictures, the same sequence at every start, are shown from: first (the "
+    "start, with the title screen when it is on; the default), N (from picture N, the pictures "
+    "before it drawn unseen, quickly) or random (from a picture drawn at random among the first "
+    "ones); the title names the picture, and --begin N shows it again\n"
     "\n"
     "The window's own keys, which the program never sees:\n"
     "Alt+Enter: window or full screen\n"
@@ -111,20 +122,19 @@ bool enterFolder(const std::string& folder, std::string& why) {
 int main() {
   const std::vector<std::string> arguments = commandLine();
   const std::vector<std::string_view> views(arguments.begin(), arguments.end());
-  const std::optional<pluvaro::WindowArguments> parsed = pluvaro::parseWindowArguments(views);
+  const pluvaro::Result<pluvaro::PluvaroOptions> parsed = pluvaro::parseWindowArguments(views);
   if (!parsed) {
-    pluvaro::reportToUser(executable,
-                          "unexpected arguments (pluvaro.exe --help tells what it takes)");
+    pluvaro::reportToUser(executable, parsed.error() + " (pluvaro.exe --help tells what it takes)");
     return 2;
   }
   switch (parsed->run) {
-    case pluvaro::WindowArguments::Run::Help:
+    case pluvaro::PluvaroOptions::Run::Help:
       showHelp();
       return 0;
-    case pluvaro::WindowArguments::Run::Version:
+    case pluvaro::PluvaroOptions::Run::Version:
       showInformation("Pluvaro " PLUVARO_VERSION);
       return 0;
-    case pluvaro::WindowArguments::Run::Window:
+    case pluvaro::PluvaroOptions::Run::Program:
       break;
   }
   std::string why;
@@ -137,5 +147,7 @@ int main() {
     pluvaro::reportToUser(executable, "cannot open a window: " + device.error());
     return 1;
   }
-  return pluvaro::runOnWindows(**device, executable, true);
+  if (parsed->fullscreen) (*device)->toggleFullScreen();
+  return pluvaro::runOnWindows(**device, executable, true, pluvaro::pictureToBeginAt(parsed->begin),
+                               parsed->speed);
 }

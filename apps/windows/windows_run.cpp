@@ -13,12 +13,13 @@
 namespace pluvaro {
 
 int runOnWindows(WindowsDevice& device, const char* executable, bool messageBox,
-                 std::optional<int> beginAtPicture) {
+                 std::optional<int> beginAtPicture, PcSpeed speed) {
   SystemWallClock clock;
   WindowsPictureKeeper keeper;
   PacedHost host(device, clock, &keeper);
   // The settings file as the program is about to read it, for the recipes of its pictures.
   host.setStartupSettings(captureStartupSettings(configFileName));
+  host.startAt(speed);
   if (beginAtPicture) host.beginAtPicture(*beginAtPicture);
   const ProgramEnd end = runFreshProgram(host, executable);
   if (!end.report.empty()) reportToUser(executable, end.report, messageBox);

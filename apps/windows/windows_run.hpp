@@ -4,13 +4,14 @@
 #include <optional>
 
 #include "platform/devices/windows/windows_device.hpp"
+#include "platform/shared/pacing/pc_speed.hpp"
 
 namespace pluvaro {
 
-// Runs the program on `device` and gives its exit status, shown from `beginAtPicture` when it is
-// set (drawn unseen up to there). Its error report shows on standard error, and in a message box
-// when `messageBox`; the closing notes on standard error only.
+// Runs the program on `device` at `speed` and gives its exit status, shown from `beginAtPicture`
+// when it is set (drawn unseen up to there). Its error report shows on standard error, and in a
+// message box when `messageBox`; the closing notes on standard error only.
 int runOnWindows(WindowsDevice& device, const char* executable, bool messageBox,
-                 std::optional<int> beginAtPicture = std::nullopt);
+                 std::optional<int> beginAtPicture = std::nullopt, PcSpeed speed = {});
 
 }  // namespace pluvaro

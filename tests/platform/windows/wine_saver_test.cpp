@@ -2,8 +2,10 @@
 // by a mouse move and by another program taking the foreground, covering the screen again when
 // its mode changes; after the title screen at sizes that are not a whole multiple of the picture
 // (1920 x 1080, 1366 x 768, an odd one), every screen pixel where the one mapping of picture to
-// screen puts it; on two monitors, that picture in each monitor's own layout; one /s and one /c
-// at a time; /p inside a parent window of another program, following it and ending with it.
+// screen puts it, and the picture pluvaro-sim shows at that moment; on two monitors, that picture
+// in each monitor's own layout; one /s and one /c at a time; by default each activation at a
+// picture drawn at random; /p inside a parent window of another program, following it and ending
+// with it.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -13,6 +15,7 @@
 
 #include "laid_out_screen.hpp"
 #include "platform/shared/picture/picture_layout.hpp"
+#include "simulated_moment.hpp"
 #include "support/config_bytes.hpp"
 #include "support/shots.hpp"
 #include "wine_desktop.hpp"
@@ -106,21 +109,51 @@ TEST(WineSaver, AfterTheTitleScreenEveryScreenPixelShowsThePictureWhereTheMappin
     const PicturePlace place = placeFilling(640, 480, width, height);
     EXPECT_EQ(notLaidOut(*shot, screen, place), std::nullopt);
 
-    // And it is the picture, past the title screen: as dense as pluvaro-sim's at that moment.
-    writeFileBytes(scratch / "pluvaro.cfg", defaultConfigFile());
-    const RunResult sim =
-        runSim(scratch.path(), {"--shot", "20=" + (scratch / "sim.png").string(), "--until", "20"});
-    ASSERT_EQ(sim.exitStatus, 0) << sim.err;
-    const double simulated =
-        static_cast<double>(litPixels(loadShot(scratch / "sim.png"))) / (640.0 * 480.0);
-    const double onScreen = litShare(laidOutPicture(*shot, screen, place));
-    ASSERT_GT(simulated, 0.0);
-    EXPECT_GT(onScreen, simulated * 0.5)
-        << "on screen " << onScreen << ", pluvaro-sim " << simulated;
-    EXPECT_LT(onScreen, simulated * 1.5)
-        << "on screen " << onScreen << ", pluvaro-sim " << simulated;
+    // And it is pluvaro-sim's picture at that moment, past the title screen, on every pixel. The
+    // saver types Space once its title screen has stood still for three seconds (its preview
+    // ends at 1.0 s); the moment is 20 s less the saver's start-up.
+    EXPECT_EQ(notSimulatedBetween(laidOutPicture(*shot, screen, place),
+                                  {defaultConfigFile(), {"--key", "4=Space"}}, 14.5, 20.2),
+              std::nullopt);
     EXPECT_TRUE(saver->running());
   }
+}
+
+// Without the settings dialog's choice (no BeginAtRandom in the registry) each activation begins
+// at a picture drawn at random: three activations, each seen as long after its start, do not all
+// show the same picture. (The value 0 has the first picture, which the tests above compare with
+// pluvaro-sim's.) Three draws from the first 40 pictures are all alike once in 1600 runs.
+TEST(WineSaver, ByDefaultEachActivationBeginsAtAPictureDrawnAtRandom) {
+  WineDesktop desktop;
+  desktop.setRegistryDword("HKCU\\Software\\Pluvaro", "BeginAtRandom", std::nullopt);
+  TempDir scratch;
+  writeSaverSettings(desktop, quietConfigFile());
+  const Rectangle screen{0, 0, 1024, 768};
+  const PicturePlace place = placeFilling(640, 480, screen.width, screen.height);
+  std::vector<std::vector<Colour>> pictures;
+  for (int activation = 0; activation < 3; ++activation) {
+    const auto started = std::chrono::steady_clock::now();
+    const std::unique_ptr<ChildProcess> saver =
+        desktop.start(windowsBuildFile("apps/windows/pluvaro.scr"), {"/s"}, scratch.path(),
+                      scratch / "saver.log");
+    ASSERT_TRUE(desktop.findWindow("Pluvaro")) << readFileBytes(scratch / "saver.log");
+    std::this_thread::sleep_until(started + 6s);
+    const std::optional<Screenshot> shot = desktop.display().screenshot();
+    ASSERT_TRUE(shot);
+    pictures.push_back(laidOutPicture(*shot, screen, place));
+    EXPECT_GT(litShare(pictures.back()), 0.0) << "activation " << activation << " shows nothing";
+    desktop.display().run({"xdotool", "key", "a"});
+    ASSERT_TRUE(endsWithin(*saver, 10s)) << "a key did not end the saver";
+  }
+  // The same picture seen a little earlier or later differs in the dots of the moments between;
+  // two pictures in most of their dots.
+  const auto alike = [](const std::vector<Colour>& a, const std::vector<Colour>& b) {
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) differing += a[i] == b[i] ? 0 : 1;
+    return static_cast<double>(differing) < (litShare(a) + litShare(b)) * a.size() / 4;
+  };
+  EXPECT_FALSE(alike(pictures[0], pictures[1]) && alike(pictures[1], pictures[2]))
+      << "three activations began at the same picture";
 }
 
 // Two monitors, the main one with bars at its sides and the other above it and to its left (at

@@ -1,6 +1,7 @@
 // pluvaro.exe under wine, typed into with xdotool: the program gets the keys (and writes the same
 // pluvaro.cfg as pluvaro-sim given them), the window keeps its own; full screen at sizes that are
-// not a whole multiple of the picture, the form and the picture after it are laid out exactly;
+// not a whole multiple of the picture, the form and the picture after it are laid out exactly
+// and are pluvaro-sim's at those moments;
 // pluvaro.exe without --dir is that window on the saver's settings in %APPDATA%\Pluvaro.
 #include <gtest/gtest.h>
 
@@ -12,6 +13,7 @@
 
 #include "laid_out_screen.hpp"
 #include "platform/shared/png/palette_png.hpp"
+#include "simulated_moment.hpp"
 #include "support/config_bytes.hpp"
 #include "support/powershell_string.hpp"
 #include "wine_desktop.hpp"
@@ -91,40 +93,6 @@ TEST(WineWindow, KeysReachTheProgramAndTheWindowKeepsItsOwn) {
   EXPECT_EQ(readFileBytes(run / "pluvaro.cfg"), readFileBytes(simulated / "pluvaro.cfg"));
 }
 
-// Full screen at sizes that are not a whole multiple of the picture: while the settings form
-// shows and once it has given way to the picture again, every screen pixel is where the one
-// mapping of picture to screen puts it; rows that the form left behind would stay as thin lines.
-TEST(WineWindow, AfterTheSettingsFormEveryScreenPixelShowsThePictureWhereTheMappingPutsIt) {
-  for (const auto& [width, height] : {std::pair{1920, 1080}, {1366, 768}, {1001, 757}}) {
-    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-    WineDesktop desktop(width, height);
-    TempDir scratch, run;
-    const std::unique_ptr<ChildProcess> window =
-        desktop.start(windowsBuildFile("apps/windows/pluvaro.exe"), dirOption(run.path()),
-                      scratch.path(), scratch / "window.log");
-    const std::optional<std::string> id = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
-    ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
-    const Rectangle screen{0, 0, width, height};
-    const PicturePlace place = placeFilling(640, 480, width, height);
-    // Full screen; the title screen left, the form opened.
-    std::this_thread::sleep_for(2s);
-    typeInto(desktop, *id, {"alt+Return", "space", "F1"}, 3s);
-    std::optional<Screenshot> shot = desktop.display().screenshot();
-    ASSERT_TRUE(shot);
-    EXPECT_EQ(notLaidOut(*shot, screen, place), std::nullopt) << "on the form";
-    const double onTheForm = litShare(laidOutPicture(*shot, screen, place));
-    // Esc saves and leaves it: the screen is cleared, and a second later the picture begins.
-    typeInto(desktop, *id, {"Escape"}, 4s);
-    shot = desktop.display().screenshot();
-    ASSERT_TRUE(shot);
-    EXPECT_EQ(notLaidOut(*shot, screen, place), std::nullopt) << "after the form";
-    EXPECT_LT(litShare(laidOutPicture(*shot, screen, place)), onTheForm / 2)
-        << "the form still shows";
-    typeInto(desktop, *id, {"Escape"});
-    EXPECT_EQ(window->waitFor(20s), 0) << readFileBytes(scratch / "window.log");
-  }
-}
-
 // What a PowerShell recipe runs, read as PowerShell reads it: the pluvaro-sim.exe it names, the
 // settings bytes it writes and the words it runs pluvaro-sim with, its folder $work being
 // `work`. Empty where the script does not read as a recipe.
@@ -175,6 +143,155 @@ PowerShellRecipe readPowerShellRecipe(const std::string& script,
     }
   }
   return recipe;
+}
+
+// The recipes (.ps1) in the Pictures folder of the prefix.
+std::vector<std::filesystem::path> keptRecipes(WineDesktop& desktop) {
+  const std::filesystem::path pictures = desktop.appData().parent_path().parent_path() / "Pictures";
+  std::vector<std::filesystem::path> recipes;
+  std::error_code error;
+  for (const auto& file : std::filesystem::directory_iterator(pictures, error)) {
+    if (file.path().extension() == ".ps1") recipes.push_back(file.path());
+  }
+  return recipes;
+}
+
+// The session so far as Ctrl+F6 keeps its recipe now, for pluvaro-sim to run again, and the
+// moment of the picture it keeps (seconds since the start).
+struct KeptSession {
+  SimulatedSession session;
+  double moment = 0;
+};
+std::optional<KeptSession> keepTheSession(WineDesktop& desktop, const std::string& window) {
+  const std::vector<std::filesystem::path> before = keptRecipes(desktop);
+  typeInto(desktop, window, {"ctrl+F6"}, 0ms);
+  std::filesystem::path script;
+  eventually(
+      [&] {
+        for (const std::filesystem::path& recipe : keptRecipes(desktop)) {
+          if (std::ranges::find(before, recipe) == before.end()) script = recipe;
+        }
+        return !script.empty();
+      },
+      10s);
+  if (script.empty()) return std::nullopt;
+  // Its words but the folder, the shot and the end, which the comparison gives its own.
+  const std::string text = readFileBytes(script).substr(3);
+  const PowerShellRecipe recipe = readPowerShellRecipe(text, "/nonexistent");
+  KeptSession kept;
+  // A recipe without the bytes of pluvaro.cfg is of a first start.
+  if (text.find("[byte[]]@(") != std::string::npos) kept.session.settings = recipe.settings;
+  const std::vector<std::string>& words = recipe.arguments;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i + 1 < words.size() && (words[i] == "--dir" || words[i] == "--until")) {
+      ++i;
+    } else if (i + 1 < words.size() && words[i] == "--shot") {
+      kept.moment = std::stod(words[++i]);
+    } else {
+      kept.session.arguments.push_back(words[i]);
+    }
+  }
+  // Gone from the prefix's Pictures folder with the picture kept beside it, once that is there,
+  // so that the later tests find only their own.
+  std::filesystem::path picture = script;
+  picture.replace_extension(".png");
+  eventually([&] { return std::filesystem::exists(picture); }, 10s);
+  std::error_code ignored;
+  std::filesystem::remove(picture, ignored);
+  std::filesystem::remove(script, ignored);
+  if (kept.moment <= 0) return std::nullopt;
+  return kept;
+}
+
+// Full screen at sizes that are not a whole multiple of the picture: while the settings form
+// shows and once it has given way to the picture again, every screen pixel is where the one
+// mapping of picture to screen puts it (rows that the form left behind would stay as thin
+// lines), and the picture is pluvaro-sim's at that moment of the same session, which Ctrl+F6
+// keeps right after the screenshots: its recipe names the keys' moments and its own.
+TEST(WineWindow, AfterTheSettingsFormEveryScreenPixelShowsThePictureWhereTheMappingPutsIt) {
+  for (const auto& [width, height] : {std::pair{1920, 1080}, {1366, 768}, {1001, 757}}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    WineDesktop desktop(width, height);
+    TempDir scratch, run;
+    const std::unique_ptr<ChildProcess> window =
+        desktop.start(windowsBuildFile("apps/windows/pluvaro.exe"), dirOption(run.path()),
+                      scratch.path(), scratch / "window.log");
+    const std::optional<std::string> id = desktop.findWindow("Pluvaro \xE2\x80\x94 1 pass/ms");
+    ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
+    const Rectangle screen{0, 0, width, height};
+    const PicturePlace place = placeFilling(640, 480, width, height);
+    // Full screen; the title screen left, the form opened.
+    std::this_thread::sleep_for(2s);
+    typeInto(desktop, *id, {"alt+Return", "space", "F1"}, 3s);
+    const std::optional<Screenshot> onTheForm = desktop.display().screenshot();
+    const auto formTaken = std::chrono::steady_clock::now();
+    ASSERT_TRUE(onTheForm);
+    // Esc saves and leaves it: the screen is cleared, and a second later the picture begins.
+    typeInto(desktop, *id, {"Escape"}, 4s);
+    const std::optional<Screenshot> afterTheForm = desktop.display().screenshot();
+    ASSERT_TRUE(afterTheForm);
+    // The session so far, kept once both are taken (its note in full screen would stand over a
+    // later screenshot).
+    const double sinceTheForm =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - formTaken).count();
+    const std::optional<KeptSession> kept = keepTheSession(desktop, *id);
+    ASSERT_TRUE(kept) << "no recipe kept";
+    EXPECT_EQ(notLaidOut(*onTheForm, screen, place), std::nullopt) << "on the form";
+    EXPECT_EQ(notLaidOut(*afterTheForm, screen, place), std::nullopt) << "after the form";
+    // Each the picture that pluvaro-sim shows at about its moment: the form's as far before the
+    // recipe's as the screenshots came before Ctrl+F6, the other at most three seconds before.
+    const std::vector<Colour> form = laidOutPicture(*onTheForm, screen, place);
+    EXPECT_EQ(notSimulatedBetween(form, kept->session, kept->moment - sinceTheForm - 1.5,
+                                  kept->moment - sinceTheForm + 0.5),
+              std::nullopt)
+        << "on the form";
+    const std::vector<Colour> after = laidOutPicture(*afterTheForm, screen, place);
+    EXPECT_EQ(notSimulatedBetween(after, kept->session, kept->moment - 3, kept->moment + 0.02),
+              std::nullopt)
+        << "after the form";
+    EXPECT_LT(litShare(after), litShare(form) / 2) << "the form still shows";
+    typeInto(desktop, *id, {"Escape"});
+    EXPECT_EQ(window->waitFor(20s), 0) << readFileBytes(scratch / "window.log");
+  }
+}
+
+// The Linux window's options: --begin 3 shows the sequence from picture 3 and names it in the
+// title, --fullscreen covers the screen, --speed 1/2 runs the emulated PC at half the pace; what
+// shows is pluvaro-sim's screen at that moment of a session from power-on, which the recipe names.
+TEST(WineWindow, BeginFullscreenAndSpeedAsTheLinuxWindowTakesThem) {
+  WineDesktop desktop;
+  TempDir scratch, run;
+  writeFileBytes(run / "pluvaro.cfg", quietConfigFile(" 12", " 20", " 10"));
+  std::vector<std::string> arguments = dirOption(run.path());
+  arguments.insert(arguments.end(), {"--begin", "3", "--fullscreen", "--speed", "1/2"});
+  const std::unique_ptr<ChildProcess> window =
+      desktop.start(windowsBuildFile("apps/windows/pluvaro.exe"), arguments, scratch.path(),
+                    scratch / "window.log");
+  const std::optional<std::string> id =
+      desktop.findWindow("Pluvaro \xE2\x80\x94 picture 3 (--begin 3)");
+  ASSERT_TRUE(id) << readFileBytes(scratch / "window.log");
+  // In full screen the title's words stand over the picture for ten seconds, and must leave no
+  // trace when they go.
+  std::this_thread::sleep_for(11s);
+  const std::optional<Rectangle> place = desktop.display().windowRectangle(*id);
+  ASSERT_TRUE(place);
+  EXPECT_EQ(place->width, 1024);
+  EXPECT_EQ(place->height, 768);
+  const std::optional<Screenshot> shot = desktop.display().screenshot();
+  ASSERT_TRUE(shot);
+  const std::optional<KeptSession> kept = keepTheSession(desktop, *id);
+  ASSERT_TRUE(kept) << "no recipe kept";
+  const std::vector<std::string>& words = kept->session.arguments;
+  const auto cost = std::ranges::find(words, "--cost-us");
+  ASSERT_LT(cost + 1, words.end());
+  EXPECT_EQ(cost[1], "2000") << "not at half the default speed";
+  const Rectangle screen{0, 0, 1024, 768};
+  const PicturePlace layout = placeFilling(640, 480, screen.width, screen.height);
+  EXPECT_EQ(notSimulatedBetween(laidOutPicture(*shot, screen, layout), kept->session,
+                                kept->moment - 3, kept->moment + 0.02),
+            std::nullopt);
+  typeInto(desktop, *id, {"Escape"});
+  EXPECT_EQ(window->waitFor(20s), 0) << readFileBytes(scratch / "window.log");
 }
 
 // The Windows name of a file outside the prefix: Z: is the root of the Linux file system.

@@ -95,10 +95,14 @@ void WindowsDevice::translate(const WindowsWindow::KeyEvent& key, DeviceInput& i
 bool WindowsDevice::present(const Screen& screen, const Frame& frame) {
   // The bands are found once and painted by each window at its own layout.
   const std::vector<PictureBand>& changed = shown_.catchUp(screen, frame.blinkLit);
+  const bool noteNow = !message_.empty() && windows_.front()->fullscreen();
+  // A note that goes stands over rows that need not have changed: only the whole picture
+  // painted again removes it.
+  const bool whole = frame.whole || (noteShown_ && !noteNow);
   for (const std::unique_ptr<WindowsWindow>& window : windows_) {
-    window->present(shown_, changed, frame.whole);
+    window->present(shown_, changed, whole);
   }
-  noteShown_ = !message_.empty() && windows_.front()->fullscreen();
+  noteShown_ = noteNow;
   if (noteShown_) windows_.front()->drawNote(message_);
   return false;
 }
