@@ -54,10 +54,7 @@ DeviceInput WindowsDevice::pump() {
   std::vector<WindowsWindow::KeyEvent> keys;
   bool displayChanged = false;
   for (const std::unique_ptr<WindowsWindow>& window : windows_) {
-    const DeviceInput brought = window->drainInput(keys);
-    input.redraw = input.redraw || brought.redraw;
-    input.resized = input.resized || brought.resized;
-    input.gone = input.gone || brought.gone;
+    input.add(window->drainInput(keys));
     displayChanged = window->drainDisplayChange() || displayChanged;
   }
   if (displayChanged && role_ == WindowsWindow::Role::Saver && !input.gone) {

@@ -48,6 +48,15 @@ struct DeviceInput {
   bool redraw = false;   // the display lost its picture (exposed, mapped, a device reset)
   bool resized = false;  // the display area changed its size
   bool gone = false;     // the window was closed or destroyed: the program ends
+
+  // Adds what `later` brought after this: its keys and commands after these, any flag raised.
+  void add(const DeviceInput& later) {
+    keys.insert(keys.end(), later.keys.begin(), later.keys.end());
+    commands.insert(commands.end(), later.commands.begin(), later.commands.end());
+    redraw = redraw || later.redraw;
+    resized = resized || later.resized;
+    gone = gone || later.gone;
+  }
 };
 
 // A frame to present.

@@ -145,13 +145,9 @@ bool PacedHost::serveUnseen() {
   if (wallNow - run.lastPumpWall >= unseenPumpNanos) {
     run.lastPumpWall = wallNow;
     if (wall_.stopRequested()) throw ProgramEnd{0, ""};
-    DeviceInput input = device_.pump();
+    const DeviceInput input = device_.pump();
     if (input.gone) throw ProgramEnd{0, ""};
-    DeviceInput& held = run.held;
-    held.keys.insert(held.keys.end(), input.keys.begin(), input.keys.end());
-    held.commands.insert(held.commands.end(), input.commands.begin(), input.commands.end());
-    held.redraw = held.redraw || input.redraw;
-    held.resized = held.resized || input.resized;
+    run.held.add(input);
   }
   if (typesStillScreenKey_) typeForStillScreen();
   record_.stampKeys(pc_.nowNanos() + pc_.costNanos());
